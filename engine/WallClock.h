@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+namespace siege::engine {
+
+// The device's wall clock and time zone. Injected so tests can run at any
+// date in any zone.
+class IWallClock {
+ public:
+  virtual ~IWallClock() = default;
+  virtual int64_t NowUnixMillis() const = 0;
+  // Offset of local time from UTC, in seconds, at the given UTC instant.
+  virtual int32_t LocalOffsetSeconds(int64_t unixSeconds) const = 0;
+
+  int64_t NowUnixSeconds() const;
+};
+
+// Reads the system clock and the process time zone.
+class SystemWallClock : public IWallClock {
+ public:
+  int64_t NowUnixMillis() const override;
+  int32_t LocalOffsetSeconds(int64_t unixSeconds) const override;
+};
+
+// A clock that stands still until told otherwise.
+class FixedWallClock : public IWallClock {
+ public:
+  explicit FixedWallClock(int64_t unixMillis = 0, int32_t offsetSeconds = 0)
+      : millis_(unixMillis), offset_(offsetSeconds) {}
+  int64_t NowUnixMillis() const override { return millis_; }
+  int32_t LocalOffsetSeconds(int64_t) const override { return offset_; }
+
+  void SetUnixMillis(int64_t millis) { millis_ = millis; }
+  void SetUnixSeconds(int64_t seconds) { millis_ = seconds * 1000; }
+  void AdvanceMillis(int64_t millis) { millis_ += millis; }
+  void SetOffsetSeconds(int32_t offset) { offset_ = offset; }
+
+ private:
+  int64_t millis_;
+  int32_t offset_;
+};
+
+}  // namespace siege::engine
