@@ -3,7 +3,10 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/CsvTokenizer.h"
 
 namespace siege::core {
 
@@ -18,11 +21,35 @@ class TableError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A read table with what the column map loses: the kept keys in file order
+// and the 1-based file line each data row starts on.
+struct CsvTable {
+  ColumnTable columns;
+  std::vector<std::string> keys;
+  std::vector<int> rowLines;
+};
+
 class CsvReader {
  public:
-  // Reads name from the packaged-assets folder; throws TableError.
+  // Reads <packaged assets>/tables/<name>; throws TableError.
   static ColumnTable Read(const std::string& name, int skipLine);
+  // The same for a text already in memory; source names it in errors.
+  static ColumnTable ReadText(std::string_view text, int skipLine, const std::string& source = "<text>");
+  // Read / ReadText that also keep key order and row lines (for error reports).
+  static CsvTable ReadTable(const std::string& name, int skipLine);
+  static CsvTable ReadTableText(std::string_view text, int skipLine, const std::string& source = "<text>");
+  // One row map per data row; an empty table gives no rows.
   static std::vector<RowMap> Flat(const ColumnTable& table);
+
+  // Tokenises text and fills table from it; throws TableError.
+  static void ReadToDic(std::string_view text, ColumnTable& table, int skipLine, const std::string& source);
+  // Record 0 is the header; data rows start at record skipLine. Throws TableError
+  // (naming source and the row) when a data row is shorter than a kept column.
+  static void FillDic(ColumnTable& table, const CsvRecords& records, int skipLine, const std::string& source);
+  // The kept column keys in the order of their first column in the header.
+  static std::vector<std::string> KeptKeys(const CsvRecords& records);
+
+  static bool IsIgnoredKey(std::string_view key) { return key.empty() || key.front() == '#'; }
 };
 
 }  // namespace siege::core

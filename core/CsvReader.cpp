@@ -1,0 +1,121 @@
+#include "core/CsvReader.h"
+
+#include <algorithm>
+
+#include "engine/AssetLocator.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+
+namespace siege::core {
+
+using engine::Log;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& message) {
+  Log::Error("读取错误：" + message);
+  throw TableError(message);
+}
+
+// Tables sit in their own folder of the packaged assets.
+std::string ReadAsset(const std::string& name) {
+  engine::AssetLocator* assets = engine::Services::Current().assets;
+  if (assets == nullptr) Fail(name + ": no packaged-assets folder");
+  std::string text;
+  try {
+    text = engine::ReadTextFile(assets->Resolve("tables/" + name));
+  } catch (const std::exception& e) {
+    Fail(name + ": " + e.what());
+  }
+  return text;
+}
+
+CsvRecords Tokenize(std::string_view text, const std::string& source) {
+  try {
+    return CsvTokenizer::Tokenize(text);
+  } catch (const CsvFormatError& e) {
+    Fail(source + ": " + e.what());
+  }
+}
+
+}  // namespace
+
+ColumnTable CsvReader::Read(const std::string& name, int skipLine) {
+  ColumnTable table;
+  ReadToDic(ReadAsset(name), table, skipLine, name);
+  return table;
+}
+
+CsvTable CsvReader::ReadTable(const std::string& name, int skipLine) {
+  return ReadTableText(ReadAsset(name), skipLine, name);
+}
+
+CsvTable CsvReader::ReadTableText(std::string_view text, int skipLine, const std::string& source) {
+  CsvRecords records = Tokenize(text, source);
+  CsvTable table;
+  FillDic(table.columns, records, skipLine, source);
+  table.keys = KeptKeys(records);
+  for (size_t r = static_cast<size_t>(std::max(skipLine, 0)); r < records.size(); ++r)
+    table.rowLines.push_back(records[r].line);
+  return table;
+}
+
+ColumnTable CsvReader::ReadText(std::string_view text, int skipLine, const std::string& source) {
+  ColumnTable table;
+  ReadToDic(text, table, skipLine, source);
+  return table;
+}
+
+void CsvReader::ReadToDic(std::string_view text, ColumnTable& table, int skipLine,
+                          const std::string& source) {
+  FillDic(table, Tokenize(text, source), skipLine, source);
+}
+
+void CsvReader::FillDic(ColumnTable& table, const CsvRecords& records, int skipLine,
+                        const std::string& source) {
+  if (records.empty()) return;
+  const std::vector<std::string>& header = records.front().fields;
+  size_t first = static_cast<size_t>(std::max(skipLine, 0));
+  // Build aside so a rejected table leaves the caller's table as it was.
+  ColumnTable built;
+  for (size_t col = 0; col < header.size(); ++col) {
+    const std::string& key = header[col];
+    if (IsIgnoredKey(key)) continue;
+    std::vector<std::string> cells;
+    cells.reserve(records.size() > first ? records.size() - first : 0);
+    for (size_t r = first; r < records.size(); ++r) {
+      const CsvRecord& row = records[r];
+      if (col >= row.fields.size()) {
+        Fail(source + ": row " + std::to_string(r + 1) + " (line " + std::to_string(row.line) + ") has " +
+             std::to_string(row.fields.size()) + " fields, column \"" + key + "\" is field " +
+             std::to_string(col + 1));
+      }
+      cells.push_back(row.fields[col]);
+    }
+    built[key] = std::move(cells);  // a repeated key: the later column wins
+  }
+  for (auto& [key, cells] : built) table[key] = std::move(cells);
+}
+
+std::vector<std::string> CsvReader::KeptKeys(const CsvRecords& records) {
+  std::vector<std::string> keys;
+  if (records.empty()) return keys;
+  for (const std::string& key : records.front().fields) {
+    if (IsIgnoredKey(key)) continue;
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  }
+  return keys;
+}
+
+std::vector<RowMap> CsvReader::Flat(const ColumnTable& table) {
+  if (table.empty()) return {};
+  std::vector<RowMap> rows(table.begin()->second.size());
+  for (const auto& [key, cells] : table) {
+    // Keys arrive in map order, so each one goes at the end of every row map.
+    for (size_t i = 0; i < cells.size() && i < rows.size(); ++i)
+      rows[i].emplace_hint(rows[i].end(), key, cells[i]);
+  }
+  return rows;
+}
+
+}  // namespace siege::core

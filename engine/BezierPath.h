@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/Vec3.h"
+
+namespace siege::engine {
+
+// A lane: a chain of cubic bezier segments, sampled by distance along it.
+// Arc length comes from a table built once, so queries are deterministic
+// and cheap.
+class BezierPath {
+ public:
+  // Control points: anchor, out-handle, in-handle, anchor, out-handle, … —
+  // 3n + 1 points for n >= 1 segments. Throws std::invalid_argument otherwise.
+  static BezierPath FromControlPoints(std::vector<Vec3> controlPoints);
+  // Straight segments through the points (at least 2).
+  static BezierPath FromPolyline(const std::vector<Vec3>& points);
+
+  float Length() const { return static_cast<float>(totalLength_); }
+  std::size_t SegmentCount() const { return segments_.size(); }
+  const std::vector<Vec3>& ControlPoints() const { return control_; }
+  const Vec3& Start() const { return control_.front(); }
+  const Vec3& End() const { return control_.back(); }
+
+  // Clamped to the ends: d <= 0 (or NaN) gives exactly Start(), d >= Length()
+  // exactly End().
+  Vec3 PointAtDistance(float distance) const;
+  // t in [0, 1] measured by distance, not by curve parameter.
+  Vec3 PointAtNormalized(float t) const;
+  // Unit tangent in the direction of travel; zero for a path without length.
+  Vec3 DirectionAtDistance(float distance) const;
+  // Position along the path, in [0, 1], of the point closest to `point`:
+  // exactly 0 or 1 when the start or the end is (one of) the closest.
+  float ClosestNormalizedPosition(const Vec3& point) const;
+  // The same as a distance from the start.
+  float ClosestDistance(const Vec3& point) const;
+
+ private:
+  struct Sample {
+    double t;         // curve parameter inside the segment
+    double distance;  // from the path start
+  };
+  struct Segment {
+    double start;  // distance of the segment's first anchor from the path start
+    double length;
+    std::vector<Sample> samples;  // t from 0 to 1
+  };
+
+  explicit BezierPath(std::vector<Vec3> controlPoints);
+  void Build();
+  // Segment index and parameter of a clamped distance.
+  void Locate(double distance, std::size_t& segment, double& t) const;
+  double DistanceAt(std::size_t segment, double t) const;
+
+  std::vector<Vec3> control_;
+  std::vector<Segment> segments_;
+  double totalLength_ = 0;
+};
+
+}  // namespace siege::engine

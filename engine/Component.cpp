@@ -1,0 +1,32 @@
+#include "engine/Component.h"
+
+#include "engine/Engine.h"
+
+namespace siege::engine {
+
+Component::~Component() {
+  MarkDead();
+  EndAllRoutines();
+  if (engine_) engine_->Unregister(this);
+}
+
+const std::string& Component::Name() const {
+  static const std::string none;
+  return object_ ? object_->Name() : none;
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (engine_) engine_->Refresh(this);
+}
+
+std::string Component::RoutineOwnerName() const {
+  return object_ ? object_->Path() : std::string("(detached)");
+}
+
+bool Component::CanRunRoutines() const {
+  return object_ && !destroying_ && enabled_ && object_->ActiveInHierarchy();
+}
+
+}  // namespace siege::engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/RoutineOwner.h"
+
+namespace siege::engine {
+
+class Engine;
+class GameObject;
+
+// Base of every behaviour on a scene object. Life cycle, per component:
+//   Awake        when added to an active object (or at its first activation);
+//                a template or scene build awakes its tree once it is complete
+//   OnEnable     right after Awake, and on every later enabling
+//   Start        in the frame after it was added, before its first Update
+//   Update, LateUpdate   every frame while enabled and active in hierarchy
+//   OnDisable    when its object leaves the active hierarchy or it is disabled;
+//                its routines are stopped (suspended) first
+//   OnDestroy    at the end of the frame Destroy was asked; its routines end
+// A callback that throws is logged with the object's name; the frame goes on.
+class Component : public Tracked, public RoutineOwner {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  GameObject* GetGameObject() const { return object_; }
+  Engine& GetEngine() const { return *engine_; }
+  // The object's name.
+  const std::string& Name() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an object active in hierarchy, and OnEnable has run.
+  bool IsActiveAndEnabled() const { return enabledInWorld_; }
+  bool IsStarted() const { return started_; }
+  bool IsDestroying() const { return destroying_; }
+
+  // Shortcuts to the object's lookups (defined in GameObject.h).
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+
+  std::string RoutineOwnerName() const override;
+  bool CanRunRoutines() const override;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+
+  GameObject* object_ = nullptr;
+  Engine* engine_ = nullptr;
+  std::size_t registryIndex_ = 0;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enabledInWorld_ = false;
+  bool started_ = false;
+  bool destroying_ = false;
+};
+
+}  // namespace siege::engine
+
+#include "engine/GameObject.h"

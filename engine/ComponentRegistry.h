@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+
+namespace siege::engine {
+
+// Component types a template may name, each with a way to make one from its
+// JSON. A registered type T needs a default constructor and
+// `void Deserialize(const nlohmann::json&)`, which reads its fields (throwing
+// TemplateError or a json exception on bad data) and touches nothing else:
+// the loader runs it once on a detached probe to check the whole template
+// before it builds anything, so a bad template leaves no half-built tree.
+class ComponentRegistry {
+ public:
+  struct Entry {
+    std::function<void(const nlohmann::json&)> check;
+    std::function<Component*(GameObject&, const nlohmann::json&)> create;
+  };
+
+  template <class T>
+  void Register(std::string type) {
+    Entry entry;
+    entry.check = [](const nlohmann::json& data) {
+      T probe;
+      probe.Deserialize(data);
+    };
+    entry.create = [](GameObject& owner, const nlohmann::json& data) -> Component* {
+      T* component = owner.AddComponent<T>();
+      component->Deserialize(data);
+      return component;
+    };
+    Register(std::move(type), std::move(entry));
+  }
+  // Replaces an earlier entry of the same name.
+  void Register(std::string type, Entry entry) { entries_[std::move(type)] = std::move(entry); }
+
+  bool Has(std::string_view type) const { return entries_.find(type) != entries_.end(); }
+  // nullptr when the type is not registered.
+  const Entry* Find(std::string_view type) const {
+    auto it = entries_.find(type);
+    return it == entries_.end() ? nullptr : &it->second;
+  }
+  std::vector<std::string> Types() const {
+    std::vector<std::string> out;
+    for (auto& [name, entry] : entries_) out.push_back(name);
+    return out;
+  }
+
+ private:
+  std::map<std::string, Entry, std::less<>> entries_;
+};
+
+}  // namespace siege::engine

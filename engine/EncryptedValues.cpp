@@ -1,0 +1,219 @@
+#include "engine/EncryptedValues.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+
+namespace siege::engine {
+namespace fs = std::filesystem;
+namespace {
+
+// First byte of every sealed value, so the layout can change later.
+constexpr unsigned char kFormatVersion = 1;
+constexpr std::size_t kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr std::size_t kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+constexpr std::size_t kPlainSize = 4;
+constexpr std::size_t kSealedSize = 1 + kNonceSize + kPlainSize + kTagSize;
+
+static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == std::tuple_size_v<InstallKey>);
+
+// The key name and the format byte are bound to the ciphertext, so a value
+// copied under another key no longer opens.
+std::vector<unsigned char> AssociatedData(std::string_view key) {
+  std::vector<unsigned char> ad{kFormatVersion};
+  ad.insert(ad.end(), key.begin(), key.end());
+  return ad;
+}
+
+std::string ErrnoText(int err) { return std::system_category().message(err); }
+
+}  // namespace
+
+void EnsureSodium() {
+  static std::once_flag once;
+  static int result = 0;
+  std::call_once(once, [] { result = sodium_init(); });
+  if (result < 0) throw std::runtime_error("libsodium failed to initialise");
+}
+
+EncryptedValues::EncryptedValues(ISettingsStore& store, const InstallKey& key) : store_(store), key_(key) {
+  EnsureSodium();
+}
+
+EncryptedValues::~EncryptedValues() { sodium_memzero(key_.data(), key_.size()); }
+
+std::string EncryptedValues::StoredKey(std::string_view key) {
+  return std::string(kStoredKeyPrefix) + std::string(key);
+}
+
+void EncryptedValues::SetInt(std::string_view key, int32_t value) {
+  unsigned char sealed[kSealedSize];
+  sealed[0] = kFormatVersion;
+  unsigned char* nonce = sealed + 1;
+  randombytes_buf(nonce, kNonceSize);
+  const uint32_t u = static_cast<uint32_t>(value);
+  const unsigned char plain[kPlainSize] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
+                                           static_cast<unsigned char>(u >> 16),
+                                           static_cast<unsigned char>(u >> 24)};
+  const auto ad = AssociatedData(key);
+  unsigned long long cipherLen = 0;
+  crypto_aead_xchacha20poly1305_ietf_encrypt(sealed + 1 + kNonceSize, &cipherLen, plain, kPlainSize,
+                                             ad.data(), ad.size(), nullptr, nonce, key_.data());
+  char text[sodium_base64_ENCODED_LEN(kSealedSize, sodium_base64_VARIANT_ORIGINAL)];
+  sodium_bin2base64(text, sizeof text, sealed, sizeof sealed, sodium_base64_VARIANT_ORIGINAL);
+  store_.SetString(StoredKey(key), text);
+}
+
+int32_t EncryptedValues::GetInt(std::string_view key, int32_t defaultValue) const {
+  const auto stored = store_.Find(StoredKey(key));
+  if (!stored) return defaultValue;
+  auto fail = [&](const char* why) {
+    Log::Error("encrypted value \"" + std::string(key) + "\" cannot be read (" + why +
+               "); using the default");
+    return defaultValue;
+  };
+  const std::string* text = std::get_if<std::string>(&*stored);
+  if (!text) return fail("not text");
+  unsigned char sealed[kSealedSize];
+  std::size_t len = 0;
+  if (sodium_base642bin(sealed, sizeof sealed, text->data(), text->size(), nullptr, &len, nullptr,
+                        sodium_base64_VARIANT_ORIGINAL) != 0 ||
+      len != kSealedSize)
+    return fail("malformed");
+  if (sealed[0] != kFormatVersion) return fail("unknown format");
+  const auto ad = AssociatedData(key);
+  unsigned char plain[kPlainSize];
+  unsigned long long plainLen = 0;
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain, &plainLen, nullptr, sealed + 1 + kNonceSize,
+                                                 kPlainSize + kTagSize, ad.data(), ad.size(), sealed + 1,
+                                                 key_.data()) != 0 ||
+      plainLen != kPlainSize)
+    return fail("authentication failed");
+  const uint32_t u = static_cast<uint32_t>(plain[0]) | (static_cast<uint32_t>(plain[1]) << 8) |
+                     (static_cast<uint32_t>(plain[2]) << 16) | (static_cast<uint32_t>(plain[3]) << 24);
+  return static_cast<int32_t>(u);
+}
+
+bool EncryptedValues::HasKey(std::string_view key) const { return store_.HasKey(StoredKey(key)); }
+
+void EncryptedValues::DeleteKey(std::string_view key) { store_.DeleteKey(StoredKey(key)); }
+
+namespace {
+
+// Reads exactly one key; false (with the reason) for a wrong size or a read error.
+bool ReadKeyFile(const fs::path& file, InstallKey& key, std::string& why) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why = ErrnoText(errno);
+    return false;
+  }
+  unsigned char buf[sizeof(InstallKey) + 1];
+  std::size_t got = 0;
+  bool ok = true;
+  while (got < sizeof buf) {
+    const ssize_t n = ::read(fd, buf + got, sizeof buf - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = ErrnoText(errno);
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (ok && got != sizeof(InstallKey)) {
+    why = got > sizeof(InstallKey)
+              ? "longer than " + std::to_string(sizeof(InstallKey)) + " bytes"
+              : std::to_string(got) + " bytes instead of " + std::to_string(sizeof(InstallKey));
+    ok = false;
+  }
+  if (ok) std::memcpy(key.data(), buf, key.size());
+  sodium_memzero(buf, sizeof buf);
+  return ok;
+}
+
+// Writes a new key under a temporary name and links it into place, which
+// fails rather than replaces when the name exists: a crash never leaves a
+// half-written key file, and an existing key is never overwritten.
+bool CreateKeyFile(const fs::path& file, const InstallKey& key) {
+  const fs::path temp = file.string() + ".tmp-" + std::to_string(::getpid());
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw StoreError("cannot create install key " + temp.string() + ": " + ErrnoText(errno));
+  std::size_t put = 0;
+  while (put < key.size()) {
+    const ssize_t n = ::write(fd, key.data() + put, key.size() - put);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      throw StoreError("cannot write install key " + temp.string() + ": " + ErrnoText(err));
+    }
+    put += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    throw StoreError("cannot write install key " + temp.string() + ": " + ErrnoText(err));
+  }
+  const int linked = ::link(temp.c_str(), file.c_str());
+  const int err = errno;
+  ::unlink(temp.c_str());
+  if (linked != 0) {
+    if (err == EEXIST) return false;  // someone else made one first
+    throw StoreError("cannot create install key " + file.string() + ": " + ErrnoText(err));
+  }
+  if (const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+fs::path MoveKeyAside(const fs::path& file) {
+  for (int n = 1;; ++n) {
+    const fs::path target = file.string() + ".bad-" + std::to_string(n);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    fs::rename(file, target, ec);
+    if (ec) throw StoreError("cannot move bad install key " + file.string() + " aside: " + ec.message());
+    return target;
+  }
+}
+
+}  // namespace
+
+InstallKey LoadOrCreateInstallKey(const fs::path& dataDir) {
+  EnsureSodium();
+  const fs::path file = dataDir / kInstallKeyFileName;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    InstallKey key{};
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec))) {
+      std::string why;
+      if (ReadKeyFile(file, key, why)) return key;
+      const fs::path moved = MoveKeyAside(file);
+      Log::Error("install key " + file.string() + " is unusable (" + why + "); moved it to " +
+                 moved.string() + " and made a new key, so the encrypted progress reads as its defaults");
+    }
+    randombytes_buf(key.data(), key.size());
+    if (CreateKeyFile(file, key)) return key;
+    // Lost a race with another process: read the key it made.
+  }
+  throw StoreError("cannot settle on an install key in " + dataDir.string());
+}
+
+}  // namespace siege::engine

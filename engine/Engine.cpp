@@ -1,0 +1,375 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/Log.h"
+
+namespace siege::engine {
+namespace {
+
+Engine* g_current = nullptr;
+
+}  // namespace
+
+Engine::Engine() : previous_(g_current), previousServices_(Services::Current()) {
+  g_current = this;
+  Services& s = Services::Current();
+  s.time = &time_;
+  s.events = &events_;
+  s.messenger = &messenger_;
+}
+
+Engine::~Engine() {
+  DestroyAll(false);
+  ProcessDestroys();
+  roots_.clear();
+  // Put back only what this engine set, so services swapped in since survive.
+  Services& s = Services::Current();
+  if (s.time == &time_) s.time = previousServices_.time;
+  if (s.events == &events_) s.events = previousServices_.events;
+  if (s.messenger == &messenger_) s.messenger = previousServices_.messenger;
+  if (g_current == this) g_current = previous_;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) throw std::logic_error("no engine exists");
+  return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+template <class Fn>
+void Engine::Call(Component* c, Fn fn, const char* what) {
+  try {
+    (c->*fn)();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(what) + " of " + c->RoutineOwnerName() + " failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(what) + " of " + c->RoutineOwnerName() + " failed");
+  }
+}
+
+void Engine::Frame(double realDelta) {
+  if (phase_ != FramePhase::Idle) {
+    Log::Error("Engine::Frame called from inside a frame; ignored");
+    return;
+  }
+  time_.BeginFrame(realDelta);
+
+  phase_ = FramePhase::Start;
+  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || c->started_ || !c->enabledInWorld_ || c->destroying_) continue;
+    c->started_ = true;
+    Call(c, &Component::Start, "Start");
+  }
+
+  phase_ = FramePhase::Update;
+  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enabledInWorld_ && !c->destroying_) Call(c, &Component::Update, "Update");
+  }
+
+  phase_ = FramePhase::Routines;
+  routines_.ResumeDue();
+
+  phase_ = FramePhase::LateUpdate;
+  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enabledInWorld_ && !c->destroying_)
+      Call(c, &Component::LateUpdate, "LateUpdate");
+  }
+
+  phase_ = FramePhase::EndOfFrame;
+  routines_.ResumeEndOfFrame();
+
+  phase_ = FramePhase::Destroy;
+  ProcessDestroys();
+
+  phase_ = FramePhase::SceneLoad;
+  ProcessSceneLoad();
+
+  phase_ = FramePhase::Idle;
+}
+
+void Engine::RunFrames(int count, double step) {
+  for (int i = 0; i < count; ++i) Frame(step);
+}
+
+void Engine::RunSeconds(double seconds, double step) {
+  if (step <= 0) return;
+  RunFrames(static_cast<int>(std::ceil(seconds / step - 1e-9)), step);
+}
+
+bool Engine::RunUntil(const std::function<bool()>& pred, int maxFrames, double step) {
+  for (int i = 0; i < maxFrames; ++i) {
+    Frame(step);
+    if (pred()) return true;
+  }
+  return false;
+}
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+  if (parent && &parent->GetEngine() != this) throw std::invalid_argument("parent belongs to another engine");
+  std::unique_ptr<GameObject> obj(new GameObject(*this, std::move(name)));
+  GameObject* raw = obj.get();
+  raw->parent_ = parent;
+  ListOf(parent).push_back(std::move(obj));
+  if (parent && parent->destroying_) raw->destroying_ = true;
+  return raw;
+}
+
+GameObject* Engine::GetRoot(int index) const {
+  if (index < 0 || index >= RootCount()) return nullptr;
+  return roots_[static_cast<std::size_t>(index)].get();
+}
+
+void Engine::Register(Component* c) {
+  c->registryIndex_ = components_.size();
+  components_.push_back(c);
+}
+
+void Engine::Unregister(Component* c) {
+  if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c)
+    components_[c->registryIndex_] = nullptr;
+}
+
+void Engine::Refresh(Component* c) {
+  if (buildDepth_ > 0) {
+    deferred_.emplace_back(c);
+    return;
+  }
+  if (!c->object_ || c->destroying_) return;
+  GameObject* o = c->object_;
+  Handle<Component> alive(c);
+  if (!c->awoken_) {
+    if (!o->ActiveInHierarchy()) return;
+    c->awoken_ = true;
+    Call(c, &Component::Awake, "Awake");
+    if (!alive || c->destroying_) return;
+  }
+  bool want = c->enabled_ && o->ActiveInHierarchy();
+  if (want && !c->enabledInWorld_) {
+    c->enabledInWorld_ = true;
+    Call(c, &Component::OnEnable, "OnEnable");
+  } else if (!want && c->enabledInWorld_) {
+    c->enabledInWorld_ = false;
+    c->StopAllRoutines();
+    Call(c, &Component::OnDisable, "OnDisable");
+  }
+}
+
+void Engine::CollectComponents(GameObject* o, std::vector<Component*>& out) const {
+  for (auto& c : o->components_) out.push_back(c.get());
+  for (auto& child : o->children_) CollectComponents(child.get(), out);
+}
+
+void Engine::RefreshSubtree(GameObject* o) {
+  std::vector<Component*> comps;
+  CollectComponents(o, comps);
+  if (buildDepth_ > 0) {
+    deferred_.insert(deferred_.end(), comps.begin(), comps.end());
+    return;
+  }
+  std::vector<Handle<Component>> handles(comps.begin(), comps.end());
+  for (auto& h : handles)
+    if (Component* c = h.Get()) Refresh(c);
+}
+
+void Engine::MarkDestroying(GameObject* o) {
+  o->destroying_ = true;
+  for (auto& c : o->components_) c->destroying_ = true;
+  for (auto& child : o->children_) MarkDestroying(child.get());
+}
+
+void Engine::Destroy(GameObject* object) {
+  if (!object || object->destroying_) return;
+  MarkDestroying(object);
+  destroyObjects_.emplace_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || component->destroying_) return;
+  component->destroying_ = true;
+  destroyComponents_.emplace_back(component);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = object;
+  while (root->parent_) root = root->parent_;
+  root->dontDestroyOnLoad_ = true;
+}
+
+void Engine::DestroyNow(GameObject* o) {
+  std::vector<Component*> comps;
+  CollectComponents(o, comps);
+  std::vector<Handle<Component>> handles(comps.begin(), comps.end());
+  for (auto& h : handles) {
+    Component* c = h.Get();
+    if (!c || !c->enabledInWorld_) continue;
+    c->enabledInWorld_ = false;
+    c->StopAllRoutines();
+    Call(c, &Component::OnDisable, "OnDisable");
+  }
+  for (auto& h : handles) {
+    Component* c = h.Get();
+    if (!c) continue;
+    c->EndAllRoutines();
+    if (c->awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
+  }
+  ObjectRef alive(o);
+  if (!alive) return;
+  auto& list = ListOf(o->parent_);
+  auto it = std::find_if(list.begin(), list.end(), [o](const auto& p) { return p.get() == o; });
+  if (it == list.end()) return;
+  std::unique_ptr<GameObject> doomed = std::move(*it);
+  list.erase(it);
+  doomed.reset();
+}
+
+void Engine::DestroyNow(Component* c) {
+  if (c->enabledInWorld_) {
+    c->enabledInWorld_ = false;
+    c->StopAllRoutines();
+    Call(c, &Component::OnDisable, "OnDisable");
+  }
+  c->EndAllRoutines();
+  if (c->awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
+  auto& list = c->object_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+  if (it == list.end()) return;
+  std::unique_ptr<Component> doomed = std::move(*it);
+  list.erase(it);
+  doomed.reset();
+}
+
+void Engine::ProcessDestroys() {
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    auto objects = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    auto comps = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& h : comps)
+      if (Component* c = h.Get()) DestroyNow(c);
+    for (auto& h : objects)
+      if (GameObject* o = h.Get()) DestroyNow(o);
+  }
+  if (std::find(components_.begin(), components_.end(), nullptr) != components_.end()) {
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+  }
+}
+
+void Engine::DestroyAll(bool keepDontDestroyOnLoad) {
+  std::vector<GameObject*> doomed;
+  for (auto& r : roots_)
+    if (!keepDontDestroyOnLoad || !r->dontDestroyOnLoad_) doomed.push_back(r.get());
+  for (GameObject* o : doomed) Destroy(o);
+}
+
+void Engine::ProcessSceneLoad() {
+  if (!scenes_.pending_) return;
+  std::string name = std::move(*scenes_.pending_);
+  scenes_.pending_.reset();
+  DestroyAll(true);
+  ProcessDestroys();
+  auto it = scenes_.scenes_.find(name);
+  if (it == scenes_.scenes_.end()) return;
+  scenes_.active_ = name;
+  SceneManager::Builder builder = it->second;  // a builder may register scenes
+  BuildScope scope(*this);
+  try {
+    builder(*this);
+  } catch (const std::exception& e) {
+    Log::Error("Scene " + name + " failed to build: " + e.what());
+  }
+}
+
+Engine::BuildScope::BuildScope(Engine& e) : engine_(e) { ++engine_.buildDepth_; }
+
+Engine::BuildScope::~BuildScope() {
+  if (--engine_.buildDepth_ > 0) return;
+  // Every change held back during the build, in the order it happened.
+  auto held = std::move(engine_.deferred_);
+  engine_.deferred_.clear();
+  for (auto& h : held)
+    if (Component* c = h.Get()) engine_.Refresh(c);
+}
+
+GameObject* Engine::Instantiate(const ObjectTemplate& tmpl, GameObject* parent) {
+  if (!tmpl) {
+    Log::Error("Instantiate: empty object template");
+    return nullptr;
+  }
+  BuildScope scope(*this);
+  return tmpl(parent);
+}
+
+void Engine::RegisterTemplate(std::string name, ObjectTemplate tmpl) {
+  templates_[std::move(name)] = std::move(tmpl);
+}
+
+bool Engine::HasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+
+GameObject* Engine::Instantiate(std::string_view templateName, GameObject* parent) {
+  auto it = templates_.find(templateName);
+  if (it == templates_.end()) {
+    Log::Error("Unknown object template: " + std::string(templateName));
+    return nullptr;
+  }
+  ObjectTemplate tmpl = it->second;
+  return Instantiate(tmpl, parent);
+}
+
+GameObject* Engine::FindObject(std::string_view nameOrPath) const {
+  std::size_t slash = nameOrPath.find('/');
+  std::string_view first = nameOrPath.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+  std::vector<GameObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeSelf_ || o->destroying_) continue;
+    if (o->name_ == first) {
+      if (rest.empty()) return o;
+      GameObject* found = o->Find(rest);
+      if (found && found->ActiveInHierarchy() && !found->destroying_) return found;
+    }
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  return nullptr;
+}
+
+GameObject* Instantiate(const ObjectTemplate& tmpl, GameObject* parent) {
+  Engine& e = parent ? parent->GetEngine() : Engine::Current();
+  return e.Instantiate(tmpl, parent);
+}
+
+void Destroy(GameObject* object) {
+  if (object) object->GetEngine().Destroy(object);
+}
+
+void Destroy(Component* component) {
+  if (component) component->GetEngine().Destroy(component);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (object) object->GetEngine().DontDestroyOnLoad(object);
+}
+
+EventBus& EventBus::Current() {
+  if (!Services::Current().events) throw std::logic_error("no event bus in the services");
+  return *Services::Current().events;
+}
+
+Messenger& Messenger::Current() {
+  if (!Services::Current().messenger) throw std::logic_error("no messenger in the services");
+  return *Services::Current().messenger;
+}
+
+}  // namespace siege::engine

@@ -1,0 +1,125 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace siege::engine {
+
+GameObject::~GameObject() {
+  MarkDead();
+  // Children and components go before the fields they may still read.
+  children_.clear();
+  components_.clear();
+}
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+  Engine& engine = parent ? parent->GetEngine() : Engine::Current();
+  return engine.CreateObject(std::move(name), parent);
+}
+
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
+
+bool GameObject::ActiveInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  bool before = ActiveInHierarchy();
+  activeSelf_ = active;
+  if (ActiveInHierarchy() != before) engine_->RefreshSubtree(this);
+}
+
+std::vector<std::unique_ptr<GameObject>>& GameObject::Siblings() const { return engine_->ListOf(parent_); }
+
+void GameObject::SetParent(GameObject* parent) {
+  if (parent == parent_) {
+    SetAsLastSibling();
+    return;
+  }
+  for (GameObject* p = parent; p; p = p->parent_) {
+    if (p == this) {
+      Log::Error("SetParent refused: " + parent->Path() + " is inside " + Path());
+      return;
+    }
+  }
+  if (parent && parent->engine_ != engine_) {
+    Log::Error("SetParent refused: " + Path() + " belongs to another engine");
+    return;
+  }
+  bool before = ActiveInHierarchy();
+  auto& from = Siblings();
+  auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+  std::unique_ptr<GameObject> self = std::move(*it);
+  from.erase(it);
+  parent_ = parent;
+  engine_->ListOf(parent).push_back(std::move(self));
+  if (parent && parent->destroying_) engine_->MarkDestroying(this);
+  if (ActiveInHierarchy() != before) engine_->RefreshSubtree(this);
+}
+
+GameObject* GameObject::GetChild(int index) const {
+  if (index < 0 || index >= ChildCount()) return nullptr;
+  return children_[static_cast<std::size_t>(index)].get();
+}
+
+int GameObject::GetSiblingIndex() const {
+  auto& list = Siblings();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  auto& list = Siblings();
+  int from = GetSiblingIndex();
+  int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (from < 0 || from == to) return;
+  auto self = std::move(list[static_cast<std::size_t>(from)]);
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + to, std::move(self));
+}
+
+void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size()) - 1); }
+
+GameObject* GameObject::Find(std::string_view path) const {
+  const GameObject* at = this;
+  while (!path.empty() && at) {
+    std::size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const GameObject* next = nullptr;
+    for (auto& child : at->children_)
+      if (child->name_ == part) {
+        next = child.get();
+        break;
+      }
+    at = next;
+  }
+  return at == this ? nullptr : const_cast<GameObject*>(at);
+}
+
+bool GameObject::IsDontDestroyOnLoad() const {
+  const GameObject* root = this;
+  while (root->parent_) root = root->parent_;
+  return root->dontDestroyOnLoad_;
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->object_ = this;
+  c->engine_ = engine_;
+  c->SetScheduler(&engine_->Routines());
+  c->destroying_ = destroying_;
+  components_.push_back(std::move(component));
+  engine_->Register(c);
+  engine_->Refresh(c);
+  return c;
+}
+
+}  // namespace siege::engine

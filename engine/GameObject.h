@@ -1,0 +1,137 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace siege::engine {
+
+class Engine;
+
+// A named scene object: active flag, parent, ordered children (the sibling
+// index means something to the game) and components. Objects are made through
+// Create / Engine::CreateObject and freed only by Destroy (end of frame) or a
+// scene load; keep a Handle across frames, not the pointer.
+class GameObject : public Tracked {
+ public:
+  ~GameObject() override;
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  // A new active object under parent, or a root of the active scene.
+  static GameObject* Create(std::string name, GameObject* parent = nullptr);
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  // "Root/Child/This", for logs.
+  std::string Path() const;
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+
+  GameObject* Parent() const { return parent_; }
+  // Moves this object to the end of parent's children (nullptr: a root). A
+  // parent inside this object's own subtree is refused with an error.
+  void SetParent(GameObject* parent);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  // nullptr when out of range.
+  GameObject* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  // Clamped to the sibling range.
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+  // A descendant by child name or "/"-separated path ("BG/GetNowBtn"),
+  // inactive ones included; first match among siblings; nullptr if none.
+  GameObject* Find(std::string_view path) const;
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // This object first, then its descendants depth first.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& child : children_)
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive);
+    return out;
+  }
+  // This object first, then its ancestors.
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+
+  bool IsDestroying() const { return destroying_; }
+  bool IsDontDestroyOnLoad() const;
+  Engine& GetEngine() const { return *engine_; }
+
+ private:
+  friend class Engine;
+  GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+  Component* Attach(std::unique_ptr<Component> component);
+  std::vector<std::unique_ptr<GameObject>>& Siblings() const;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& child : children_) child->CollectInChildren(out, includeInactive);
+  }
+
+  Engine* engine_;
+  std::string name_;
+  bool activeSelf_ = true;
+  bool destroying_ = false;
+  bool dontDestroyOnLoad_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<GameObject>> children_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+  return object_->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return object_->GetComponentInChildren<T>(includeInactive);
+}
+
+}  // namespace siege::engine

@@ -1,0 +1,87 @@
+#include "engine/RoutineOwner.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/RoutineScheduler.h"
+
+namespace siege::engine {
+
+using detail::RoutineStatus;
+
+RoutineOwner::~RoutineOwner() { EndAllRoutines(); }
+
+Routine RoutineOwner::StartRoutine(Routine routine) {
+  auto s = routine.state_;
+  if (!s) {
+    Log::Error("StartRoutine on " + RoutineOwnerName() + ": empty routine");
+    return routine;
+  }
+  if (s->status == RoutineStatus::Done) return routine;
+  if (s->parent) {
+    Log::Error("StartRoutine on " + RoutineOwnerName() + ": routine is nested in another");
+    return routine;
+  }
+  if (s->executing) {
+    Log::Error("StartRoutine on " + RoutineOwnerName() + ": routine restarted from inside itself");
+    return routine;
+  }
+  if (!scheduler_) {
+    Log::Error("StartRoutine on " + RoutineOwnerName() + ": no engine");
+    return routine;
+  }
+  if (s->owner != this) {
+    s->owner = this;
+    routines_.push_back(s);
+    if (routines_.size() >= compactAt_) {
+      std::erase_if(routines_, [](const auto& w) { return w.expired(); });
+      compactAt_ = std::max<std::size_t>(16, routines_.size() * 2);
+    }
+  }
+  if (!CanRunRoutines()) {
+    Log::Error("Routine not started: " + RoutineOwnerName() + " is inactive");
+    return routine;
+  }
+  s->scheduler = scheduler_;
+  s->status = RoutineStatus::Running;
+  scheduler_->Track(s);
+  scheduler_->Step(s);
+  return routine;
+}
+
+void RoutineOwner::StopRoutine(const Routine& routine) {
+  auto& s = routine.state_;
+  if (s && s->owner == this && s->status == RoutineStatus::Running) s->status = RoutineStatus::Stopped;
+}
+
+void RoutineOwner::StopAllRoutines() {
+  for (auto& w : routines_)
+    if (auto s = w.lock(); s && s->owner == this && s->status == RoutineStatus::Running)
+      s->status = RoutineStatus::Stopped;
+}
+
+int RoutineOwner::RunningRoutineCount() const {
+  int n = 0;
+  for (auto& w : routines_)
+    if (auto s = w.lock(); s && s->owner == this && s->status == RoutineStatus::Running) ++n;
+  return n;
+}
+
+void RoutineOwner::EndAllRoutines() {
+  auto list = std::move(routines_);
+  routines_.clear();
+  for (auto& w : list) {
+    auto s = w.lock();
+    if (!s || s->owner != this) continue;
+    s->owner = nullptr;
+    if (s->status == RoutineStatus::Done) continue;
+    if (s->scheduler)
+      s->scheduler->End(*s);
+    else {
+      s->status = RoutineStatus::Done;
+      s->DestroyFrame();
+    }
+  }
+}
+
+}  // namespace siege::engine

@@ -1,0 +1,116 @@
+#include "engine/TemplateLoader.h"
+
+#include <memory>
+
+#include "engine/AssetLocator.h"
+#include "engine/TemplateFields.h"
+
+namespace siege::engine {
+
+namespace {
+
+const char* TypeName(const nlohmann::json& v) { return v.type_name(); }
+
+}  // namespace
+
+nlohmann::json TemplateLoader::Parse(std::string_view text, const std::string& source) {
+  try {
+    return nlohmann::json::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::parse_error& e) {
+    // e.byte tells where; the message already says what.
+    throw TemplateError(source, "", std::string("bad JSON: ") + e.what());
+  }
+}
+
+nlohmann::json TemplateLoader::ReadFile(const std::filesystem::path& file) {
+  std::string text;
+  try {
+    text = ReadTextFile(file);
+  } catch (const std::exception& e) {
+    throw TemplateError(file.string(), "", std::string("cannot read: ") + e.what());
+  }
+  return Parse(text, file.string());
+}
+
+void TemplateLoader::Check(const nlohmann::json& doc, const std::string& source) const {
+  CheckNode(doc, source, "");
+}
+
+void TemplateLoader::CheckNode(const nlohmann::json& node, const std::string& source,
+                               const std::string& pointer) const {
+  if (!node.is_object())
+    throw TemplateError(source, pointer, std::string("an object is expected, not ") + TypeName(node));
+  for (auto& [key, value] : node.items()) {
+    // A misspelt key would silently drop part of the tree.
+    if (key != "name" && key != "active" && key != "components" && key != "children")
+      throw TemplateError(source, pointer + TemplateFields::Pointer(key), "unknown key \"" + key + "\"");
+  }
+  auto name = node.find("name");
+  if (name == node.end()) throw TemplateError(source, pointer + "/name", "missing field \"name\"");
+  if (!name->is_string()) throw TemplateError(source, pointer + "/name", "\"name\" must be a string");
+  if (auto active = node.find("active"); active != node.end() && !active->is_boolean())
+    throw TemplateError(source, pointer + "/active", "\"active\" must be true or false");
+
+  if (auto comps = node.find("components"); comps != node.end()) {
+    if (!comps->is_array())
+      throw TemplateError(source, pointer + "/components", "\"components\" must be an array");
+    for (std::size_t i = 0; i < comps->size(); ++i) {
+      const auto& comp = (*comps)[i];
+      std::string at = pointer + "/components/" + std::to_string(i);
+      if (!comp.is_object()) throw TemplateError(source, at, "a component must be an object");
+      auto type = comp.find("type");
+      if (type == comp.end() || !type->is_string())
+        throw TemplateError(source, at + "/type", "missing component \"type\"");
+      const auto* entry = registry_.Find(type->get<std::string>());
+      if (!entry)
+        throw TemplateError(source, at + "/type",
+                            "unknown component type \"" + type->get<std::string>() + "\"");
+      try {
+        entry->check(comp);
+      } catch (const TemplateError& e) {
+        throw e.Within(source, at);
+      } catch (const nlohmann::json::exception& e) {
+        throw TemplateError(source, at, e.what());
+      } catch (const std::exception& e) {
+        throw TemplateError(source, at, e.what());
+      }
+    }
+  }
+  if (auto children = node.find("children"); children != node.end()) {
+    if (!children->is_array())
+      throw TemplateError(source, pointer + "/children", "\"children\" must be an array");
+    for (std::size_t i = 0; i < children->size(); ++i)
+      CheckNode((*children)[i], source, pointer + "/children/" + std::to_string(i));
+  }
+}
+
+GameObject* TemplateLoader::BuildNode(const ComponentRegistry& registry, const nlohmann::json& node,
+                                      GameObject* parent) {
+  GameObject* object = GameObject::Create(node.at("name").get<std::string>(), parent);
+  if (auto comps = node.find("components"); comps != node.end())
+    for (const auto& comp : *comps) registry.Find(comp.at("type").get<std::string>())->create(*object, comp);
+  if (auto children = node.find("children"); children != node.end())
+    for (const auto& child : *children) BuildNode(registry, child, object);
+  // Inactive last, so children are made under an object already set up.
+  if (auto active = node.find("active"); active != node.end() && !active->get<bool>())
+    object->SetActive(false);
+  return object;
+}
+
+GameObject* TemplateLoader::Load(const std::filesystem::path& file, GameObject* parent) const {
+  return Load(ReadFile(file), file.string(), parent);
+}
+
+GameObject* TemplateLoader::Load(const nlohmann::json& doc, const std::string& source,
+                                 GameObject* parent) const {
+  return Engine::Current().Instantiate(MakeTemplate(doc, source), parent);
+}
+
+ObjectTemplate TemplateLoader::MakeTemplate(nlohmann::json doc, std::string source) const {
+  Check(doc, source);
+  auto shared = std::make_shared<const nlohmann::json>(std::move(doc));
+  const ComponentRegistry* registry = &registry_;
+  return [shared, registry](GameObject* parent) { return BuildNode(*registry, *shared, parent); };
+}
+
+}  // namespace siege::engine

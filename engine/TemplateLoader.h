@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/TemplateError.h"
+
+namespace siege::engine {
+
+// Builds scene objects from template JSON:
+//   {"name": "...", "active": true,
+//    "components": [{"type": "...", ...fields}],
+//    "children": [ <node>, ... ]}
+// "active" (default true), "components" and "children" may be left out.
+// Children keep the order of the file, so sibling indices follow it. The whole
+// document is checked first (shape, types, every component's fields), then the
+// tree is built through Engine::Instantiate, which holds Awake back until
+// every field is set. Errors throw TemplateError naming the file and the JSON
+// pointer.
+class TemplateLoader {
+ public:
+  explicit TemplateLoader(const ComponentRegistry& registry) : registry_(registry) {}
+
+  // Parses text; source names it in errors.
+  static nlohmann::json Parse(std::string_view text, const std::string& source);
+  static nlohmann::json ReadFile(const std::filesystem::path& file);
+
+  // Throws on the first problem of the document; builds nothing.
+  void Check(const nlohmann::json& doc, const std::string& source) const;
+
+  // Builds the tree under parent (nullptr: a scene root) and returns its root.
+  GameObject* Load(const std::filesystem::path& file, GameObject* parent = nullptr) const;
+  GameObject* Load(const nlohmann::json& doc, const std::string& source, GameObject* parent = nullptr) const;
+  // A checked template for Engine::RegisterTemplate; throws now if the
+  // document is bad, so the template itself cannot fail later. It keeps a
+  // reference to the registry, which must outlive it.
+  ObjectTemplate MakeTemplate(nlohmann::json doc, std::string source) const;
+
+ private:
+  void CheckNode(const nlohmann::json& node, const std::string& source, const std::string& pointer) const;
+  static GameObject* BuildNode(const ComponentRegistry& registry, const nlohmann::json& node,
+                               GameObject* parent);
+
+  const ComponentRegistry& registry_;
+};
+
+}  // namespace siege::engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Canvas2D.h"
+#include "engine/Handle.h"
+#include "engine/Input.h"
+#include "engine/PointerEventData.h"
+
+namespace siege::engine {
+
+class Camera;
+class Engine;
+class GameObject;
+class Graphic;
+class InputField;
+class RectTransform;
+
+// The interface pass over the scene: draws battle sprites (through the world
+// camera) and then every widget in scene order, canvases by sorting order;
+// casts pointer rays against the same list front to back and routes pointer
+// events to the components that take them. The frame loop calls
+// ProcessInput before the engine frame and Render after it.
+class UiSystem {
+ public:
+  explicit UiSystem(Engine& engine);
+  ~UiSystem();
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  static UiSystem* CurrentOrNull();
+
+  void SetWorldCamera(Camera* camera) { camera_ = camera; }
+  Camera* WorldCamera() const { return camera_; }
+
+  void Render(Canvas2D& canvas);
+  // Objects whose raycast-target graphics lie under the point, front-most first.
+  std::vector<GameObject*> RaycastAll(Vec2 point) const;
+  void ProcessInput(const Input& input);
+
+  // Sends one kind of event to the object or its nearest ancestor that takes
+  // it (for pass-through widgets); returns the object that took it.
+  enum class EventKind { Down, Up, Click };
+  static GameObject* Execute(GameObject* start, EventKind kind, PointerEventData& data);
+
+  float dragThreshold = 12;  // reference pixels before a press becomes a drag
+  int DrawnWidgets() const { return drawn_; }
+
+ private:
+  struct Item {
+    Graphic* graphic;
+    RectTransform* rect;
+    float alpha;
+    bool clipped;
+    RectF clip;
+    bool raycast;
+  };
+  void Collect(std::vector<Item>& out) const;
+  void CollectFrom(GameObject* o, float alpha, bool raycast, bool clipped, RectF clip, std::vector<Item>& out) const;
+  void RenderWorld(Canvas2D& canvas);
+
+  Engine& engine_;
+  Camera* camera_ = nullptr;
+  UiSystem* previous_ = nullptr;
+  int drawn_ = 0;
+
+  // The single touch.
+  ObjectRef press_, drag_;
+  Vec2 pressPos_{}, lastPos_{};
+  bool pressed_ = false, dragging_ = false;
+  Handle<InputField> focused_;
+};
+
+}  // namespace siege::engine

@@ -1,0 +1,47 @@
+#include "hub/QXHub.h"
+
+namespace siege::hub {
+
+namespace {
+
+struct HubAds {
+  bool initialized = false;
+  std::shared_ptr<INativeAds> nativeAds;
+  std::vector<std::shared_ptr<IAdReport>> reports;
+};
+
+HubAds& Ads() {
+  static HubAds ads;
+  return ads;
+}
+
+}  // namespace
+
+void QXHub::Init(std::vector<std::shared_ptr<IAnalytics>> analytics, std::shared_ptr<INativeAds> ad,
+                 std::vector<std::shared_ptr<IAdReport>> report, std::function<void()> onInitComplete) {
+  Init(std::move(analytics));
+  HubAds& ads = Ads();
+  if (!ads.initialized) {
+    ads.initialized = true;
+    ads.nativeAds = std::move(ad);
+    for (auto& r : report) {
+      if (!r) continue;
+      r->Init();
+      ads.reports.push_back(std::move(r));
+    }
+  }
+  if (onInitComplete) onInitComplete();
+}
+
+bool QXHub::IsAdsInitialized() { return Ads().initialized; }
+
+INativeAds* QXHub::NativeAds() { return Ads().nativeAds.get(); }
+
+const std::vector<std::shared_ptr<IAdReport>>& QXHub::AdReports() { return Ads().reports; }
+
+void QXHub::ResetAdsForTests() {
+  ResetForTests();
+  Ads() = HubAds{};
+}
+
+}  // namespace siege::hub

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/TableRow.h"
+
+namespace siege::progression {
+
+// Reads a packaged table and calls onRow for every data row in file order,
+// with the row's file line for error messages. Throws core::TableError when the
+// file cannot be read, or whatever onRow throws (core::ConfigError for a bad cell).
+void ForEachTableRow(const std::string& name, int skipLine,
+                     const std::function<void(const core::TableRow&)>& onRow);
+
+// The same for a table already in memory (tests, validator).
+void ForEachTableRowOfText(const std::string& text, const std::string& name, int skipLine,
+                           const std::function<void(const core::TableRow&)>& onRow);
+
+}  // namespace siege::progression

@@ -1,0 +1,80 @@
+#include "shell/Loading.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/PlayerPrefsKeys.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/SettingsStore.h"
+
+namespace siege::shell {
+
+namespace {
+
+Loading::PermissionRequest& Request() {
+  static Loading::PermissionRequest request;
+  return request;
+}
+
+void Ask(const std::string& permission, std::function<void(engine::PermissionResult)> answer) {
+  if (Request()) return Request()(permission, std::move(answer));
+  if (engine::Application* app = engine::Application::CurrentOrNull())
+    return app->RequestPermission(permission, std::move(answer));
+  answer(engine::PermissionResult::Granted);
+}
+
+const char* StateName(engine::PermissionResult r) {
+  switch (r) {
+    case engine::PermissionResult::Granted:
+      return "Granted";
+    case engine::PermissionResult::Denied:
+      return "Denied";
+    case engine::PermissionResult::AskAgain:
+      return "AskAgain";
+  }
+  return "Unknown";
+}
+
+}  // namespace
+
+void Loading::SetPermissionRequest(PermissionRequest request) { Request() = std::move(request); }
+
+void Loading::Start() {
+  if (engine::ISettingsStore* store = engine::Services::Current().store)
+    store->SetInt(core::PlayerPrefsKeys::OnApplicationEnterPopupSignInOnce, 1);
+  StartRoutine(LoadRoutine());
+}
+
+void Loading::UpdateUI(int progress) {
+  if (ShellImage* bar = image_Progress.Get()) bar->fillAmount = progress / 100.0f;
+  if (ShellText* text = text_Progress.Get()) text->text = std::to_string(progress) + "%";
+}
+
+engine::Routine Loading::LoadRoutine() {
+  // The answer may come from another frame's callback; hold it in shared state
+  // so a late answer after this scene is gone writes nowhere harmful.
+  auto answer = std::make_shared<std::optional<engine::PermissionResult>>();
+  Ask(kPermission, [answer](engine::PermissionResult r) { *answer = r; });
+  co_await engine::WaitUntil([answer] { return answer->has_value(); });
+  if (**answer == engine::PermissionResult::Granted) {
+    engine::Log::Info("We have permission to access external storage!");
+  } else {
+    engine::Log::Info(std::string("Permission state: ") + StateName(**answer));
+  }
+
+  progress_ = 1;
+  UpdateUI(progress_);
+  co_await engine::WaitEndOfFrame();
+  while (progress_ < 100) {
+    ++progress_;
+    UpdateUI(progress_);
+    co_await engine::WaitEndOfFrame();
+  }
+  engine::Log::Info("允许跳转");
+  GetEngine().Scenes().LoadScene(sceneName);
+}
+
+}  // namespace siege::shell

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class SiegeToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int n = 0;
+    dir = fs::temp_directory_path() /
+          ("siege_tool_test_" + std::to_string(getpid()) + "_" + std::to_string(n++));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_TRUE(fs::exists(kTool)) << "build siege-tool first: " << kTool;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Result Run(const std::vector<std::string>& args) {
+    std::string cmd = Quote(kTool);
+    for (const auto& a : args) cmd += " " + Quote(a);
+    cmd += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string()) + " </dev/null";
+    int status = std::system(cmd.c_str());
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = Slurp(dir / "out");
+    r.err = Slurp(dir / "err");
+    return r;
+  }
+
+  fs::path Write(const std::string& name, const std::string& bytes) {
+    fs::path p = dir / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+
+  Result Prefs(std::vector<std::string> args) {
+    args.insert(args.begin(), {"prefs", "--data-dir", (dir / "data").string()});
+    return Run(args);
+  }
+
+  const std::string kTool = SIEGE_BINARY_DIR "/app/siege-tool";
+  fs::path dir;
+};
+
+TEST_F(SiegeToolTest, HelpAndUnknownCommand) {
+  Result top = Run({"--help"});
+  EXPECT_EQ(top.code, 0);
+  EXPECT_NE(top.out.find("csv"), std::string::npos);
+  EXPECT_NE(top.out.find("prefs"), std::string::npos);
+  for (const char* cmd : {"csv", "prefs"}) {
+    Result help = Run({cmd, "--help"});
+    EXPECT_EQ(help.code, 0) << cmd;
+    EXPECT_NE(help.out.find(std::string("siege-tool ") + cmd), std::string::npos) << cmd;
+  }
+  EXPECT_EQ(Run({}).code, 2);
+  Result bad = Run({"fly"});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("unknown command fly"), std::string::npos);
+}
+
+TEST_F(SiegeToolTest, CsvPrintsRowsInColumnOrder) {
+  fs::path table = Write("武将.csv",
+                         "\xEF\xBB\xBFid,name,#note,skill\r\n编号,名字,备注,技能\r\nint,string,,string\r\n"
+                         "1,关羽,x,\"落雷,2\"\r\n2,\"张\"\"飞\",y,\r\n");
+  Result r = Run({"csv", table.string()});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "{\"id\":\"1\",\"name\":\"关羽\",\"skill\":\"落雷,2\"}\n"
+            "{\"id\":\"2\",\"name\":\"张\\\"飞\",\"skill\":\"\"}\n");
+  Result skip = Run({"csv", table.string(), "--skip", "2"});
+  EXPECT_EQ(skip.code, 0);
+  EXPECT_EQ(skip.out.substr(0, skip.out.find('\n')),
+            "{\"id\":\"int\",\"name\":\"string\",\"skill\":\"string\"}");
+}
+
+TEST_F(SiegeToolTest, CsvErrorsExitTwo) {
+  fs::path shortRow = Write("t.csv", "id,name\nd,d\nd,d\n1\n");
+  Result r = Run({"csv", shortRow.string()});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("t.csv"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("row 4"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
+
+  Result missing = Run({"csv", (dir / "none.csv").string()});
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_NE(missing.err.find("none.csv"), std::string::npos);
+
+  EXPECT_EQ(Run({"csv"}).code, 2);
+  EXPECT_EQ(Run({"csv", shortRow.string(), "--skip", "x"}).code, 2);
+  EXPECT_EQ(Run({"csv", shortRow.string(), "--skip"}).code, 2);
+}
+
+TEST_F(SiegeToolTest, PrefsSetGetListDelete) {
+  EXPECT_EQ(Prefs({"set", "GameCoins", "int", "1500"}).code, 0);
+  EXPECT_EQ(Prefs({"set", "Volume", "float", "0.1"}).code, 0);
+  EXPECT_EQ(Prefs({"set", "HeroLevel1001", "string", "2,15"}).code, 0);
+
+  Result get = Prefs({"get", "Volume"});
+  EXPECT_EQ(get.code, 0);
+  EXPECT_EQ(get.out, "{\"key\":\"Volume\",\"type\":\"float\",\"value\":0.1}\n");
+
+  Result list = Prefs({"list"});
+  EXPECT_EQ(list.code, 0);
+  EXPECT_EQ(list.out,
+            "{\"key\":\"GameCoins\",\"type\":\"int\",\"value\":1500}\n"
+            "{\"key\":\"HeroLevel1001\",\"type\":\"string\",\"value\":\"2,15\"}\n"
+            "{\"key\":\"Volume\",\"type\":\"float\",\"value\":0.1}\n");
+
+  EXPECT_EQ(Prefs({"delete", "GameCoins"}).code, 0);
+  Result gone = Prefs({"get", "GameCoins"});
+  EXPECT_EQ(gone.code, 1);
+  EXPECT_NE(gone.err.find("no such key"), std::string::npos);
+  Result deleteMissing = Prefs({"delete", "GameCoins"});
+  EXPECT_EQ(deleteMissing.code, 0);
+  EXPECT_TRUE(deleteMissing.err.empty());
+}
+
+TEST_F(SiegeToolTest, PrefsBadValueStoresNothing) {
+  EXPECT_EQ(Prefs({"set", "Gold", "int", "7"}).code, 0);
+  for (auto [type, value] : std::vector<std::pair<std::string, std::string>>{
+           {"int", "1.5"}, {"int", "lots"}, {"int", "99999999999"}, {"float", "nan"}, {"float", ""}}) {
+    Result r = Prefs({"set", "Gold", type, value});
+    EXPECT_EQ(r.code, 2) << type << " " << value;
+  }
+  EXPECT_EQ(Prefs({"set", "Gold", "double", "1"}).code, 2);
+  EXPECT_EQ(Prefs({"get", "Gold"}).out, "{\"key\":\"Gold\",\"type\":\"int\",\"value\":7}\n");
+  EXPECT_EQ(Run({"prefs", "list"}).code, 2);  // no --data-dir
+  EXPECT_EQ(Prefs({"fly"}).code, 2);
+  EXPECT_EQ(Prefs({"get"}).code, 2);
+}
+
+TEST_F(SiegeToolTest, PrefsOnMissingStoreCreatesNothingWhenReading) {
+  EXPECT_EQ(Prefs({"list"}).code, 0);
+  EXPECT_EQ(Prefs({"get", "x"}).code, 1);
+  EXPECT_FALSE(fs::exists(dir / "data" / "settings.sqlite"));
+}
+
+TEST_F(SiegeToolTest, PrefsCorruptStoreExitsThreeAndLeavesFile) {
+  fs::create_directories(dir / "data");
+  std::string garbage(4096, '\x5a');
+  fs::path file = Write("data/settings.sqlite", garbage);
+  for (auto args : std::vector<std::vector<std::string>>{{"list"}, {"get", "a"}, {"set", "a", "int", "1"}}) {
+    Result r = Prefs(args);
+    EXPECT_EQ(r.code, 3) << args[0];
+    EXPECT_NE(r.err.find("corrupt"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Slurp(file), garbage);
+  EXPECT_EQ(fs::directory_iterator(dir / "data")->path().filename(), "settings.sqlite");
+}
+
+}  // namespace

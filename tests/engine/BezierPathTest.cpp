@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/BezierPath.h"
+
+using namespace siege::engine;
+
+namespace {
+
+// A curved lane on the ground plane, two segments.
+BezierPath CurvedLane() {
+  return BezierPath::FromControlPoints(
+      {{0, 0, 0}, {10, 0, 0}, {20, 0, 10}, {20, 0, 20}, {20, 0, 30}, {5, 0, 40}, {-10, 0, 30}});
+}
+
+// Independent reference: a very fine polyline of the same cubics.
+double ReferenceLength(const std::vector<Vec3>& cp) {
+  double total = 0;
+  for (std::size_t s = 0; s + 3 < cp.size(); s += 3) {
+    auto at = [&](double t) {
+      const double u = 1 - t;
+      double r[3];
+      const float* p[4] = {&cp[s].x, &cp[s + 1].x, &cp[s + 2].x, &cp[s + 3].x};
+      for (int k = 0; k < 3; ++k)
+        r[k] = u * u * u * p[0][k] + 3 * u * u * t * p[1][k] + 3 * u * t * t * p[2][k] + t * t * t * p[3][k];
+      return std::array<double, 3>{r[0], r[1], r[2]};
+    };
+    auto prev = at(0);
+    const int n = 200000;
+    for (int i = 1; i <= n; ++i) {
+      auto cur = at(static_cast<double>(i) / n);
+      total += std::sqrt((cur[0] - prev[0]) * (cur[0] - prev[0]) + (cur[1] - prev[1]) * (cur[1] - prev[1]) +
+                         (cur[2] - prev[2]) * (cur[2] - prev[2]));
+      prev = cur;
+    }
+  }
+  return total;
+}
+
+void ExpectNear(const Vec3& a, const Vec3& b, float tol) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+}  // namespace
+
+TEST(BezierPath, StraightSegmentIsMeasuredByDistanceNotParameter) {
+  // Handles bunched near the ends: the curve parameter runs unevenly, the
+  // distance must not.
+  auto lane = BezierPath::FromControlPoints({{0, 0, 0}, {1, 0, 0}, {9, 0, 0}, {10, 0, 0}});
+  EXPECT_NEAR(lane.Length(), 10.0f, 1e-4f);
+  for (float d : {1.0f, 2.5f, 5.0f, 9.0f}) ExpectNear(lane.PointAtDistance(d), {d, 0, 0}, 1e-4f);
+  ExpectNear(lane.PointAtNormalized(0.25f), {2.5f, 0, 0}, 1e-4f);
+  ExpectNear(lane.DirectionAtDistance(5), {1, 0, 0}, 1e-5f);
+}
+
+TEST(BezierPath, PolylineLengthAndPoints) {
+  auto lane = BezierPath::FromPolyline({{0, 0, 0}, {3, 0, 4}, {3, 0, 10}});
+  EXPECT_EQ(lane.SegmentCount(), 2u);
+  EXPECT_NEAR(lane.Length(), 11.0f, 1e-4f);
+  ExpectNear(lane.PointAtDistance(5.0f), {3, 0, 4}, 1e-4f);
+  ExpectNear(lane.PointAtDistance(8.0f), {3, 0, 7}, 1e-4f);
+  ExpectNear(lane.DirectionAtDistance(8.0f), {0, 0, 1}, 1e-5f);
+}
+
+TEST(BezierPath, CurvedLengthWithinATenthOfAPercent) {
+  auto lane = CurvedLane();
+  const double reference = ReferenceLength(lane.ControlPoints());
+  EXPECT_NEAR(lane.Length(), reference, reference * 1e-3);
+  EXPECT_NEAR(lane.Length(), reference, reference * 1e-5) << "the table is in fact much finer";
+  // Equal steps of distance give equal chords where the lane is nearly straight locally.
+  const float step = 0.01f;
+  for (float d = 0; d < lane.Length() - step; d += lane.Length() / 37)
+    EXPECT_NEAR(Distance(lane.PointAtDistance(d), lane.PointAtDistance(d + step)), step, step * 1e-2) << d;
+}
+
+TEST(BezierPath, DistancesClampToExactEnds) {
+  auto lane = CurvedLane();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (float d : {-5.0f, 0.0f, -0.0f, -inf, nan}) EXPECT_EQ(lane.PointAtDistance(d), lane.Start()) << d;
+  for (float d : {lane.Length(), lane.Length() + 1, inf}) EXPECT_EQ(lane.PointAtDistance(d), lane.End()) << d;
+  EXPECT_EQ(lane.PointAtNormalized(0), lane.Start());
+  EXPECT_EQ(lane.PointAtNormalized(1), lane.End());
+  EXPECT_EQ(lane.PointAtNormalized(2), lane.End());
+  EXPECT_EQ(lane.End(), (Vec3{-10, 0, 30}));
+}
+
+TEST(BezierPath, ClosestPositionIsExactlyZeroOrOneAtTheEnds) {
+  auto lane = CurvedLane();
+  struct Case {
+    const char* name;
+    Vec3 point;
+    float expected;
+  };
+  const Case cases[] = {
+      {"start", lane.Start(), 0.0f},
+      {"end", lane.End(), 1.0f},
+      {"behind the start", {-5, 0, 0}, 0.0f},
+      {"past the end", {-14.5f, 0, 27}, 1.0f},
+      {"end point as walked to", lane.PointAtDistance(lane.Length()), 1.0f},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lane.ClosestNormalizedPosition(c.point), c.expected) << c.name;
+}
+
+TEST(BezierPath, ClosestPositionFindsPointsAlongTheLane) {
+  auto lane = CurvedLane();
+  for (float t : {0.05f, 0.3f, 0.49f, 0.5f, 0.51f, 0.75f, 0.97f}) {
+    const Vec3 p = lane.PointAtNormalized(t);
+    EXPECT_NEAR(lane.ClosestNormalizedPosition(p), t, 1e-5f) << t;
+  }
+  // A unit walking beside a straight lane is placed by its foot point.
+  auto straight = BezierPath::FromPolyline({{0, 0, 0}, {10, 0, 0}});
+  EXPECT_NEAR(straight.ClosestNormalizedPosition({5, 0, 1.5f}), 0.5f, 1e-6f);
+  EXPECT_NEAR(straight.ClosestDistance({2, 3, -1.5f}), 2.0f, 1e-5f);
+}
+
+TEST(BezierPath, HandleOnItsAnchorStillHasADirection) {
+  auto lane = BezierPath::FromControlPoints({{0, 0, 0}, {0, 0, 0}, {0, 0, 10}, {0, 0, 10}});
+  EXPECT_NEAR(lane.Length(), 10.0f, 1e-4f);
+  ExpectNear(lane.DirectionAtDistance(0), {0, 0, 1}, 1e-4f);
+  ExpectNear(lane.DirectionAtDistance(lane.Length()), {0, 0, 1}, 1e-4f);
+}
+
+TEST(BezierPath, ZeroLengthLaneIsSafe) {
+  auto lane = BezierPath::FromPolyline({{2, 0, 2}, {2, 0, 2}});
+  EXPECT_EQ(lane.Length(), 0.0f);
+  EXPECT_EQ(lane.PointAtDistance(1), (Vec3{2, 0, 2}));
+  EXPECT_EQ(lane.DirectionAtDistance(0), Vec3{});
+  EXPECT_EQ(lane.ClosestNormalizedPosition({5, 0, 5}), 1.0f) << "standing on it counts as arrived";
+}
+
+TEST(BezierPath, BadControlPointsAreRejected) {
+  EXPECT_THROW(BezierPath::FromControlPoints({}), std::invalid_argument);
+  EXPECT_THROW(BezierPath::FromControlPoints({{0, 0, 0}}), std::invalid_argument);
+  EXPECT_THROW(BezierPath::FromControlPoints({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}), std::invalid_argument);
+  EXPECT_THROW(BezierPath::FromControlPoints({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}),
+               std::invalid_argument);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_THROW(BezierPath::FromControlPoints({{0, 0, 0}, {nan, 0, 0}, {2, 0, 0}, {3, 0, 0}}),
+               std::invalid_argument);
+  EXPECT_THROW(BezierPath::FromPolyline({{0, 0, 0}}), std::invalid_argument);
+}

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/RecorderComponent.h"
+
+using namespace siege::engine;
+using siege::engine::testing::OnUpdate;
+using siege::engine::testing::Recorder;
+using Log_ = std::vector<std::string>;
+
+TEST(Lifecycle, FullOrderFromCreationToDestruction) {
+  Log_ log;  // outlives the engine, whose teardown still logs
+  Engine engine;
+  GameObject* obj = GameObject::Create("A");
+  obj->AddComponent<Recorder>(log, "a");
+  EXPECT_EQ(log, (Log_{"a:Awake", "a:OnEnable"}));
+  engine.RunFrames(2);
+  Destroy(obj);
+  engine.RunFrames(1);
+  EXPECT_EQ(log, (Log_{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:Update",
+                       "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
+}
+
+TEST(Lifecycle, ComponentAddedDuringAFrameStartsInTheNextFrame) {
+  Log_ log;  // outlives the engine, whose teardown still logs
+  Engine engine;
+  GameObject* host = GameObject::Create("host");
+  GameObject* target = GameObject::Create("target");
+  host->AddComponent<OnUpdate>([&](int frame) {
+    log.push_back("frame" + std::to_string(frame));
+    if (frame == 1) target->AddComponent<Recorder>(log, "late");
+  });
+  engine.RunFrames(1);
+  EXPECT_EQ(log, (Log_{"frame1", "late:Awake", "late:OnEnable"}));
+  engine.RunFrames(1);
+  EXPECT_EQ(log, (Log_{"frame1", "late:Awake", "late:OnEnable", "late:Start", "frame2", "late:Update",
+                       "late:LateUpdate"}));
+}
+
+struct ActivationCase {
+  const char* name;
+  std::function<void(GameObject* parent, GameObject* child, Component* comp)> act;
+  Log_ expected;
+};
+
+class Activation : public ::testing::TestWithParam<ActivationCase> {};
+
+TEST_P(Activation, CallsFollowTheHierarchy) {
+  Log_ log;  // outlives the engine, whose teardown still logs
+  Engine engine;
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child", parent);
+  Component* comp = child->AddComponent<Recorder>(log, "c");
+  engine.RunFrames(1);
+  log.clear();
+  GetParam().act(parent, child, comp);
+  EXPECT_EQ(log, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Activation,
+    ::testing::Values(ActivationCase{"DeactivateSelfThenReactivate",
+                                     [](GameObject*, GameObject* c, Component*) {
+                                       c->SetActive(false);
+                                       Engine::Current().RunFrames(1);
+                                       c->SetActive(true);
+                                       Engine::Current().RunFrames(1);
+                                     },
+                                     {"c:OnDisable", "c:OnEnable", "c:Update", "c:LateUpdate"}},
+                      ActivationCase{"DeactivateParentDisablesChild",
+                                     [](GameObject* p, GameObject* c, Component*) {
+                                       p->SetActive(false);
+                                       EXPECT_TRUE(c->ActiveSelf());
+                                       EXPECT_FALSE(c->ActiveInHierarchy());
+                                       Engine::Current().RunFrames(1);
+                                       p->SetActive(true);
+                                     },
+                                     {"c:OnDisable", "c:OnEnable"}},
+                      ActivationCase{"InactiveChildStaysDisabledWhenParentReturns",
+                                     [](GameObject* p, GameObject* c, Component*) {
+                                       c->SetActive(false);
+                                       p->SetActive(false);
+                                       p->SetActive(true);
+                                       Engine::Current().RunFrames(1);
+                                     },
+                                     {"c:OnDisable"}},
+                      ActivationCase{"DisabledComponentGetsNoUpdate",
+                                     [](GameObject*, GameObject*, Component* comp) {
+                                       comp->SetEnabled(false);
+                                       Engine::Current().RunFrames(1);
+                                       comp->SetEnabled(true);
+                                       Engine::Current().RunFrames(1);
+                                     },
+                                     {"c:OnDisable", "c:OnEnable", "c:Update", "c:LateUpdate"}},
+                      ActivationCase{"MovingUnderAnInactiveParentDisables",
+                                     [](GameObject*, GameObject* c, Component*) {
+                                       GameObject* off = GameObject::Create("off");
+                                       off->SetActive(false);
+                                       c->SetParent(off);
+                                     },
+                                     {"c:OnDisable"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Lifecycle, ComponentOnInactiveObjectAwakesAtFirstActivation) {
+  Log_ log;  // outlives the engine, whose teardown still logs
+  Engine engine;
+  GameObject* obj = GameObject::Create("sleeper");
+  obj->SetActive(false);
+  obj->AddComponent<Recorder>(log, "s");
+  engine.RunFrames(2);
+  EXPECT_TRUE(log.empty());
+  obj->SetActive(true);
+  engine.RunFrames(1);
+  EXPECT_EQ(log, (Log_{"s:Awake", "s:OnEnable", "s:Start", "s:Update", "s:LateUpdate"}));
+  // Never-awoken components get no OnDestroy.
+  GameObject* never = GameObject::Create("never");
+  never->SetActive(false);
+  never->AddComponent<Recorder>(log, "n");
+  Destroy(never);
+  log.clear();
+  engine.RunFrames(1);
+  EXPECT_EQ(log, (Log_{"s:Update", "s:LateUpdate"}));
+}
+
+TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
+  Log_ log;  // outlives the engine, whose teardown still logs
+  Engine engine;
+  GameObject* victim = GameObject::Create("victim");
+  GameObject* kid = GameObject::Create("kid", victim);
+  kid->AddComponent<Recorder>(log, "kid");
+  ObjectRef victimRef(victim), kidRef(kid);
+  Handle<Recorder> compRef(kid->GetComponent<Recorder>());
+  GameObject* killer = GameObject::Create("killer");
+  killer->AddComponent<OnUpdate>([&](int frame) {
+    if (frame != 2) return;
+    Destroy(victim);
+    EXPECT_TRUE(victimRef);  // still there until the frame ends
+    EXPECT_TRUE(victim->IsDestroying());
+  });
+  engine.RunFrames(1);
+  log.clear();
+  engine.RunFrames(1);
+  // kid was made before killer, so its Update ran this frame; its LateUpdate did not.
+  EXPECT_EQ(log, (Log_{"kid:Update", "kid:OnDisable", "kid:OnDestroy"}));
+  EXPECT_FALSE(victimRef);
+  EXPECT_FALSE(kidRef);
+  EXPECT_FALSE(compRef);
+  EXPECT_EQ(victimRef.Get(), nullptr);
+  EXPECT_EQ(engine.RootCount(), 1);
+}
+
+TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
+  Log_ log;  // outlives the engine, whose teardown still logs
+  Engine engine;
+  GameObject* obj = GameObject::Create("obj");
+  auto* a = obj->AddComponent<Recorder>(log, "a");
+  obj->AddComponent<Recorder>(log, "b");
+  engine.RunFrames(1);
+  log.clear();
+  Destroy(a);
+  engine.RunFrames(1);
+  EXPECT_EQ(log, (Log_{"b:Update", "b:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
+  EXPECT_EQ(obj->ComponentCount(), 1);
+  EXPECT_EQ(obj->GetComponents<Recorder>().size(), 1u);
+}
+
+class Thrower : public Component {
+ public:
+  void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST(Lifecycle, CallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
+  Log_ log;
+  Engine engine;
+  LogCapture capture;
+  GameObject::Create("bad")->AddComponent<Thrower>();
+  GameObject::Create("good")->AddComponent<Recorder>(log, "g");
+  engine.RunFrames(1);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "Update of bad failed: boom"));
+  EXPECT_EQ(log, (Log_{"g:Awake", "g:OnEnable", "g:Start", "g:Update", "g:LateUpdate"}));
+}
+
+class SeesChildren : public Component {
+ public:
+  void Awake() override { childrenAtAwake = GetGameObject()->ChildCount(); }
+  int childrenAtAwake = -1;
+};
+
+TEST(Lifecycle, TemplateTreeIsCompleteBeforeAwake) {
+  Engine engine;
+  ObjectTemplate tmpl = [](GameObject* parent) {
+    GameObject* root = GameObject::Create("Build", parent);
+    root->AddComponent<SeesChildren>();
+    GameObject::Create("View", root);
+    GameObject::Create("HUD", root);
+    return root;
+  };
+  GameObject* map = GameObject::Create("Map");
+  GameObject* a = Instantiate(tmpl, map);
+  GameObject* b = Instantiate(tmpl, map);
+  EXPECT_EQ(a->GetComponent<SeesChildren>()->childrenAtAwake, 2);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(b->GetSiblingIndex(), 1);
+
+  // Under an inactive parent nothing awakes yet.
+  GameObject* off = GameObject::Create("off");
+  off->SetActive(false);
+  GameObject* c = Instantiate(tmpl, off);
+  EXPECT_EQ(c->GetComponent<SeesChildren>()->childrenAtAwake, -1);
+
+  engine.RegisterTemplate("Map/TurretBullet", tmpl);
+  EXPECT_NE(engine.Instantiate("Map/TurretBullet", map), nullptr);
+  LogCapture capture;
+  EXPECT_EQ(engine.Instantiate("Map/Nothing", map), nullptr);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "Unknown object template: Map/Nothing"));
+}

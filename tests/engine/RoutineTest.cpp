@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/RecorderComponent.h"
+
+using namespace siege::engine;
+using siege::engine::testing::OnUpdate;
+using siege::engine::testing::RoutineBox;
+
+namespace {
+
+int64_t FrameOf(Engine& e) { return e.Time().FrameCount(); }
+
+// Sets a flag when the coroutine frame is torn down.
+struct FrameGuard {
+  std::shared_ptr<bool> freed;
+  ~FrameGuard() {
+    if (freed) *freed = true;
+  }
+};
+
+class RoutineFixture : public ::testing::Test {
+ protected:
+  RoutineFixture() { box = GameObject::Create("Box")->AddComponent<RoutineBox>(); }
+  Engine engine;
+  RoutineBox* box;
+};
+
+Routine WaitThenMark(std::function<detail::Wait()> wait, Engine& e, int64_t& resumedAt, FramePhase& phase) {
+  co_await wait();
+  resumedAt = FrameOf(e);
+  phase = e.Phase();
+}
+
+struct WaitCase {
+  const char* name;
+  float timeScale;
+  std::function<detail::Wait()> wait;
+  int64_t expectedFrame;  // -1: never within 40 frames
+  FramePhase expectedPhase = FramePhase::Routines;
+};
+
+class Waits : public RoutineFixture, public ::testing::WithParamInterface<WaitCase> {};
+
+bool g_flag = false;
+
+TEST_P(Waits, EndInTheExpectedFrame) {
+  const WaitCase& c = GetParam();
+  g_flag = false;
+  engine.Time().SetTimeScale(c.timeScale);
+  GameObject::Create("setter")->AddComponent<OnUpdate>([](int frame) {
+    if (frame == 3) g_flag = true;
+  });
+  int64_t resumedAt = -1;
+  FramePhase phase = FramePhase::Idle;
+  box->StartRoutine(WaitThenMark(c.wait, engine, resumedAt, phase));
+  engine.RunFrames(40, 0.25);
+  EXPECT_EQ(resumedAt, c.expectedFrame);
+  if (c.expectedFrame >= 0) {
+    EXPECT_EQ(phase, c.expectedPhase);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Waits,
+    ::testing::Values(WaitCase{"GameSeconds", 1, [] { return WaitGameSeconds(1); }, 4},
+                      WaitCase{"GameSecondsFasterAtScale2", 2, [] { return WaitGameSeconds(1); }, 2},
+                      WaitCase{"GameSecondsFrozenAtScale0", 0, [] { return WaitGameSeconds(1); }, -1},
+                      WaitCase{"RealSecondsAtScale0", 0, [] { return WaitRealSeconds(1); }, 4},
+                      WaitCase{"RealSecondsIgnoreScale2", 2, [] { return WaitRealSeconds(1); }, 4},
+                      WaitCase{"ZeroSecondsIsNextFrame", 0, [] { return WaitGameSeconds(0); }, 1},
+                      WaitCase{"NextFrame", 1, [] { return NextFrame(); }, 1},
+                      WaitCase{"UntilSeesUpdateOfTheSameFrame", 1,
+                               [] { return WaitUntil([] { return g_flag; }); }, 3},
+                      WaitCase{"WhileFlagIsDown", 1, [] { return WaitWhile([] { return !g_flag; }); }, 3},
+                      WaitCase{"EndOfFrame", 0, [] { return WaitEndOfFrame(); }, 1, FramePhase::EndOfFrame}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+Routine Ticker(Engine& e, double seconds, std::vector<double>& at) {
+  while (true) {
+    co_await WaitGameSeconds(seconds);
+    at.push_back(e.Time().Time());
+  }
+}
+
+TEST_F(RoutineFixture, OvershootIsDroppedNotCarried) {
+  std::vector<double> at;
+  box->StartRoutine(Ticker(engine, 1.0, at));
+  engine.RunFrames(9, 0.4);
+  ASSERT_EQ(at.size(), 3u);
+  EXPECT_NEAR(at[0], 1.2, 1e-9);
+  EXPECT_NEAR(at[1], 2.4, 1e-9);  // carrying the 0.2 overshoot would give 2.0
+  EXPECT_NEAR(at[2], 3.6, 1e-9);
+}
+
+TEST_F(RoutineFixture, OneSecondAtSixtyFramesIsSixtyFrames) {
+  std::vector<double> at;
+  box->StartRoutine(Ticker(engine, 1.0, at));
+  engine.RunFrames(59);
+  EXPECT_TRUE(at.empty());
+  engine.RunFrames(1);
+  EXPECT_EQ(at.size(), 1u);
+  engine.RunFrames(60);
+  EXPECT_EQ(at.size(), 2u);
+}
+
+Routine Counter(int& steps, double wait, std::shared_ptr<bool> freed = nullptr) {
+  FrameGuard guard{freed};
+  while (true) {
+    ++steps;
+    co_await WaitGameSeconds(wait);
+  }
+}
+
+TEST_F(RoutineFixture, StartRunsAtOnceStopSuspendsRestartDropsTheWait) {
+  int steps = 0;
+  Routine r = box->StartRoutine(Counter(steps, 10));
+  EXPECT_EQ(steps, 1);  // synchronous up to the first wait
+  EXPECT_TRUE(r.IsRunning());
+  engine.RunFrames(2);
+  box->StopRoutine(r);
+  EXPECT_TRUE(r.IsStopped());
+  engine.RunFrames(20 * 60);  // far past the wait
+  EXPECT_EQ(steps, 1);
+  box->StartRoutine(r);
+  EXPECT_EQ(steps, 2);  // resumed at once, the rest of the wait dropped
+  engine.RunFrames(10 * 60 - 1);
+  EXPECT_EQ(steps, 2);  // the next wait counts from the restart
+  engine.RunFrames(1);
+  EXPECT_EQ(steps, 3);
+  // Starting a waiting routine again also resumes it at once.
+  box->StartRoutine(r);
+  EXPECT_EQ(steps, 4);
+}
+
+TEST_F(RoutineFixture, DisablingTheOwnerStopsAndEnablingLeavesItToTheOwner) {
+  int steps = 0;
+  Routine r = box->StartRoutine(Counter(steps, 1));
+  box->GetGameObject()->SetActive(false);
+  EXPECT_TRUE(r.IsStopped());
+  box->GetGameObject()->SetActive(true);
+  engine.RunFrames(120);
+  EXPECT_EQ(steps, 1);
+  box->StartRoutine(r);
+  EXPECT_EQ(steps, 2);
+}
+
+TEST_F(RoutineFixture, InactiveOwnerCannotStartARoutine) {
+  LogCapture capture;
+  box->SetEnabled(false);
+  int steps = 0;
+  Routine r = box->StartRoutine(Counter(steps, 1));
+  EXPECT_EQ(steps, 0);
+  EXPECT_FALSE(r.IsStarted());
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "Routine not started: Box is inactive"));
+  box->SetEnabled(true);
+  box->StartRoutine(r);
+  EXPECT_EQ(steps, 1);
+}
+
+TEST_F(RoutineFixture, RoutineEndsWithItsOwner) {
+  int steps = 0;
+  auto freed = std::make_shared<bool>(false);
+  Routine r = box->StartRoutine(Counter(steps, 1, freed));
+  Destroy(box->GetGameObject());
+  engine.RunFrames(1);
+  EXPECT_TRUE(r.IsDone());
+  EXPECT_TRUE(*freed);
+  engine.RunFrames(120);
+  EXPECT_EQ(steps, 1);
+}
+
+TEST_F(RoutineFixture, StoppedRoutineWithoutHandlesIsFreed) {
+  int steps = 0;
+  auto freed = std::make_shared<bool>(false);
+  box->StartRoutine(Counter(steps, 1, freed));
+  box->StopAllRoutines();
+  engine.RunFrames(1);
+  EXPECT_TRUE(*freed);
+}
+
+Routine Child(std::vector<std::string>& log, bool fail) {
+  log.push_back("child begins");
+  co_await NextFrame();
+  if (fail) throw std::runtime_error("child failed");
+  log.push_back("child ends");
+}
+
+Routine Parent(std::vector<std::string>& log, bool fail) {
+  log.push_back("parent begins");
+  try {
+    co_await Child(log, fail);
+  } catch (const std::exception& e) {
+    log.push_back(std::string("caught ") + e.what());
+  }
+  log.push_back("parent ends");
+}
+
+TEST_F(RoutineFixture, NestedRoutineRunsInsideItsCaller) {
+  for (bool fail : {false, true}) {
+    std::vector<std::string> log;
+    Routine r = box->StartRoutine(Parent(log, fail));
+    EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "child begins"}));
+    engine.RunFrames(1);
+    std::vector<std::string> expected{"parent begins", "child begins",
+                                      fail ? "caught child failed" : "child ends", "parent ends"};
+    EXPECT_EQ(log, expected);
+    EXPECT_TRUE(r.IsDone());
+  }
+}
+
+enum class BuyResult { Waiting, Fail, Success };
+
+ValueRoutine<BuyResult> BuyCard(const bool& adWatched, int& polls) {
+  while (!adWatched) {
+    ++polls;
+    co_yield BuyResult::Waiting;
+  }
+  co_yield BuyResult::Success;
+}
+
+Routine GetNow(const bool& adWatched, int& polls, std::optional<BuyResult>& result) {
+  result = co_await BuyCard(adWatched, polls);
+}
+
+TEST_F(RoutineFixture, ValueRoutineHandsItsValuesToTheCaller) {
+  bool watched = false;
+  int polls = 0;
+  std::optional<BuyResult> result;
+  Routine r = box->StartRoutine(GetNow(watched, polls, result));
+  engine.RunFrames(3);
+  EXPECT_EQ(polls, 4);  // once at the start, then every frame
+  EXPECT_FALSE(result);
+  watched = true;
+  engine.RunFrames(1);  // yields Success
+  EXPECT_FALSE(result);
+  engine.RunFrames(1);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, BuyResult::Success);
+  EXPECT_TRUE(r.IsDone());
+
+  // Polled from outside: the caller reads Value() while it runs.
+  watched = false;
+  ValueRoutine<BuyResult> buy = BuyCard(watched, polls);
+  box->StartRoutine(buy);
+  EXPECT_EQ(buy.Value(), BuyResult::Waiting);
+  watched = true;
+  engine.RunFrames(1);
+  EXPECT_EQ(buy.Value(), BuyResult::Success);
+  EXPECT_FALSE(buy.IsDone());
+  engine.RunFrames(1);
+  EXPECT_TRUE(buy.IsDone());
+}
+
+Routine Waiter(Routine other, bool& done) {
+  co_await other;
+  done = true;
+}
+
+TEST_F(RoutineFixture, AwaitingARoutineStartedOnItsOwnWaitsForItsEnd) {
+  int steps = 0;
+  bool done = false;
+  Routine worker = box->StartRoutine([](int& s) -> Routine {
+    co_await WaitGameSeconds(1);
+    ++s;
+  }(steps));
+  box->StartRoutine(Waiter(worker, done));
+  engine.RunFrames(59);
+  EXPECT_FALSE(done);
+  engine.RunFrames(1);
+  EXPECT_EQ(steps, 1);
+  engine.RunFrames(1);
+  EXPECT_TRUE(done);
+}
+
+Routine Explodes(int& before) {
+  ++before;
+  co_await NextFrame();
+  throw std::runtime_error("bad cell");
+}
+
+TEST_F(RoutineFixture, ExceptionIsLoggedWithTheOwnerAndTheGameGoesOn) {
+  LogCapture capture;
+  int before = 0, steps = 0;
+  Routine bad = box->StartRoutine(Explodes(before));
+  Routine good = box->StartRoutine(Counter(steps, 0));
+  engine.RunFrames(3);
+  EXPECT_TRUE(bad.IsDone());
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "Routine of Box ended by an exception: bad cell"));
+  EXPECT_EQ(steps, 4);
+  // Thrown before the first wait: same treatment, StartRoutine returns normally.
+  Routine early = box->StartRoutine([]() -> Routine {
+    throw std::runtime_error("at once");
+    co_return;
+  }());
+  EXPECT_TRUE(early.IsDone());
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "ended by an exception: at once"));
+}
+
+TEST_F(RoutineFixture, HostRunsAcrossSceneLoadsAndInactiveObjects) {
+  engine.Scenes().Register("a", [](Engine&) { GameObject::Create("thing"); });
+  int steps = 0;
+  engine.Host().StartRoutine(Counter(steps, 0));
+  box->GetGameObject()->SetActive(false);
+  engine.Scenes().LoadScene("a");
+  engine.RunFrames(3);
+  EXPECT_EQ(steps, 4);
+  EXPECT_EQ(&RoutineHost::Global(), &engine.Host());
+}
+
+Routine Loading(int& progress, std::vector<int64_t>& frames, Engine& e) {
+  progress = 1;
+  co_await WaitEndOfFrame();
+  while (progress < 100) {
+    ++progress;
+    frames.push_back(FrameOf(e));
+    co_await WaitEndOfFrame();
+  }
+}
+
+TEST_F(RoutineFixture, EndOfFrameLoopStepsOncePerFrame) {
+  int progress = 0;
+  std::vector<int64_t> frames;
+  box->StartRoutine(Loading(progress, frames, engine));
+  engine.RunFrames(98);
+  EXPECT_EQ(progress, 99);
+  engine.RunFrames(1);
+  EXPECT_EQ(progress, 100);
+  EXPECT_EQ(frames.front(), 1);
+  EXPECT_EQ(frames.back(), 99);
+}
+
+TEST_F(RoutineFixture, RestartFromInsideItselfIsRefused) {
+  LogCapture capture;
+  Routine self;
+  int steps = 0;
+  self = box->StartRoutine([](RoutineBox* b, Routine& me, int& s) -> Routine {
+    ++s;
+    b->StartRoutine(me);  // me is still empty here: started below
+    co_await NextFrame();
+    b->StartRoutine(me);
+    ++s;
+  }(box, self, steps));
+  engine.RunFrames(1);
+  EXPECT_EQ(steps, 2);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "restarted from inside itself"));
+}
+
+Routine Instant(int& n) {
+  ++n;
+  co_return;
+}
+
+Routine ChainOfInstants(int& n, std::vector<int>& seen) {
+  co_await Instant(n);
+  co_await Instant(n);
+  seen.push_back(n);
+  co_await WaitGameSeconds(1);  // the inner wait belongs to the whole chain
+  seen.push_back(n * 10);
+}
+
+TEST_F(RoutineFixture, ChildThatNeverWaitsReturnsAtOnceAndStopsWithTheChain) {
+  int n = 0;
+  std::vector<int> seen;
+  Routine r = box->StartRoutine(ChainOfInstants(n, seen));
+  EXPECT_EQ(seen, (std::vector<int>{2}));
+  box->StopRoutine(r);
+  engine.RunFrames(120);
+  EXPECT_EQ(seen.size(), 1u);
+  box->StartRoutine(r);
+  EXPECT_EQ(seen, (std::vector<int>{2, 20}));
+  EXPECT_TRUE(r.IsDone());
+}
+
+Routine SelfDestruct(GameObject* obj, int& after) {
+  co_await NextFrame();
+  Destroy(obj);
+  co_await NextFrame();
+  ++after;  // never: the owner is gone by then
+}
+
+TEST_F(RoutineFixture, RoutineThatDestroysItsOwnerEndsAtTheFrameEnd) {
+  int after = 0;
+  Routine r = box->StartRoutine(SelfDestruct(box->GetGameObject(), after));
+  engine.RunFrames(1);
+  EXPECT_TRUE(r.IsDone());
+  engine.RunFrames(3);
+  EXPECT_EQ(after, 0);
+}
+
+}  // namespace
