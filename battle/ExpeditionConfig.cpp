@@ -1,5 +1,7 @@
 #include "battle/ExpeditionConfig.h"
 
+#include "battle/records/CellReaders.h"
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -23,12 +25,6 @@ struct State {
 State& TheState() {
   static State state;
   return state;
-}
-
-engine::Random& CurrentRandom() {
-  if (engine::Random* random = engine::Services::Current().random) return *random;
-  static engine::Random fallback;
-  return fallback;
 }
 
 [[noreturn]] void NotFound(const std::string& what) {
@@ -255,7 +251,7 @@ const PVPEnemyData& ExpeditionConfig::GetPVPEnemyData(RankDan rankDan, int grade
 std::string ExpeditionConfig::GetRandomName(bool isChina) {
   const auto& names = Get().randomNames;
   // Ids 1..n-1: the last row is never drawn.
-  int id = CurrentRandom().Range(1, static_cast<int32_t>(names.size()));
+  int id = ConfigRandom().Range(1, static_cast<int32_t>(names.size()));
   auto it = names.find(id);
   if (it == names.end()) NotFound("no random name with id " + std::to_string(id) + " in 随机名称表.csv");
   return isChina ? it->second.nameChina : it->second.nameEnglish;
@@ -269,7 +265,7 @@ std::vector<economy::ArenaRewardItem> ExpeditionConfig::GetArenaRewardItem(const
   for (const PVPRewardData& r : Get().pvpRewards) {
     if (r.rankDanName != rankDanName || r.ranking != ranking) continue;
     // Each candidate draws a key; the smallest wins.
-    uint64_t key = CurrentRandom().NextU64();
+    uint64_t key = ConfigRandom().NextU64();
     if (chosen == nullptr || key < best) {
       chosen = &r;
       best = key;
@@ -326,7 +322,7 @@ BuildBelong ExpeditionConfig::GetAIAttackWeightPercent(int aiType, BuildBelong b
   for (const AIAttackWeightData& row : Get().csvAIAttackWeightDatas) {
     if (row.AItype != aiType) continue;
     if (row.attackPercent.empty()) break;
-    float r = CurrentRandom().Range(0.0f, 1.0f);
+    float r = ConfigRandom().Range(0.0f, 1.0f);
     if (r >= row.attackPercent.front())
       return bl == BuildBelong::Enemy ? BuildBelong::YellowEnemy : BuildBelong::Enemy;
     return BuildBelong::Player;

@@ -18,6 +18,8 @@ class ExpeditionConfig {
   // Loads (or reloads) from a folder of tables instead of the packaged
   // assets; throws core::ConfigError. For tools and tests.
   static void LoadFrom(const std::filesystem::path& tablesFolder);
+  // The same for an assets folder (its tables/ sub-folder), as --assets DIR names it.
+  static void LoadFromAssets(const std::filesystem::path& assetsRoot) { LoadFrom(assetsRoot / "tables"); }
   static void LoadWith(const TableReader& reader);
   static void ResetForTests();
   static bool IsLoaded();

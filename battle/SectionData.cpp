@@ -11,12 +11,6 @@ namespace siege::battle {
 
 namespace {
 
-engine::Random& CurrentRandom() {
-  if (engine::Random* random = engine::Services::Current().random) return *random;
-  static engine::Random fallback;
-  return fallback;
-}
-
 template <typename Enum>
 Enum ReadEnum(const core::TableRow& row, const std::string& key, int low, int high) {
   int value = row.Int(key);
@@ -103,7 +97,7 @@ void SectionData::SetPVPData(const std::vector<const PVPEnemyData*>& opponents, 
     winreward = opponents.front()->winreward;
     losereward = opponents.front()->losereward;
   }
-  prefab = "1v1_level" + std::to_string(CurrentRandom().Range(1, 8));
+  prefab = "1v1_level" + std::to_string(ConfigRandom().Range(1, 8));
 }
 
 EnemyAIData SectionData::GetEnemyAIData(BuildBelong side) const {

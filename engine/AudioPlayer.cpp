@@ -12,7 +12,8 @@
 namespace siege::engine {
 
 AudioPlayer::AudioPlayer(std::unique_ptr<AudioBackend> backend, std::filesystem::path soundsDir)
-    : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()), dir_(std::move(soundsDir)) {}
+    : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()),
+      dir_(std::move(soundsDir)) {}
 
 std::unique_ptr<AudioPlayer> AudioPlayer::Create(const std::filesystem::path& soundsDir, bool headless) {
   std::unique_ptr<AudioBackend> backend;

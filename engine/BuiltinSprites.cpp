@@ -1,8 +1,8 @@
 // The game's procedural art: one flat-cartoon style, thick dark outlines,
 // soft vertical gradients and a drop shadow, readable at phone size.
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -79,7 +79,8 @@ Paint Stone(const Box& b, float y0, float y1) {
 
 void Flag(PixelCanvas& c, const Box& b, float x, float top, float bottom, Color side) {
   c.Line(b.P(x, bottom), b.P(x, top), 2.4f * b.u, Paint::Solid(kWoodDark));
-  OutlinedPoly(c, b.Poly({{x, top}, {x + 16, top + 3}, {x + 12, top + 6.5f}, {x + 16, top + 10}, {x, top + 10}}),
+  OutlinedPoly(c,
+               b.Poly({{x, top}, {x + 16, top + 3}, {x + 12, top + 6.5f}, {x + 16, top + 10}, {x, top + 10}}),
                Paint::Solid(side.Shade(1.1f)), 1.6f * b.u);
 }
 
@@ -96,7 +97,8 @@ void Roof(PixelCanvas& c, const Box& b, float cx, float y, float half, float hei
   OutlinedPoly(c, pts, Side(b, side, y - height, y), 2.2f * b.u);
   c.Line(b.P(cx - half * 0.35f, y - height), b.P(cx + half * 0.35f, y - height), 2.6f * b.u,
          Paint::Solid(trim ? kGold : side.Shade(0.6f)));
-  if (trim) c.Line(b.P(cx - half + 2, y - 1.2f), b.P(cx + half - 2, y - 1.2f), 1.6f * b.u, Paint::Solid(kGold));
+  if (trim)
+    c.Line(b.P(cx - half + 2, y - 1.2f), b.P(cx + half - 2, y - 1.2f), 1.6f * b.u, Paint::Solid(kGold));
 }
 
 void Platform(PixelCanvas& c, const Box& b, Color side, bool ring) {
@@ -110,7 +112,8 @@ void Platform(PixelCanvas& c, const Box& b, Color side, bool ring) {
           Vec2 q{(p.x - m.x) / (30 * b.u), (p.y - m.y) / (6.5f * b.u)};
           return std::fabs(q.Length() - 1.0f) * 6.5f * b.u - 1.6f * b.u;
         },
-        Paint::Solid(side.WithAlpha(uint8_t(220))), m.x - 33 * b.u, m.y - 9 * b.u, m.x + 33 * b.u, m.y + 9 * b.u);
+        Paint::Solid(side.WithAlpha(uint8_t(220))), m.x - 33 * b.u, m.y - 9 * b.u, m.x + 33 * b.u,
+        m.y + 9 * b.u);
   }
 }
 
@@ -126,7 +129,8 @@ void LevelPips(PixelCanvas& c, const Box& b, int level) {
 
 void Tent(PixelCanvas& c, const Box& b, float cx, float base, float half, float height, Color side) {
   OutlinedPoly(c, b.Poly({{cx - half, base}, {cx, base - height}, {cx + half, base}}),
-               Paint::Linear(side.Shade(1.3f), side.Shade(0.75f), b.P(cx - half, 0), b.P(cx + half, 0)), 2.2f * b.u);
+               Paint::Linear(side.Shade(1.3f), side.Shade(0.75f), b.P(cx - half, 0), b.P(cx + half, 0)),
+               2.2f * b.u);
   c.FillPolygon(b.Poly({{cx - half * 0.28f, base}, {cx, base - height * 0.45f}, {cx + half * 0.28f, base}}),
                 Paint::Solid(kInk.Shade(1.4f)));
   c.Line(b.P(cx, base - height), b.P(cx, base - height * 0.45f), 1.4f * b.u, Paint::Solid(side.Shade(0.55f)));
@@ -166,7 +170,8 @@ void PaintBuilding(PixelCanvas& c, std::string_view name) {
       Platform(c, b, side, false);
       OutlinedPoly(c, b.Poly({{36, 80}, {64, 80}, {59, 38}, {41, 38}}), Stone(b, 38, 80), 2.2f * b.u);
       c.FillRoundRect(b.P(47, 50).x, b.P(47, 50).y, 6 * b.u, 13 * b.u, 3 * b.u, Paint::Solid(kInk));
-      OutlinedRoundRect(c, b, 30, 32, 40, 8, 2, Paint::Vertical(kWood.Shade(1.2f), kWood, b.P(0, 32).y, b.P(0, 40).y));
+      OutlinedRoundRect(c, b, 30, 32, 40, 8, 2,
+                        Paint::Vertical(kWood.Shade(1.2f), kWood, b.P(0, 32).y, b.P(0, 40).y));
       for (int i = 0; i < 4; ++i)
         c.Line(b.P(35 + i * 10, 32), b.P(35 + i * 10, 26), 1.8f * b.u, Paint::Solid(kWoodDark));
       Roof(c, b, 50, 27, 18, 18, side, trim);
@@ -209,12 +214,15 @@ void PaintArrow(PixelCanvas& c, std::string_view name) {
   float t = std::max(1.5f, h * 0.16f);
   c.Line({w * 0.12f, h / 2}, {w * 0.78f, h / 2}, t + 2, Paint::Solid(kInk));
   c.Line({w * 0.12f, h / 2}, {w * 0.78f, h / 2}, t, Paint::Solid(kWood.Shade(1.2f)));
-  std::vector<Vec2> head{{w * 0.72f, h * 0.12f}, {w * 0.99f, h / 2}, {w * 0.72f, h * 0.88f}, {w * 0.77f, h / 2}};
+  std::vector<Vec2> head{
+      {w * 0.72f, h * 0.12f}, {w * 0.99f, h / 2}, {w * 0.72f, h * 0.88f}, {w * 0.77f, h / 2}};
   c.FillPolygon(head, Paint::Solid(side));
   c.StrokePolygon(head, std::max(1.0f, h * 0.08f), Paint::Solid(kInk));
   for (float dir : {-1.0f, 1.0f}) {
-    std::vector<Vec2> feather{{w * 0.02f, h / 2 + dir * h * 0.44f}, {w * 0.14f, h / 2 + dir * h * 0.44f},
-                              {w * 0.26f, h / 2 + dir * t * 0.4f}, {w * 0.12f, h / 2 + dir * t * 0.4f}};
+    std::vector<Vec2> feather{{w * 0.02f, h / 2 + dir * h * 0.44f},
+                              {w * 0.14f, h / 2 + dir * h * 0.44f},
+                              {w * 0.26f, h / 2 + dir * t * 0.4f},
+                              {w * 0.12f, h / 2 + dir * t * 0.4f}};
     c.FillPolygon(feather, Paint::Solid(side.Shade(1.3f)));
   }
 }
@@ -254,13 +262,14 @@ void PaintPanel(PixelCanvas& c, std::string_view name) {
                      : Paint::Vertical(Color::Rgb(0xFFF6DE), Color::Rgb(0xF1DCAE), 0, h);
   c.FillRoundRect(edge * 1.6f, edge * 1.6f, w - edge * 3.2f, h - edge * 3.2f, r - edge, inner);
   c.StrokeRoundRect(edge * 2.8f, edge * 2.8f, w - edge * 5.6f, h - edge * 5.6f, std::max(1.0f, r - edge * 2),
-                    std::max(1.0f, edge * 0.35f), Paint::Solid(dark ? Color(217, 164, 65, 120) : Color(201, 150, 80, 150)));
+                    std::max(1.0f, edge * 0.35f),
+                    Paint::Solid(dark ? Color(217, 164, 65, 120) : Color(201, 150, 80, 150)));
 }
 
 void PaintRibbon(PixelCanvas& c, std::string_view) {
   float w = float(c.Width()), h = float(c.Height()), e = std::max(2.0f, h * 0.06f);
-  std::vector<Vec2> band{{0, h * 0.15f}, {w, h * 0.15f}, {w * 0.95f, h * 0.55f}, {w, h * 0.95f}, {0, h * 0.95f},
-                         {w * 0.05f, h * 0.55f}};
+  std::vector<Vec2> band{{0, h * 0.15f}, {w, h * 0.15f}, {w * 0.95f, h * 0.55f},
+                         {w, h * 0.95f}, {0, h * 0.95f}, {w * 0.05f, h * 0.55f}};
   c.FillPolygon(band, Paint::Vertical(Color::Rgb(0xE0483C), Color::Rgb(0xA5231B), 0, h));
   c.StrokePolygon(band, e, Paint::Solid(kInk));
   c.Line({w * 0.08f, h * 0.26f}, {w * 0.92f, h * 0.26f}, e * 0.7f, Paint::Solid(kGold));
@@ -277,7 +286,8 @@ void PaintBar(PixelCanvas& c, std::string_view name) {
   Color base = ButtonColor(name);
   c.FillRoundRect(h * 0.12f, h * 0.12f, w - h * 0.24f, h * 0.76f, r,
                   Paint::Vertical(base.Shade(1.35f), base.Shade(0.85f), 0, h));
-  c.FillRoundRect(h * 0.3f, h * 0.2f, w - h * 0.6f, h * 0.2f, h * 0.1f, Paint::Solid(Color(255, 255, 255, 90)));
+  c.FillRoundRect(h * 0.3f, h * 0.2f, w - h * 0.6f, h * 0.2f, h * 0.1f,
+                  Paint::Solid(Color(255, 255, 255, 90)));
 }
 
 void PaintCoin(PixelCanvas& c, std::string_view) {
@@ -288,14 +298,16 @@ void PaintCoin(PixelCanvas& c, std::string_view) {
   c.StrokeCircle(b.P(50, 47), 30 * b.u, 3 * b.u, Paint::Solid(kGoldDark.Shade(1.1f)));
   Vec2 hole = b.P(39, 36);
   c.FillRoundRect(hole.x, hole.y, 22 * b.u, 22 * b.u, 3 * b.u, Paint::Solid(kGoldDark.Shade(0.8f)));
-  c.FillRoundRect(hole.x + 3 * b.u, hole.y + 3 * b.u, 16 * b.u, 16 * b.u, 2 * b.u, Paint::Solid(Color::Rgb(0x7A4A00)));
+  c.FillRoundRect(hole.x + 3 * b.u, hole.y + 3 * b.u, 16 * b.u, 16 * b.u, 2 * b.u,
+                  Paint::Solid(Color::Rgb(0x7A4A00)));
   c.FillEllipse(b.P(34, 24), 10 * b.u, 5 * b.u, Paint::Solid(Color(255, 255, 255, 120)));
 }
 
 void PaintDiamond(PixelCanvas& c, std::string_view) {
   Box b(c);
   auto outline = b.Poly({{14, 36}, {32, 14}, {68, 14}, {86, 36}, {50, 90}});
-  c.FillPolygon(outline, Paint::Vertical(Color::Rgb(0x9FF1FF), Color::Rgb(0x2F8CF0), b.P(0, 14).y, b.P(0, 90).y));
+  c.FillPolygon(outline,
+                Paint::Vertical(Color::Rgb(0x9FF1FF), Color::Rgb(0x2F8CF0), b.P(0, 14).y, b.P(0, 90).y));
   c.FillPolygon(b.Poly({{14, 36}, {32, 14}, {68, 14}, {86, 36}}), Paint::Solid(Color::Rgb(0xC8F8FF)));
   c.FillPolygon(b.Poly({{32, 36}, {50, 90}, {68, 36}}), Paint::Solid(Color(255, 255, 255, 70)));
   Paint facet = Paint::Solid(Color(30, 90, 170, 160));
@@ -308,7 +320,8 @@ void PaintDiamond(PixelCanvas& c, std::string_view) {
 void PaintStamina(PixelCanvas& c, std::string_view) {
   Box b(c);
   c.FillCircle(b.P(50, 50), 44 * b.u, Paint::Solid(kInk));
-  c.FillCircle(b.P(50, 50), 40 * b.u, Paint::Vertical(Color::Rgb(0x7BE07E), Color::Rgb(0x2E9E4A), b.P(0, 10).y, b.P(0, 90).y));
+  c.FillCircle(b.P(50, 50), 40 * b.u,
+               Paint::Vertical(Color::Rgb(0x7BE07E), Color::Rgb(0x2E9E4A), b.P(0, 10).y, b.P(0, 90).y));
   OutlinedPoly(c, b.Poly({{56, 14}, {30, 54}, {47, 54}, {42, 86}, {70, 44}, {53, 44}}),
                Paint::Vertical(Color::Rgb(0xFFF27A), kGold, b.P(0, 14).y, b.P(0, 86).y), 3 * b.u);
 }
@@ -335,7 +348,8 @@ void PaintStar(PixelCanvas& c, std::string_view name) {
 void PaintClose(PixelCanvas& c, std::string_view) {
   Box b(c);
   c.FillCircle(b.P(50, 50), 46 * b.u, Paint::Solid(kInk));
-  c.FillCircle(b.P(50, 50), 41 * b.u, Paint::Vertical(Color::Rgb(0xFF7A6E), Color::Rgb(0xC8281F), b.P(0, 9).y, b.P(0, 91).y));
+  c.FillCircle(b.P(50, 50), 41 * b.u,
+               Paint::Vertical(Color::Rgb(0xFF7A6E), Color::Rgb(0xC8281F), b.P(0, 9).y, b.P(0, 91).y));
   Paint white = Paint::Solid(colors::White);
   c.Line(b.P(34, 34), b.P(66, 66), 10 * b.u, white);
   c.Line(b.P(66, 34), b.P(34, 66), 10 * b.u, white);
@@ -365,7 +379,8 @@ void PaintLock(PixelCanvas& c, std::string_view) {
   Box b(c);
   c.StrokeCircle(b.P(50, 40), 18 * b.u, 12 * b.u, Paint::Solid(kInk));
   c.StrokeCircle(b.P(50, 40), 18 * b.u, 6 * b.u, Paint::Solid(Color::Rgb(0xB7C0CC)));
-  OutlinedRoundRect(c, b, 22, 44, 56, 44, 8, Paint::Vertical(kGold.Shade(1.2f), kGoldDark, b.P(0, 44).y, b.P(0, 88).y));
+  OutlinedRoundRect(c, b, 22, 44, 56, 44, 8,
+                    Paint::Vertical(kGold.Shade(1.2f), kGoldDark, b.P(0, 44).y, b.P(0, 88).y));
   c.FillCircle(b.P(50, 62), 6 * b.u, Paint::Solid(kInk));
   c.Line(b.P(50, 62), b.P(50, 76), 5 * b.u, Paint::Solid(kInk));
 }
@@ -373,7 +388,8 @@ void PaintLock(PixelCanvas& c, std::string_view) {
 void PaintBack(PixelCanvas& c, std::string_view) {
   Box b(c);
   auto arrow = b.Poly({{12, 50}, {46, 18}, {46, 36}, {86, 36}, {86, 64}, {46, 64}, {46, 82}});
-  OutlinedPoly(c, arrow, Paint::Vertical(Color::Rgb(0xFFF2C4), Color::Rgb(0xF2C14E), b.P(0, 18).y, b.P(0, 82).y),
+  OutlinedPoly(c, arrow,
+               Paint::Vertical(Color::Rgb(0xFFF2C4), Color::Rgb(0xF2C14E), b.P(0, 18).y, b.P(0, 82).y),
                5 * b.u);
 }
 
@@ -400,7 +416,8 @@ void PaintSound(PixelCanvas& c, std::string_view name) {
 void PaintRedDot(PixelCanvas& c, std::string_view) {
   Box b(c);
   c.FillCircle(b.P(50, 50), 48 * b.u, Paint::Solid(colors::White));
-  c.FillCircle(b.P(50, 50), 38 * b.u, Paint::Vertical(Color::Rgb(0xFF6B5E), Color::Rgb(0xD61F14), b.P(0, 12).y, b.P(0, 88).y));
+  c.FillCircle(b.P(50, 50), 38 * b.u,
+               Paint::Vertical(Color::Rgb(0xFF6B5E), Color::Rgb(0xD61F14), b.P(0, 12).y, b.P(0, 88).y));
 }
 
 // Hero portraits: colour, helmet and face details picked from the name's
@@ -449,13 +466,14 @@ void PaintHero(PixelCanvas& c, std::string_view name) {
   }
   // Helmet.
   Paint metal = Paint::Vertical(hero.Shade(1.2f), hero.Shade(0.7f), b.P(0, 20).y, b.P(0, 48).y);
-  auto dome = b.Poly({{30, 48}, {31, 36}, {38, 26}, {50, 22}, {62, 26}, {69, 36}, {70, 48}, {60, 44}, {40, 44}});
+  auto dome =
+      b.Poly({{30, 48}, {31, 36}, {38, 26}, {50, 22}, {62, 26}, {69, 36}, {70, 48}, {60, 44}, {40, 44}});
   OutlinedPoly(c, dome, metal, 2.4f * b.u);
   c.Line(b.P(31, 47), b.P(69, 47), 3.4f * b.u, Paint::Solid(kGold));
   switch (helmet) {
     case 0:  // plume
-      OutlinedPoly(c, b.Poly({{48, 24}, {44, 10}, {50, 4}, {58, 8}, {54, 24}}), Paint::Solid(Color::Rgb(0xE8453C)),
-                   2 * b.u);
+      OutlinedPoly(c, b.Poly({{48, 24}, {44, 10}, {50, 4}, {58, 8}, {54, 24}}),
+                   Paint::Solid(Color::Rgb(0xE8453C)), 2 * b.u);
       break;
     case 1:  // horns
       OutlinedPoly(c, b.Poly({{34, 32}, {22, 14}, {38, 26}}), Paint::Solid(kGold), 2 * b.u);
@@ -475,7 +493,8 @@ void PaintQualityFrame(PixelCanvas& c, std::string_view name) {
   Color q = SpritePainters::QualityColor(TrailingNumber(name, 1));
   float e = std::max(2.0f, s * 0.07f), r = s * 0.12f;
   c.StrokeRoundRect(e / 2, e / 2, w - e, h - e, r, e + 2, Paint::Solid(kInk));
-  c.StrokeRoundRect(e / 2, e / 2, w - e, h - e, r, e * 0.7f, Paint::Vertical(q.Shade(1.4f), q.Shade(0.8f), 0, h));
+  c.StrokeRoundRect(e / 2, e / 2, w - e, h - e, r, e * 0.7f,
+                    Paint::Vertical(q.Shade(1.4f), q.Shade(0.8f), 0, h));
   for (Vec2 p : {Vec2{e, e}, Vec2{w - e, e}, Vec2{e, h - e}, Vec2{w - e, h - e}}) {
     c.FillCircle(p, e * 0.75f, Paint::Solid(kInk));
     c.FillCircle(p, e * 0.5f, Paint::Solid(kGold));
@@ -491,15 +510,18 @@ void PaintQualityBack(PixelCanvas& c, std::string_view name) {
 void PaintNameStrip(PixelCanvas& c, std::string_view name) {
   float w = float(c.Width()), h = float(c.Height());
   Color q = SpritePainters::QualityColor(TrailingNumber(name, 1));
-  c.FillRoundRect(0, 0, w, h, h * 0.3f, Paint::Linear(q.WithAlpha(uint8_t(40)), q.Shade(0.7f), {0, 0}, {w / 2, 0}));
+  c.FillRoundRect(0, 0, w, h, h * 0.3f,
+                  Paint::Linear(q.WithAlpha(uint8_t(40)), q.Shade(0.7f), {0, 0}, {w / 2, 0}));
 }
 
 void PaintBuff(PixelCanvas& c, std::string_view name) {
   Box b(c);
   uint32_t h = Hash(name);
-  Color base = Color::Rgb(std::array<uint32_t, 6>{0x39C066, 0x3A8DFF, 0xE8453C, 0xF6B524, 0xA65BF0, 0x1FA3A3}[h % 6]);
+  Color base =
+      Color::Rgb(std::array<uint32_t, 6>{0x39C066, 0x3A8DFF, 0xE8453C, 0xF6B524, 0xA65BF0, 0x1FA3A3}[h % 6]);
   c.FillCircle(b.P(50, 50), 46 * b.u, Paint::Solid(kInk));
-  c.FillCircle(b.P(50, 50), 42 * b.u, Paint::Radial(base.Shade(1.5f), base.Shade(0.7f), b.P(40, 36), 56 * b.u));
+  c.FillCircle(b.P(50, 50), 42 * b.u,
+               Paint::Radial(base.Shade(1.5f), base.Shade(0.7f), b.P(40, 36), 56 * b.u));
   OutlinedPoly(c, b.Poly({{50, 16}, {76, 46}, {60, 46}, {60, 80}, {40, 80}, {40, 46}, {24, 46}}),
                Paint::Vertical(colors::White, Color::Rgb(0xFFE9A8), b.P(0, 16).y, b.P(0, 80).y), 3 * b.u);
 }
@@ -508,21 +530,25 @@ void PaintBuffRing(PixelCanvas& c, std::string_view name) {
   Box b(c);
   Color q = SpritePainters::QualityColor(TrailingNumber(name, 1) + 1);
   c.StrokeCircle(b.P(50, 50), 44 * b.u, 8 * b.u, Paint::Solid(kInk));
-  c.StrokeCircle(b.P(50, 50), 44 * b.u, 5 * b.u, Paint::Vertical(q.Shade(1.4f), q.Shade(0.8f), 0, float(c.Height())));
+  c.StrokeCircle(b.P(50, 50), 44 * b.u, 5 * b.u,
+                 Paint::Vertical(q.Shade(1.4f), q.Shade(0.8f), 0, float(c.Height())));
 }
 
 void PaintSkill(PixelCanvas& c, std::string_view name) {
   Box b(c);
   uint32_t h = Hash(name);
-  Color base = Color::Rgb(std::array<uint32_t, 6>{0x7A5CFF, 0xFF6A2B, 0x2BB5FF, 0xFFCB2B, 0xE83C78, 0x3CCB7A}[h % 6]);
-  OutlinedRoundRect(c, b, 4, 4, 92, 92, 18, Paint::Radial(base.Shade(1.6f), base.Shade(0.55f), b.P(50, 44), 60 * b.u));
+  Color base =
+      Color::Rgb(std::array<uint32_t, 6>{0x7A5CFF, 0xFF6A2B, 0x2BB5FF, 0xFFCB2B, 0xE83C78, 0x3CCB7A}[h % 6]);
+  OutlinedRoundRect(c, b, 4, 4, 92, 92, 18,
+                    Paint::Radial(base.Shade(1.6f), base.Shade(0.55f), b.P(50, 44), 60 * b.u));
   int rays = 5 + int((h >> 4) % 4);
   std::vector<Vec2> star;
   for (int i = 0; i < rays * 2; ++i) {
     float a = -kPi / 2 + i * kPi / rays, r = i % 2 ? 14.0f : 34.0f;
     star.push_back(b.P(50 + std::cos(a) * r, 50 + std::sin(a) * r));
   }
-  OutlinedPoly(c, star, Paint::Vertical(colors::White, base.Shade(1.3f), b.P(0, 16).y, b.P(0, 84).y), 2.6f * b.u);
+  OutlinedPoly(c, star, Paint::Vertical(colors::White, base.Shade(1.3f), b.P(0, 16).y, b.P(0, 84).y),
+               2.6f * b.u);
 }
 
 void PaintSolid(PixelCanvas& c, std::string_view name) {
@@ -543,7 +569,8 @@ void PaintBattleGround(PixelCanvas& c, std::string_view name) {
     seed = seed * 1664525u + 1013904223u;
     float y = (seed >> 8) % 1000 / 1000.0f * h;
     float r = std::min(w, h) * (0.03f + (seed >> 4) % 100 / 2000.0f);
-    c.FillEllipse({x, y}, r * 1.8f, r, Paint::Solid(i % 3 ? Color(255, 255, 200, 26) : Color(30, 80, 20, 30)));
+    c.FillEllipse({x, y}, r * 1.8f, r,
+                  Paint::Solid(i % 3 ? Color(255, 255, 200, 26) : Color(30, 80, 20, 30)));
   }
 }
 

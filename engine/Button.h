@@ -17,7 +17,9 @@ class WidgetEvent {
     listeners_.emplace_back(++next_, std::move(fn));
     return next_;
   }
-  void RemoveListener(int id) { std::erase_if(listeners_, [id](auto& l) { return l.first == id; }); }
+  void RemoveListener(int id) {
+    std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
+  }
   void RemoveAllListeners() { listeners_.clear(); }
   size_t Count() const { return listeners_.size(); }
   void Invoke(Args... args) {

@@ -27,8 +27,8 @@ Vec2 Camera::WorldToScreen(const Vec3& world) const {
 Vec3 Camera::WorldToViewport(const Vec3& world) const {
   Vec3 d = world - focus;
   float k = PixelsPerUnit();
-  return {(Dot(d, Right()) * k + viewport.w / 2) / viewport.w, (Dot(d, Up()) * k + viewport.h / 2) / viewport.h,
-          Dot(d, Forward()) + distance};
+  return {(Dot(d, Right()) * k + viewport.w / 2) / viewport.w,
+          (Dot(d, Up()) * k + viewport.h / 2) / viewport.h, Dot(d, Forward()) + distance};
 }
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {

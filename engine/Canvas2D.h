@@ -15,11 +15,11 @@ namespace siege::engine {
 struct DrawParams {
   Color tint = colors::White;
   float alpha = 1;
-  float rotation = 0;       // degrees, clockwise on screen
-  Vec2 pivot{0.5f, 0.5f};   // of the destination rect, for rotation and scale
+  float rotation = 0;      // degrees, clockwise on screen
+  Vec2 pivot{0.5f, 0.5f};  // of the destination rect, for rotation and scale
   Vec2 scale{1, 1};
-  bool grey = false;        // the disabled look
-  RectF source{0, 0, 1, 1}; // part of the picture, in fractions (fill amounts)
+  bool grey = false;         // the disabled look
+  RectF source{0, 0, 1, 1};  // part of the picture, in fractions (fill amounts)
 };
 
 // Everything the game draws goes through this interface, in reference-canvas

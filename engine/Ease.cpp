@@ -21,26 +21,43 @@ float OutBounce(float t) {
 float EaseValue(Ease ease, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-    case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
-    case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
-    case Ease::InExpo: return t <= 0 ? 0 : std::pow(2.0f, 10 * t - 10);
-    case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1 - std::pow(1 - t, 3.0f);
+    case Ease::InOutCubic:
+      return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::InQuart:
+      return t * t * t * t;
+    case Ease::OutQuart:
+      return 1 - std::pow(1 - t, 4.0f);
+    case Ease::InOutQuart:
+      return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+    case Ease::InExpo:
+      return t <= 0 ? 0 : std::pow(2.0f, 10 * t - 10);
+    case Ease::OutExpo:
+      return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
     case Ease::InOutExpo:
       if (t <= 0 || t >= 1) return t;
       return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-    case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
-    case Ease::OutBack: return 1 + (kBack + 1) * std::pow(t - 1, 3.0f) + kBack * std::pow(t - 1, 2.0f);
+    case Ease::InBack:
+      return (kBack + 1) * t * t * t - kBack * t * t;
+    case Ease::OutBack:
+      return 1 + (kBack + 1) * std::pow(t - 1, 3.0f) + kBack * std::pow(t - 1, 2.0f);
     case Ease::InOutBack: {
       const float c = kBack * 1.525f;
       return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c + 1) * 2 * t - c)) / 2
@@ -52,8 +69,10 @@ float EaseValue(Ease ease, float t) {
     case Ease::OutElastic:
       if (t <= 0 || t >= 1) return t;
       return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
-    case Ease::InBounce: return 1 - OutBounce(1 - t);
-    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InBounce:
+      return 1 - OutBounce(1 - t);
+    case Ease::OutBounce:
+      return OutBounce(t);
   }
   return t;
 }

@@ -36,8 +36,18 @@ void DrawFrontEndDemo(Canvas2D& c) {
   const Color lane = Color::Rgb(0xD9B77A), laneEdge = Color::Rgb(0xA8844E);
   Vec2 p1{230, 1230}, p2{540, 1080}, p3{850, 1230}, e1{230, 470}, e2{540, 620}, e3{850, 470}, n1{540, 850},
       y1{890, 850}, o1{190, 850};
-  for (auto [a, b] : {std::pair{p1, p2}, {p2, p3}, {p2, n1}, {n1, e2}, {e1, e2}, {e2, e3}, {n1, y1}, {n1, o1},
-                      {p1, o1}, {o1, e1}, {p3, y1}, {y1, e3}}) {
+  for (auto [a, b] : {std::pair{p1, p2},
+                      {p2, p3},
+                      {p2, n1},
+                      {n1, e2},
+                      {e1, e2},
+                      {e2, e3},
+                      {n1, y1},
+                      {n1, o1},
+                      {p1, o1},
+                      {o1, e1},
+                      {p3, y1},
+                      {y1, e3}}) {
     c.DrawLine(a, b, laneEdge, 34);
     c.DrawLine(a, b, lane, 24);
   }
@@ -94,8 +104,9 @@ void DrawFrontEndDemo(Canvas2D& c) {
   body.fontSize = 34;
   body.color = Color::Rgb(0x5E3A1C);
   body.wrapWidth = 560;
-  c.DrawText("拖动我方建筑到目标，派出一半士兵。占领所有敌方建筑即可获胜，原价<color=#C8281F>1̶0̶0̶</color>现价50。",
-             body, {80, 1690, 560, 180});
+  c.DrawText(
+      "拖动我方建筑到目标，派出一半士兵。占领所有敌方建筑即可获胜，原价<color=#C8281F>1̶0̶0̶</color>现价50。",
+      body, {80, 1690, 560, 180});
   c.DrawSprite("btn_yellow", {680, 1700, 320, 140});
   TextStyle button = Label(56);
   button.bold = true;

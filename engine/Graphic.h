@@ -11,9 +11,9 @@ class RectTransform;
 
 // Where and how a widget is drawn this frame.
 struct WidgetGeometry {
-  RectF rect;        // unrotated, unscaled, placed at the pivot on the canvas
-  DrawParams params; // rotation, scale and pivot to apply
-  float alpha = 1;   // from canvas groups
+  RectF rect;         // unrotated, unscaled, placed at the pivot on the canvas
+  DrawParams params;  // rotation, scale and pivot to apply
+  float alpha = 1;    // from canvas groups
 };
 
 // Base of drawn widgets; a raycast target can be hit by the pointer.

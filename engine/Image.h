@@ -16,7 +16,7 @@ class Image : public Graphic {
   float fillAmount = 1;
   // Horizontal: 0 fills from the left, 1 from the right; vertical: 0 from the bottom.
   int fillOrigin = 0;
-  bool grey = false;  // the disabled material
+  bool grey = false;       // the disabled material
   float cornerRadius = 0;  // plain colour only
 
   void Draw(Canvas2D& canvas, const WidgetGeometry& geometry) override;

@@ -7,7 +7,9 @@ namespace siege::engine {
 void Input::PointerDown(Vec2 p) { queue_.push_back({Queued::Pointer, {PointerPhase::Down, p}}); }
 void Input::PointerMove(Vec2 p) { queue_.push_back({Queued::Pointer, {PointerPhase::Move, p}}); }
 void Input::PointerUp(Vec2 p) { queue_.push_back({Queued::Pointer, {PointerPhase::Up, p}}); }
-void Input::Wheel(Vec2 p, Vec2 steps) { queue_.push_back({Queued::Pointer, {PointerPhase::Wheel, p, steps}}); }
+void Input::Wheel(Vec2 p, Vec2 steps) {
+  queue_.push_back({Queued::Pointer, {PointerPhase::Wheel, p, steps}});
+}
 void Input::KeyDown(Key key) { queue_.push_back({Queued::KeyDown, {}, key}); }
 void Input::KeyUp(Key key) { queue_.push_back({Queued::KeyUp, {}, key}); }
 void Input::TextInput(std::string text) { queue_.push_back({Queued::Text, {}, Key::Other, std::move(text)}); }
@@ -77,17 +79,31 @@ Key Input::KeyFromName(std::string_view n) {
 namespace {
 Key FromSdl(SDL_Keycode k) {
   switch (k) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_HOME: case SDLK_AC_HOME: return Key::Home;
-    case SDLK_t: return Key::T;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    default: return Key::Other;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Escape;
+    case SDLK_HOME:
+    case SDLK_AC_HOME:
+      return Key::Home;
+    case SDLK_t:
+      return Key::T;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    default:
+      return Key::Other;
   }
 }
 }  // namespace

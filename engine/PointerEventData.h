@@ -10,8 +10,8 @@ class GameObject;
 struct PointerEventData {
   Vec2 position{};
   Vec2 pressPosition{};
-  Vec2 delta{};         // since the previous event of this touch
-  Vec2 scrollDelta{};   // wheel steps, y up
+  Vec2 delta{};                        // since the previous event of this touch
+  Vec2 scrollDelta{};                  // wheel steps, y up
   GameObject* pointerEnter = nullptr;  // front-most object under the pointer
   GameObject* pointerPress = nullptr;  // object that took the press
   bool dragging = false;

@@ -64,7 +64,8 @@ RectF RectTransform::CanvasBounds() const {
   Vec2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.Right(), r.y}), m.Apply({r.x, r.Bottom()}),
                      m.Apply({r.Right(), r.Bottom()})};
   float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-  for (Vec2 c : corners) x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+  for (Vec2 c : corners)
+    x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
   return {x0, y0, x1 - x0, y1 - y0};
 }
 

@@ -23,9 +23,15 @@ class ReferenceCanvas {
   // The letterboxed canvas area, in window pixels.
   RectF Viewport() const { return viewport_; }
 
-  Vec2 ToWindow(Vec2 reference) const { return {viewport_.x + reference.x * scale_, viewport_.y + reference.y * scale_}; }
-  RectF ToWindow(const RectF& r) const { return {viewport_.x + r.x * scale_, viewport_.y + r.y * scale_, r.w * scale_, r.h * scale_}; }
-  Vec2 ToReference(Vec2 window) const { return {(window.x - viewport_.x) / scale_, (window.y - viewport_.y) / scale_}; }
+  Vec2 ToWindow(Vec2 reference) const {
+    return {viewport_.x + reference.x * scale_, viewport_.y + reference.y * scale_};
+  }
+  RectF ToWindow(const RectF& r) const {
+    return {viewport_.x + r.x * scale_, viewport_.y + r.y * scale_, r.w * scale_, r.h * scale_};
+  }
+  Vec2 ToReference(Vec2 window) const {
+    return {(window.x - viewport_.x) / scale_, (window.y - viewport_.y) / scale_};
+  }
   bool InCanvas(Vec2 window) const { return viewport_.Contains(window); }
 
  private:

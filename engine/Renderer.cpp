@@ -24,15 +24,16 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        SDL_WINDOW_RESIZABLE);
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, SDL_WINDOW_RESIZABLE);
   if (!window) {
     std::string error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot open the window: " + error);
   }
   SDL_SetWindowMinimumSize(window, 270, 480);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) {
     Log::Info("no accelerated renderer, drawing in software");
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -116,7 +117,8 @@ bool Renderer::SavePng(const std::filesystem::path& path) {
   if (!shot) {
     int w = mapping_.WindowWidth(), h = mapping_.WindowHeight();
     shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+    if (!shot ||
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
       Log::Error(std::string("cannot read the frame: ") + SDL_GetError());
       if (shot) SDL_FreeSurface(shot);
       return false;
@@ -143,7 +145,8 @@ Color Renderer::ReadPixel(int x, int y) {
 void Renderer::ApplyClip() {
   RectF clip = mapping_.Viewport();
   for (const RectF& c : clips_) clip = clip.Intersect(c);
-  SDL_Rect r{int(std::floor(clip.x)), int(std::floor(clip.y)), int(std::ceil(clip.w)), int(std::ceil(clip.h))};
+  SDL_Rect r{int(std::floor(clip.x)), int(std::floor(clip.y)), int(std::ceil(clip.w)),
+             int(std::ceil(clip.h))};
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
@@ -174,8 +177,8 @@ void Renderer::FillRoundedRect(const RectF& rect, float radius, Color color) {
   // Anti-aliased white shape, tinted; radius relative so buckets stay valid.
   float rel = std::clamp(radius / std::max(1.0f, std::min(rect.w, rect.h)), 0.0f, 0.5f);
   int relKey = int(std::lround(rel * 100));
-  const auto& e = sprites_->GetCustom("rrect" + std::to_string(relKey), int(std::ceil(w.w)), int(std::ceil(w.h)),
-                                      [relKey](PixelCanvas& c, std::string_view) {
+  const auto& e = sprites_->GetCustom("rrect" + std::to_string(relKey), int(std::ceil(w.w)),
+                                      int(std::ceil(w.h)), [relKey](PixelCanvas& c, std::string_view) {
                                         float r = relKey / 100.0f * std::min(c.Width(), c.Height());
                                         c.FillRoundRect(0, 0, float(c.Width()), float(c.Height()), r,
                                                         Paint::Solid(colors::White));
@@ -219,7 +222,8 @@ void Renderer::DrawLine(Vec2 a, Vec2 b, Color color, float width) {
   if (len <= 0) return;
   float half = std::max(0.5f, width * mapping_.Scale() / 2);
   Vec2 n{-d.y / len * half, d.x / len * half};
-  SDL_Vertex v[4] = {Vertex(wa + n, color), Vertex(wb + n, color), Vertex(wb - n, color), Vertex(wa - n, color)};
+  SDL_Vertex v[4] = {Vertex(wa + n, color), Vertex(wb + n, color), Vertex(wb - n, color),
+                     Vertex(wa - n, color)};
   int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
@@ -234,7 +238,8 @@ void Renderer::FillPolygon(const std::vector<Vec2>& points, Color color) {
   SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
 }
 
-void Renderer::DrawTextureQuad(SDL_Texture* texture, int texW, int texH, const RectF& wr, const DrawParams& p) {
+void Renderer::DrawTextureQuad(SDL_Texture* texture, int texW, int texH, const RectF& wr,
+                               const DrawParams& p) {
   if (!texture || wr.w <= 0 || wr.h <= 0) return;
   SDL_SetTextureColorMod(texture, p.tint.r, p.tint.g, p.tint.b);
   SDL_SetTextureAlphaMod(texture, uint8_t(std::clamp(p.tint.a * p.alpha, 0.0f, 255.0f)));
@@ -244,8 +249,8 @@ void Renderer::DrawTextureQuad(SDL_Texture* texture, int texW, int texH, const R
   // The destination shrinks with the source part (fill amount).
   RectF d{wr.x + wr.w * src01.x, wr.y + wr.h * src01.y, wr.w * src01.w, wr.h * src01.h};
   Vec2 pivot{wr.x + wr.w * p.pivot.x, wr.y + wr.h * p.pivot.y};
-  RectF scaled{pivot.x + (d.x - pivot.x) * p.scale.x, pivot.y + (d.y - pivot.y) * p.scale.y, d.w * std::fabs(p.scale.x),
-               d.h * std::fabs(p.scale.y)};
+  RectF scaled{pivot.x + (d.x - pivot.x) * p.scale.x, pivot.y + (d.y - pivot.y) * p.scale.y,
+               d.w * std::fabs(p.scale.x), d.h * std::fabs(p.scale.y)};
   if (p.scale.x < 0) scaled.x -= scaled.w;
   if (p.scale.y < 0) scaled.y -= scaled.h;
   SDL_FRect dst = ToSdl(scaled);
@@ -264,7 +269,8 @@ void Renderer::DrawSprite(std::string_view name, const RectF& rect, const DrawPa
   DrawTextureQuad(e.texture, e.width, e.height, w, params);
 }
 
-void Renderer::DrawText(std::string_view text, const TextStyle& style, const RectF& box, const DrawParams& params) {
+void Renderer::DrawText(std::string_view text, const TextStyle& style, const RectF& box,
+                        const DrawParams& params) {
   if (text.empty()) return;
   TextStyle s = style;
   if (s.wrapWidth <= 0 && box.w > 0 && style.wrapWidth < 0) s.wrapWidth = box.w;

@@ -23,7 +23,8 @@ namespace siege::engine {
 class Renderer : public Canvas2D {
  public:
   // Throws std::runtime_error when SDL cannot make the window or the font is missing.
-  static std::unique_ptr<Renderer> CreateWindowed(const std::string& title, int width = 540, int height = 960);
+  static std::unique_ptr<Renderer> CreateWindowed(const std::string& title, int width = 540,
+                                                  int height = 960);
   static std::unique_ptr<Renderer> CreateHeadless(int width = 540, int height = 960);
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
@@ -61,7 +62,8 @@ class Renderer : public Canvas2D {
 
  private:
   Renderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer);
-  void DrawTextureQuad(struct SDL_Texture* texture, int texW, int texH, const RectF& windowRect, const DrawParams& p);
+  void DrawTextureQuad(struct SDL_Texture* texture, int texW, int texH, const RectF& windowRect,
+                       const DrawParams& p);
   void ApplyClip();
 
   SDL_Window* window_ = nullptr;

@@ -29,7 +29,9 @@ class ScrollView : public Component, public IPointerHandler {
   void OnBeginDrag(PointerEventData&) override {}
   void OnDrag(PointerEventData& e) override { Move(e.delta); }
   bool WantsScroll() const override { return IsActiveAndEnabled(); }
-  void OnScroll(PointerEventData& e) override { Move({-e.scrollDelta.x * scrollSensitivity, e.scrollDelta.y * -scrollSensitivity}); }
+  void OnScroll(PointerEventData& e) override {
+    Move({-e.scrollDelta.x * scrollSensitivity, e.scrollDelta.y * -scrollSensitivity});
+  }
   void Awake() override;
 
  private:

@@ -31,17 +31,22 @@ const SpriteAtlas::Entry& SpriteAtlas::Get(std::string_view name, int w, int h, 
   w = Bucket(w), h = Bucket(h);
   std::string key;
   key.reserve(name.size() + 24);
-  key.append(name).append(grey ? "|g|" : "|c|").append(std::to_string(w)).append("x").append(std::to_string(h));
+  key.append(name)
+      .append(grey ? "|g|" : "|c|")
+      .append(std::to_string(w))
+      .append("x")
+      .append(std::to_string(h));
   return Make(std::move(key), w, h, grey, nullptr, name);
 }
 
-const SpriteAtlas::Entry& SpriteAtlas::GetCustom(const std::string& key, int w, int h, const SpritePainter& painter) {
+const SpriteAtlas::Entry& SpriteAtlas::GetCustom(const std::string& key, int w, int h,
+                                                 const SpritePainter& painter) {
   w = Bucket(w), h = Bucket(h);
   return Make("@" + key + "|" + std::to_string(w) + "x" + std::to_string(h), w, h, false, &painter, key);
 }
 
-const SpriteAtlas::Entry& SpriteAtlas::Make(std::string key, int w, int h, bool grey, const SpritePainter* painter,
-                                            std::string_view name) {
+const SpriteAtlas::Entry& SpriteAtlas::Make(std::string key, int w, int h, bool grey,
+                                            const SpritePainter* painter, std::string_view name) {
   if (auto it = map_.find(key); it != map_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
     return it->second->entry;

@@ -31,7 +31,8 @@ class SpriteAtlas {
 
   const Entry& Get(std::string_view name, int pixelWidth, int pixelHeight, bool grey = false);
   // A texture painted by the given painter, cached under key.
-  const Entry& GetCustom(const std::string& key, int pixelWidth, int pixelHeight, const SpritePainter& painter);
+  const Entry& GetCustom(const std::string& key, int pixelWidth, int pixelHeight,
+                         const SpritePainter& painter);
 
   const SpritePainters& Painters() const { return painters_; }
   long Paints() const { return paints_; }
@@ -46,7 +47,8 @@ class SpriteAtlas {
     std::string key;
     Entry entry;
   };
-  const Entry& Make(std::string key, int w, int h, bool grey, const SpritePainter* painter, std::string_view name);
+  const Entry& Make(std::string key, int w, int h, bool grey, const SpritePainter* painter,
+                    std::string_view name);
 
   SDL_Renderer* renderer_;
   const SpritePainters& painters_;

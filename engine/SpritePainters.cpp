@@ -85,21 +85,31 @@ void SpritePainters::PaintFallback(PixelCanvas& c) {
 
 Color SpritePainters::SideColor(char side) {
   switch (side) {
-    case 'P': return Color::Rgb(0x3A8DFF);
-    case 'E': return Color::Rgb(0xE8453C);
-    case 'Y': return Color::Rgb(0xF4B829);
-    default: return Color::Rgb(0x9AA3AD);
+    case 'P':
+      return Color::Rgb(0x3A8DFF);
+    case 'E':
+      return Color::Rgb(0xE8453C);
+    case 'Y':
+      return Color::Rgb(0xF4B829);
+    default:
+      return Color::Rgb(0x9AA3AD);
   }
 }
 
 Color SpritePainters::QualityColor(int q) {
   switch (q) {
-    case 1: return Color::Rgb(0xB8C2CC);
-    case 2: return Color::Rgb(0x4CC35A);
-    case 3: return Color::Rgb(0x3D8BFF);
-    case 4: return Color::Rgb(0xA65BF0);
-    case 5: return Color::Rgb(0xFF9A1F);
-    default: return Color::Rgb(0xFF4D6A);
+    case 1:
+      return Color::Rgb(0xB8C2CC);
+    case 2:
+      return Color::Rgb(0x4CC35A);
+    case 3:
+      return Color::Rgb(0x3D8BFF);
+    case 4:
+      return Color::Rgb(0xA65BF0);
+    case 5:
+      return Color::Rgb(0xFF9A1F);
+    default:
+      return Color::Rgb(0xFF4D6A);
   }
 }
 

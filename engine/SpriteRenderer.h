@@ -16,10 +16,10 @@ class SpriteRenderer : public Component {
  public:
   std::string sprite;
   Vec3 position{};
-  Vec2 size{1, 1};        // world units
-  Vec2 pivot{0.5f, 0.5f}; // of the picture, y down
+  Vec2 size{1, 1};         // world units
+  Vec2 pivot{0.5f, 0.5f};  // of the picture, y down
   Color color = colors::White;
-  float rotation = 0;     // clockwise on screen, degrees
+  float rotation = 0;  // clockwise on screen, degrees
   bool flipX = false;
   bool grey = false;
   int sortingOrder = 0;

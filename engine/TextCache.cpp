@@ -7,7 +7,9 @@
 namespace siege::engine {
 
 TextCache::TextCache(SDL_Renderer* renderer, TextRasterizer& rasterizer, size_t maxEntries, size_t maxPixels)
-    : renderer_(renderer), rasterizer_(rasterizer), maxEntries_(std::max<size_t>(1, maxEntries)),
+    : renderer_(renderer),
+      rasterizer_(rasterizer),
+      maxEntries_(std::max<size_t>(1, maxEntries)),
       maxPixels_(maxPixels) {}
 
 TextCache::~TextCache() { Clear(); }

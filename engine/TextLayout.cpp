@@ -40,7 +40,8 @@ LaidLine Build(const std::vector<Glyph>& glyphs, size_t from, size_t to) {
   float x = 0;
   for (size_t i = from; i < to; ++i) {
     const Glyph& g = glyphs[i];
-    if (line.segments.empty() || line.segments.back().run != g.run) line.segments.push_back({g.run, "", x, 0});
+    if (line.segments.empty() || line.segments.back().run != g.run)
+      line.segments.push_back({g.run, "", x, 0});
     utf8::Append(line.segments.back().text, g.cp);
     line.segments.back().width += g.width;
     x += g.width;
@@ -51,7 +52,8 @@ LaidLine Build(const std::vector<Glyph>& glyphs, size_t from, size_t to) {
 
 }  // namespace
 
-std::vector<LaidLine> TextLayout::Lay(const std::vector<TextRun>& runs, const Measure& measure, float maxWidth) {
+std::vector<LaidLine> TextLayout::Lay(const std::vector<TextRun>& runs, const Measure& measure,
+                                      float maxWidth) {
   std::vector<LaidLine> lines;
   std::vector<Glyph> glyphs;
   auto flush = [&] {
@@ -65,7 +67,8 @@ std::vector<LaidLine> TextLayout::Lay(const std::vector<TextRun>& runs, const Me
       size_t i = start, lastBreak = start;
       for (; i < glyphs.size(); ++i) {
         if (i > start && CanBreakBetween(glyphs[i - 1].cp, glyphs[i].cp)) lastBreak = i;
-        bool overflow = maxWidth > 0 && width + glyphs[i].width > maxWidth && i > start && !IsSpace(glyphs[i].cp);
+        bool overflow =
+            maxWidth > 0 && width + glyphs[i].width > maxWidth && i > start && !IsSpace(glyphs[i].cp);
         if (overflow) break;
         width += glyphs[i].width;
       }

@@ -137,7 +137,8 @@ std::vector<TextRun> TextMarkup::Parse(std::string_view text) {
           handled = closeInnermost(true);
         } else if (tag.starts_with("color=")) {
           std::string_view value = tag.substr(6);
-          if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+          if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+              value.back() == value.front())
             value = value.substr(1, value.size() - 2);
           if (auto c = Color::FromHex(value); c && value.starts_with('#')) {
             stack.push_back({true, c});

@@ -23,7 +23,8 @@ void CompositeOver(SDL_Surface* src, SDL_Surface* dst, int dx, int dy) {
   for (int y = 0; y < s->h; ++y) {
     int ty = y + dy;
     if (ty < 0 || ty >= dst->h) continue;
-    auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
+    auto* srow =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
     auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + size_t(ty) * dst->pitch);
     for (int x = 0; x < s->w; ++x) {
       int tx = x + dx;
@@ -48,7 +49,8 @@ void CompositeOver(SDL_Surface* src, SDL_Surface* dst, int dx, int dy) {
 
 void FillRect(SDL_Surface* dst, int x, int y, int w, int h, Color c) {
   SDL_Rect r{x, y, w, h};
-  SDL_Surface* bar = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* bar =
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_FillRect(bar, nullptr, (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b);
   CompositeOver(bar, dst, r.x, r.y);
   SDL_FreeSurface(bar);
@@ -74,7 +76,8 @@ std::vector<LaidLine> TextRasterizer::Layout(std::string_view text, const TextSt
   std::vector<TextRun> runs = style.markup ? TextMarkup::Parse(text) : TextMarkup::Plain(text);
   float wrap = style.wrapWidth > 0 ? std::max(1.0f, style.wrapWidth * scale - 2 * m.outline) : 0;
   auto lines = TextLayout::Lay(
-      runs, [&](char32_t cp, bool bold) { return fonts_.Advance(cp, m.pixelSize, bold || style.bold); }, wrap);
+      runs, [&](char32_t cp, bool bold) { return fonts_.Advance(cp, m.pixelSize, bold || style.bold); },
+      wrap);
   if (runsOut) *runsOut = std::move(runs);
   return lines;
 }
@@ -118,13 +121,15 @@ SDL_Surface* TextRasterizer::Rasterize(std::string_view text, const TextStyle& s
         const TextRun& run = runs[seg.run];
         bool bold = run.bold || style.bold;
         int x = originX + int(std::lround(lx + seg.x));
-        Color fill = run.color ? run.color->WithAlpha(uint8_t(run.color->a * style.color.a / 255)) : style.color;
+        Color fill =
+            run.color ? run.color->WithAlpha(uint8_t(run.color->a * style.color.a / 255)) : style.color;
         Color color = pass == 0 ? *style.shadow : pass == 1 ? *style.outline : fill;
         int outline = pass == 2 ? 0 : m.outline;
         TTF_Font* font = fonts_.Get(m.pixelSize, bold, outline);
         if (!seg.text.empty()) {
           if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, seg.text.c_str(), ToSdl(color))) {
-            int ox = x - outline + (pass == 0 ? m.shadowX : 0), oy = y - outline + (pass == 0 ? m.shadowY : 0);
+            int ox = x - outline + (pass == 0 ? m.shadowX : 0),
+                oy = y - outline + (pass == 0 ? m.shadowY : 0);
             CompositeOver(glyphs, out, ox, oy);
             SDL_FreeSurface(glyphs);
           }

@@ -18,7 +18,7 @@ struct TextStyle {
   bool bold = false;
   TextAlign align = TextAlign::Left;
   TextVAlign valign = TextVAlign::Top;
-  float wrapWidth = 0;  // 0: no wrapping
+  float wrapWidth = 0;  // 0: no wrapping; < 0: wrap at the width of the box drawn into
   float lineSpacing = 1.0f;
   std::optional<Color> outline;
   float outlineWidth = 3;

@@ -135,7 +135,9 @@ Sequence& Sequence::AppendInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) { return InsertCallback(duration_, std::move(fn)); }
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+  return InsertCallback(duration_, std::move(fn));
+}
 
 Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
   at = std::max(0.0f, at);

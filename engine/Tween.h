@@ -20,8 +20,14 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
   virtual ~Tween() = default;
 
-  Tween& SetEase(Ease ease) { ease_ = ease; return *this; }
-  Tween& SetDelay(float seconds) { delay_ = seconds > 0 ? seconds : 0; return *this; }
+  Tween& SetEase(Ease ease) {
+    ease_ = ease;
+    return *this;
+  }
+  Tween& SetDelay(float seconds) {
+    delay_ = seconds > 0 ? seconds : 0;
+    return *this;
+  }
   // count -1: forever. Yoyo plays every second loop backwards.
   Tween& SetLoops(int count, LoopType type = LoopType::Restart) {
     loops_ = count == 0 ? 1 : count;
@@ -29,10 +35,22 @@ class Tween : public std::enable_shared_from_this<Tween> {
     return *this;
   }
   // true: real time, not slowed by the time scale.
-  Tween& SetUpdate(bool unscaled) { unscaled_ = unscaled; return *this; }
-  Tween& SetTarget(const void* target) { target_ = target; return *this; }
-  Tween& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
-  Tween& OnUpdate(std::function<void()> fn) { onUpdate_ = std::move(fn); return *this; }
+  Tween& SetUpdate(bool unscaled) {
+    unscaled_ = unscaled;
+    return *this;
+  }
+  Tween& SetTarget(const void* target) {
+    target_ = target;
+    return *this;
+  }
+  Tween& OnComplete(std::function<void()> fn) {
+    onComplete_ = std::move(fn);
+    return *this;
+  }
+  Tween& OnUpdate(std::function<void()> fn) {
+    onUpdate_ = std::move(fn);
+    return *this;
+  }
 
   // Stops it where it is (complete: jumps to the end and runs OnComplete first).
   void Kill(bool complete = false);
@@ -81,7 +99,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
   bool active_ = true, paused_ = false, started_ = false, finished_ = false;
   bool inSequence_ = false;  // stepped by its sequence, not by the manager
-  float delayLeft_ = -1;  // < 0: not yet set from delay_
+  float delayLeft_ = -1;     // < 0: not yet set from delay_
   float elapsed_ = 0;
   int lastLoop_ = 0;
 };
@@ -92,11 +110,18 @@ using TweenPtr = std::shared_ptr<Tween>;
 class FloatTween : public Tween {
  public:
   FloatTween(std::function<float()> getter, std::function<void(float)> setter, float end, float duration)
-      : getter_(std::move(getter)), setter_(std::move(setter)), end_(end), duration_(duration > 0 ? duration : 0) {}
+      : getter_(std::move(getter)),
+        setter_(std::move(setter)),
+        end_(end),
+        duration_(duration > 0 ? duration : 0) {}
 
   float Duration() const override { return duration_; }
   // Starts from this value instead of the current one.
-  FloatTween& From(float from) { from_ = from; fixedFrom_ = true; return *this; }
+  FloatTween& From(float from) {
+    from_ = from;
+    fixedFrom_ = true;
+    return *this;
+  }
 
  protected:
   void OnStart() override;
@@ -132,8 +157,8 @@ class Sequence : public Tween {
  private:
   struct Item {
     float start;
-    TweenPtr tween;               // or
-    std::function<void()> call;   // a callback at start
+    TweenPtr tween;              // or
+    std::function<void()> call;  // a callback at start
     bool fired = false;
   };
   void Add(float start, TweenPtr tween);

@@ -4,6 +4,11 @@
 
 namespace siege::engine {
 
+TweenManager& TweenManager::Default() {
+  static TweenManager manager;
+  return manager;
+}
+
 std::shared_ptr<FloatTween> TweenManager::To(std::function<float()> getter, std::function<void(float)> setter,
                                              float end, float duration) {
   auto t = std::make_shared<FloatTween>(std::move(getter), std::move(setter), end, duration);

@@ -13,6 +13,9 @@ namespace siege::engine {
 // time, unscaled ones with real time.
 class TweenManager {
  public:
+  // The manager the front end steps every frame; interface code tweens through it.
+  static TweenManager& Default();
+
   std::shared_ptr<FloatTween> To(std::function<float()> getter, std::function<void(float)> setter, float end,
                                  float duration);
   std::shared_ptr<Sequence> NewSequence();

@@ -92,8 +92,9 @@ void UiSystem::RenderWorld(Canvas2D& canvas) {
   }
 }
 
-void UiSystem::Render(Canvas2D& canvas) {
+void UiSystem::Render(Canvas2D& canvas, const std::function<void(Canvas2D&)>& afterWorld) {
   RenderWorld(canvas);
+  if (afterWorld) afterWorld(canvas);
   std::vector<Item> items;
   Collect(items);
   drawn_ = 0;
@@ -209,7 +210,8 @@ void UiSystem::ProcessInput(const Input& input) {
       case PointerPhase::Wheel: {
         auto hits = RaycastAll(e.position);
         data.scrollDelta = e.wheel;
-        GameObject* s = FindUp(hits.empty() ? nullptr : hits.front(), [](IPointerHandler& h) { return h.WantsScroll(); });
+        GameObject* s =
+            FindUp(hits.empty() ? nullptr : hits.front(), [](IPointerHandler& h) { return h.WantsScroll(); });
         if (s)
           for (IPointerHandler* h : s->GetComponents<IPointerHandler>())
             if (h->WantsScroll()) h->OnScroll(data);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/Canvas2D.h"
@@ -33,7 +34,8 @@ class UiSystem {
   void SetWorldCamera(Camera* camera) { camera_ = camera; }
   Camera* WorldCamera() const { return camera_; }
 
-  void Render(Canvas2D& canvas);
+  // afterWorld draws between the battle sprites and the widgets (lanes, effects).
+  void Render(Canvas2D& canvas, const std::function<void(Canvas2D&)>& afterWorld = {});
   // Objects whose raycast-target graphics lie under the point, front-most first.
   std::vector<GameObject*> RaycastAll(Vec2 point) const;
   void ProcessInput(const Input& input);
@@ -56,7 +58,8 @@ class UiSystem {
     bool raycast;
   };
   void Collect(std::vector<Item>& out) const;
-  void CollectFrom(GameObject* o, float alpha, bool raycast, bool clipped, RectF clip, std::vector<Item>& out) const;
+  void CollectFrom(GameObject* o, float alpha, bool raycast, bool clipped, RectF clip,
+                   std::vector<Item>& out) const;
   void RenderWorld(Canvas2D& canvas);
 
   Engine& engine_;

@@ -21,12 +21,14 @@ void Image::Draw(Canvas2D& canvas, const WidgetGeometry& g) {
   p.alpha *= g.alpha;
   p.grey = grey;
   float f = std::clamp(fillAmount, 0.0f, 1.0f);
-  if (fillMethod == FillMethod::Horizontal) p.source = fillOrigin == 0 ? RectF{0, 0, f, 1} : RectF{1 - f, 0, f, 1};
-  if (fillMethod == FillMethod::Vertical) p.source = fillOrigin == 0 ? RectF{0, 1 - f, 1, f} : RectF{0, 0, 1, f};
+  if (fillMethod == FillMethod::Horizontal)
+    p.source = fillOrigin == 0 ? RectF{0, 0, f, 1} : RectF{1 - f, 0, f, 1};
+  if (fillMethod == FillMethod::Vertical)
+    p.source = fillOrigin == 0 ? RectF{0, 1 - f, 1, f} : RectF{0, 0, 1, f};
   if (f <= 0 && fillMethod != FillMethod::None) return;
   bool plain = sprite.empty();
   if (plain && p.rotation == 0 && p.scale == Vec2{1, 1} && p.source == RectF{0, 0, 1, 1}) {
-    Color c = color.WithAlpha(g.alpha * (grey ? 1.0f : 1.0f));
+    Color c = color.WithAlpha(g.alpha);
     if (cornerRadius > 0) {
       canvas.FillRoundedRect(g.rect, cornerRadius, c);
     } else {
@@ -48,7 +50,8 @@ void Image::Draw(Canvas2D& canvas, const WidgetGeometry& g) {
     }
     canvas.PushClip(g.rect);
     // Fans of a concave sweep are drawn as slices so each stays convex.
-    for (size_t i = 1; i + 1 < pie.size(); ++i) canvas.FillPolygon({c, pie[i], pie[i + 1]}, Color(0, 0, 0, uint8_t(150 * g.alpha)));
+    for (size_t i = 1; i + 1 < pie.size(); ++i)
+      canvas.FillPolygon({c, pie[i], pie[i + 1]}, Color(0, 0, 0, uint8_t(150 * g.alpha)));
     canvas.PopClip();
   }
 }

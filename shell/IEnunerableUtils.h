@@ -18,7 +18,8 @@ namespace siege::shell {
 template <class T>
 class ShuffledSequence {
  public:
-  explicit ShuffledSequence(std::vector<T> items) : items_(std::make_shared<const std::vector<T>>(std::move(items))) {}
+  explicit ShuffledSequence(std::vector<T> items)
+      : items_(std::make_shared<const std::vector<T>>(std::move(items))) {}
 
   class iterator {
    public:
@@ -48,7 +49,8 @@ class ShuffledSequence {
     std::vector<std::pair<int, std::size_t>> keyed;
     keyed.reserve(items_->size());
     for (std::size_t i = 0; i < items_->size(); ++i) keyed.emplace_back(Draw(), i);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     iterator it;
     it.order_ = std::make_shared<std::vector<T>>();
     for (auto& [key, i] : keyed) it.order_->push_back((*items_)[i]);

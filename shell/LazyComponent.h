@@ -11,14 +11,13 @@ template <class T>
 class LazyComponent {
  public:
   T* Get(const engine::Component& behaviour) {
-    if (T* t = value_.Get()) return t;
-    value_ = behaviour.GetComponent<T>();
-    return value_.Get();
+    if (T* t = _value.Get()) return t;
+    _value = behaviour.GetComponent<T>();
+    return _value.Get();
   }
 
  private:
-  engine::Handle<T> _value_unused_;  // keeps the layout of a single cached value
-  engine::Handle<T>& value_ = _value_unused_;
+  engine::Handle<T> _value;
 };
 
 }  // namespace siege::shell

@@ -49,8 +49,8 @@ void Loading::Start() {
 }
 
 void Loading::UpdateUI(int progress) {
-  if (ShellImage* bar = image_Progress.Get()) bar->fillAmount = progress / 100.0f;
-  if (ShellText* text = text_Progress.Get()) text->text = std::to_string(progress) + "%";
+  if (engine::Image* bar = image_Progress.Get()) bar->fillAmount = progress / 100.0f;
+  if (engine::Text* text = text_Progress.Get()) text->text = std::to_string(progress) + "%";
 }
 
 engine::Routine Loading::LoadRoutine() {
@@ -58,20 +58,27 @@ engine::Routine Loading::LoadRoutine() {
   // so a late answer after this scene is gone writes nowhere harmful.
   auto answer = std::make_shared<std::optional<engine::PermissionResult>>();
   Ask(kPermission, [answer](engine::PermissionResult r) { *answer = r; });
-  co_await engine::WaitUntil([answer] { return answer->has_value(); });
+  // The answer arrives in a later frame at the earliest. A plain frame loop,
+  // not WaitUntil: g++ 12 mishandles a capturing lambda temporary inside
+  // co_await (the capture was released twice).
+  do {
+    co_await engine::NextFrame();
+  } while (!answer->has_value());
   if (**answer == engine::PermissionResult::Granted) {
     engine::Log::Info("We have permission to access external storage!");
   } else {
     engine::Log::Info(std::string("Permission state: ") + StateName(**answer));
   }
 
+  // One step per drawn frame: the frame is drawn after the engine frame, so
+  // each value waits for the next frame rather than this frame's end.
   progress_ = 1;
   UpdateUI(progress_);
-  co_await engine::WaitEndOfFrame();
+  co_await engine::NextFrame();
   while (progress_ < 100) {
     ++progress_;
     UpdateUI(progress_);
-    co_await engine::WaitEndOfFrame();
+    co_await engine::NextFrame();
   }
   engine::Log::Info("允许跳转");
   GetEngine().Scenes().LoadScene(sceneName);

@@ -6,9 +6,9 @@
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Image.h"
 #include "engine/Routine.h"
-#include "shell/ShellImage.h"
-#include "shell/ShellText.h"
+#include "engine/Text.h"
 
 namespace siege::shell {
 
@@ -18,11 +18,11 @@ namespace siege::shell {
 class Loading : public engine::Component {
  public:
   static constexpr const char* kPermission = "android.permission.READ_PHONE_STATE";
-  using PermissionRequest =
-      std::function<void(const std::string& permission, std::function<void(engine::PermissionResult)> answer)>;
+  using PermissionRequest = std::function<void(const std::string& permission,
+                                               std::function<void(engine::PermissionResult)> answer)>;
 
-  engine::Handle<ShellImage> image_Progress;
-  engine::Handle<ShellText> text_Progress;
+  engine::Handle<engine::Image> image_Progress;
+  engine::Handle<engine::Text> text_Progress;
   // Every other way home loads "merge"; the lower-case name here keeps the
   // load exact even where scene names are matched case-sensitively.
   std::string sceneName = "merge";

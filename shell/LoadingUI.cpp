@@ -11,7 +11,7 @@ void LoadingUI::Start() {
 
 void LoadingUI::SetViewBottomString() {
   if (page >= static_cast<int>(PopupContents.size()) || page < 0) page = 0;
-  if (ShellText* text = TextContent.Get()) text->text = PopupContents[static_cast<size_t>(page)];
+  if (engine::Text* text = TextContent.Get()) text->text = PopupContents[static_cast<size_t>(page)];
   ++page;
 }
 

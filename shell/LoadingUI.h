@@ -4,7 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "shell/ShellText.h"
+#include "engine/Text.h"
 
 namespace siege::shell {
 
@@ -17,7 +17,7 @@ class LoadingUI : public engine::Component {
   // Index of the next tip; lives for the whole process.
   static inline int page = 0;
 
-  engine::Handle<ShellText> TextContent;
+  engine::Handle<engine::Text> TextContent;
 
   void Start() override;
   void SetViewBottomString();

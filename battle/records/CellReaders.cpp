@@ -3,8 +3,15 @@
 #include <stdexcept>
 
 #include "core/NumberParse.h"
+#include "engine/Services.h"
 
 namespace siege::battle {
+
+engine::Random& ConfigRandom() {
+  if (engine::Random* random = engine::Services::Current().random) return *random;
+  static engine::Random fallback;
+  return fallback;
+}
 
 std::vector<float> ReadPercents(const core::TableRow& row, const std::string& key) {
   std::vector<float> values;

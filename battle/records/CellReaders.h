@@ -7,8 +7,13 @@
 #include "battle/records/ArenaTypes.h"
 #include "core/TableRow.h"
 #include "economy/ArenaRewardItem.h"
+#include "engine/Random.h"
 
 namespace siege::battle {
+
+// The services' random numbers; tables may load before the app has set them
+// up, and then a fixed generator stands in.
+engine::Random& ConfigRandom();
 
 // Cell forms shared by the battle, arena and AI rows.
 

@@ -12,12 +12,6 @@ namespace siege::battle {
 
 namespace {
 
-engine::Random& CurrentRandom() {
-  if (engine::Random* random = engine::Services::Current().random) return *random;
-  static engine::Random fallback;
-  return fallback;
-}
-
 std::vector<int> ReadGeneral(const core::TableRow& row, const std::string& key) {
   const std::string& cell = row.Text(key);
   std::vector<int> sums;
@@ -75,7 +69,7 @@ std::vector<EnemyHeroData> PVPEnemyData::GetPVPHeros(BuildBelong side, const PVP
 
 int PVPEnemyData::GetRandomHero(const std::vector<EnemyHeroData>& chosen, const std::vector<int>& cumulative,
                                 const PVPHeroPool& pool) {
-  int roll = CurrentRandom().Range(0, 101);  // 0..100, both included
+  int roll = ConfigRandom().Range(0, 101);  // 0..100, both included
   auto at = std::find_if(cumulative.begin(), cumulative.end(), [roll](int sum) { return sum > roll; });
   if (at == cumulative.end()) return 0;
   int rare = static_cast<int>(at - cumulative.begin()) + 1;
@@ -90,12 +84,12 @@ int PVPEnemyData::GetRandomHero(const std::vector<EnemyHeroData>& chosen, const 
   if (candidates.empty() && pool.allEnabled) candidates = unchosen(pool.allEnabled());
   // More slots than enabled heroes: the slot stays empty rather than failing.
   if (candidates.empty()) return 0;
-  return candidates[static_cast<size_t>(CurrentRandom().Range(0, static_cast<int32_t>(candidates.size())))];
+  return candidates[static_cast<size_t>(ConfigRandom().Range(0, static_cast<int32_t>(candidates.size())))];
 }
 
 int PVPEnemyData::GetRandomValue(const std::string& range) {
   auto [low, high] = ParseRange(range);
-  return CurrentRandom().Range(low, high + 1);
+  return ConfigRandom().Range(low, high + 1);
 }
 
 }  // namespace siege::battle

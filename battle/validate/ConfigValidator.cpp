@@ -9,6 +9,7 @@
 #include "battle/records/CellReaders.h"
 #include "battle/validate/MapValidator.h"
 #include "core/NumberParse.h"
+#include "engine/Log.h"
 #include "progression/ProgressionValidator.h"
 
 namespace siege::battle {
@@ -48,8 +49,10 @@ class Checker {
   Problems Run() {
     for (const ExpeditionTables::Table& table : ExpeditionTables::TableList()) {
       try {
+        engine::LogCapture log;
         tables_.LoadTable(table, reader_);
         loaded_.insert(table.file);
+        ReportSkippedHeroes(table.file, log);
       } catch (const core::ConfigError& e) {
         Add(e.File().empty() ? table.file : e.File(), e.Line() > 0 ? e.Line() : LineInMessage(e.what()),
             e.Column(), e.Detail().empty() ? e.what() : e.Detail());
@@ -72,6 +75,29 @@ class Checker {
     problems_.push_back(Problem{Path(file), line, column, message});
   }
   bool Loaded(const char* file) const { return loaded_.count(file) != 0; }
+
+  // The loader logs a malformed enemy-hero cell and goes on; here it is a problem.
+  void ReportSkippedHeroes(const std::string& file, const engine::LogCapture& log) {
+    const std::vector<SectionData>* levels = file == "关卡表.csv"       ? &tables_.mainSections
+                                             : file == "支线关卡表.csv" ? &tables_.branchSections
+                                             : file == "pvp关卡表.csv"  ? &tables_.pvpSections
+                                                                        : nullptr;
+    if (levels == nullptr) return;
+    const std::string prefix = SectionData::kEnemyHeroError;
+    for (const engine::LogRecord& record : log.Records()) {
+      if (record.text.rfind(prefix, 0) != 0) continue;
+      auto id = core::NumberParse::Int32(record.text.substr(prefix.size()));
+      int line = 0;
+      for (size_t i = 0; id && i < levels->size(); ++i) {
+        if ((*levels)[i].levelid == *id) {
+          line = LineOf(file, i);
+          break;
+        }
+      }
+      Add(file, line, "boss",
+          "an enemy hero is not \"id,grade,level\"; it and the heroes after it are skipped");
+    }
+  }
 
   // The reader names the line of a short row in its message.
   static int LineInMessage(const std::string& message) {
@@ -100,11 +126,46 @@ class Checker {
       std::vector<core::RowMap> rows = core::CsvReader::Flat(reader_("技能说明.csv", 3));
       std::set<int> skills;
       for (const core::RowMap& row : rows) {
-        if (auto id = core::NumberParse::Int32(row.count("skill_id") ? row.at("skill_id") : ""))
-          skills.insert(*id);
+        auto id = core::NumberParse::Int32(row.count("skill_id") ? row.at("skill_id") : "");
+        if (!id) continue;
+        skills.insert(*id);
+        if (auto type = core::NumberParse::Int32(row.count("skilltype") ? row.at("skilltype") : ""))
+          skillType_[*id] = *type;
       }
       if (!skills.empty()) skills_ = skills;
     } catch (const std::exception&) {
+    }
+    for (const auto& [file, top] :
+         {std::pair{"士兵升级表.csv", &soldierTop_}, std::pair{"建筑升级.csv", &buildingTop_}}) {
+      try {
+        for (const core::RowMap& row : core::CsvReader::Flat(reader_(file, 3))) {
+          auto level = core::NumberParse::Int32(row.count("Level") ? row.at("Level") : "");
+          if (level) *top = std::max(*top, *level);
+        }
+      } catch (const std::exception&) {
+      }
+    }
+  }
+
+  // Military levels the computer sides use must be rows of the military tables.
+  void CheckMilitary(const std::string& file, int line, const EnemyAIData& ai) {
+    struct Level {
+      const char* column;
+      int value;
+      int low;
+      int top;
+    };
+    for (const Level& l :
+         {Level{"enemy_qorl_level", ai.enemy_qorl_level, 1, soldierTop_},
+          Level{"enemy_brastle_level", ai.enemy_brastle_level, 1, soldierTop_},
+          Level{"enemy_qorlbingying_level", ai.enemy_qorlbingying_level, 0, buildingTop_},
+          Level{"enemy_brastlebingying_level", ai.enemy_brastlebingying_level, 0, buildingTop_},
+          Level{"enemy_jianta_level", ai.enemy_jianta_level, 0, buildingTop_}}) {
+      if (l.top == 0) continue;  // the military table is not there to compare with
+      if (l.value < l.low || l.value > l.top)
+        Add(file, line, l.column,
+            "level " + std::to_string(l.value) + " is not " + std::to_string(l.low) + ".." +
+                std::to_string(l.top));
     }
   }
 
@@ -194,6 +255,7 @@ class Checker {
       }
       for (const EnemyAIData& ai : s.enemyAIDatas) {
         CheckAIRefs(file, line, ai.AILevelType, ai.AIaction_pro);
+        CheckMilitary(file, line, ai);
         if (ai.AIaction_rate <= 0) Add(file, line, "AIaction_rate", "the AI interval must be above 0");
         CheckSkillAI(file, line, "wujiang_kill_AIaction_level", ai.wujiang_kill_AIaction_level, heroIds,
                      tables_.csvSkillAIDatasMain, "主线AI技能表.csv");
@@ -287,13 +349,32 @@ class Checker {
         if (!skills_.count(skill)) Add(file, line, column, "unknown skill id " + column);
         float sum = 0;
         for (size_t k = 0; k < data.modes.size(); ++k) {
-          if (data.modes[k] < 1 || data.modes[k] > 20)
-            Add(file, line, column, "mode " + std::to_string(data.modes[k]) + " is not 1..20");
+          int mode = data.modes[k];
+          if (mode < 1 || mode > 20) {
+            Add(file, line, column, "mode " + std::to_string(mode) + " is not 1..20");
+          } else if (auto type = skillType_.find(skill);
+                     type != skillType_.end() && !ModeFits(type->second, mode)) {
+            Add(file, line, column,
+                "mode " + std::to_string(mode) + " does not fit a skill cast " + CastName(type->second) +
+                    "; it would never cast");
+          }
           sum += data.percents[k];
         }
         if (sum > 1.0001f) Add(file, line, column, "weights add up to more than 100");
       }
     }
+  }
+
+  // Skill types of the skill table: 1 cast at once, 3 at an area, others at a building.
+  static bool ModeFits(int skillType, int mode) {
+    bool area = (mode >= 1 && mode <= 8) || mode == 14 || mode == 15;
+    bool building = (mode >= 10 && mode <= 13) || (mode >= 17 && mode <= 20);
+    if (skillType == 1) return mode == 16;
+    if (skillType == 3) return area;
+    return building;
+  }
+  static std::string CastName(int skillType) {
+    return skillType == 1 ? "at once" : skillType == 3 ? "at an area" : "at a building";
   }
 
   void CheckArena() {
@@ -394,6 +475,9 @@ class Checker {
   std::set<std::string> loaded_;
   std::map<int, int> heroSkill_;
   std::set<int> skills_;
+  std::map<int, int> skillType_;
+  int soldierTop_ = 0;
+  int buildingTop_ = 0;
   Problems problems_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <optional>
@@ -241,6 +242,10 @@ class MapCheck {
       const json& level = comp->value("startLevel", json(1));
       if (!level.is_number_integer() || level.get<int>() < 1)
         Add(at + "/startLevel", "\"startLevel\" must be 1 or more");
+      // The building loads its row at the start; an empty point loads none.
+      else if (rows_ && b.kind >= 1 && b.kind <= 4 && !rows_->count({b.kind, level.get<int>()}))
+        Add(at + "/startLevel", "远征建筑表.csv has no row for kind " + std::to_string(b.kind) +
+                                    " at level " + std::to_string(level.get<int>()));
       const json& marked = comp->value("isFinalityBuild", json(false));
       if (!marked.is_boolean())
         Add(at + "/isFinalityBuild", "\"isFinalityBuild\" must be true or false");
@@ -435,6 +440,15 @@ class MapCheck {
       if (usable < needs_->ownLevelCount)
         Add(builds, "the level asks to own " + std::to_string(needs_->ownLevelCount) +
                         " buildings but the map has " + std::to_string(usable));
+      if (rows_ && needs_->ownLevel > 0) {
+        // Some kind on the map must be able to reach the asked level.
+        bool reachable = std::any_of(buildings_.begin(), buildings_.end(), [&](const Building& b) {
+          return b.kind != 5 && rows_->count({b.kind, needs_->ownLevel});
+        });
+        if (!reachable)
+          Add(builds, "the level asks for buildings of level " + std::to_string(needs_->ownLevel) +
+                          ", which no building kind on the map reaches");
+      }
     }
   }
 
@@ -514,8 +528,8 @@ Problems MapValidator::ValidateMaps(const std::filesystem::path& assetsRoot) {
   if (auto path = assetsRoot / "tables" / "远征建筑表.csv"; std::filesystem::exists(path)) {
     try {
       BuildingLevels found;
-      for (const auto& row :
-           core::CsvReader::Flat(core::CsvReader::ReadText(engine::ReadTextFile(path), 3, "tables/远征建筑表.csv")))
+      for (const auto& row : core::CsvReader::Flat(
+               core::CsvReader::ReadText(engine::ReadTextFile(path), 3, "tables/远征建筑表.csv")))
         found.insert({CellInt(row, "buildid", 0), CellInt(row, "level", 0)});
       rows = std::move(found);
     } catch (const std::exception&) {
@@ -570,7 +584,8 @@ Problems MapValidator::ValidateMaps(const std::filesystem::path& assetsRoot) {
         // "N|L": N buildings of level L or higher.
         const std::string para = row.count("para") ? row.at("para") : std::string();
         needs.ownLevelCount = std::atoi(para.c_str());
-        if (auto bar = para.find('|'); bar != std::string::npos) needs.ownLevel = std::atoi(para.c_str() + bar + 1);
+        if (auto bar = para.find('|'); bar != std::string::npos)
+          needs.ownLevel = std::atoi(para.c_str() + bar + 1);
       }
       checkMap(prefab->second, &needs);
     }

@@ -45,13 +45,14 @@ class MapValidator {
   // "1v1_level1".."1v1_level7" exist; maps no level names are checked too.
   static core::Problems ValidateMaps(const std::filesystem::path& assetsRoot);
 
-  // One parsed map; needs may be null (no level names it).
-  static core::Problems ValidateMap(const nlohmann::json& doc, const std::string& file,
-                                    const MapNeeds* needs);
+  // One parsed map; needs may be null (no level names it). With rows, every
+  // building but an empty point needs a row for its kind and start level.
+  static core::Problems ValidateMap(const nlohmann::json& doc, const std::string& file, const MapNeeds* needs,
+                                    const BuildingLevels* rows = nullptr);
 
   // Reads and checks one map file (bad JSON is a problem, not a throw).
   static core::Problems ValidateMapFile(const std::filesystem::path& path, const std::string& file,
-                                        const MapNeeds* needs);
+                                        const MapNeeds* needs, const BuildingLevels* rows = nullptr);
 };
 
 // The hook the content validator calls.

@@ -57,6 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                      f.Replace("关卡表.csv", ",road_02,\"302,1,7\",", ",road_02,\"999,1,7\",");
                    },
                    "tables/关卡表.csv:13:boss: unknown hero id 999"},
+        BrokenCase{"malformed_enemy_hero",
+                   [](const TableFolder& f) {
+                     f.Replace("关卡表.csv", ",road_02,\"302,1,7\",", ",road_02,\"302,1\",");
+                   },
+                   "tables/关卡表.csv:13:boss: an enemy hero is not"},
         BrokenCase{"hero_level_too_high",
                    [](const TableFolder& f) {
                      f.Replace("关卡表.csv", ",road_02,\"302,1,7\",", ",road_02,\"302,1,70\",");
@@ -89,6 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown_dan_name",
                    [](const TableFolder& f) { f.Replace("pvp奖励表.csv", "\n青铜,1,", "\n黑铁,1,"); },
                    "tables/pvp奖励表.csv:4:rank: no dan is named \"黑铁\""},
+        BrokenCase{"mode_of_another_cast",
+                   [](const TableFolder& f) { f.Replace("主线AI技能表.csv", "\"14,24|", "\"17,24|"); },
+                   "tables/主线AI技能表.csv:4:1001: mode 17 does not fit a skill cast at an area"},
+        BrokenCase{
+            "soldier_level_past_the_table",
+            [](const TableFolder& f) { f.Replace("关卡表.csv", ",6.0,1,1,0,0,0,", ",6.0,999,1,0,0,0,"); },
+            "tables/关卡表.csv:4:enemy_qorl_level: level 999 is not 1.."},
         BrokenCase{"branch_without_story",
                    [](const TableFolder& f) { f.Replace("支线剧情.csv", "\n24,支线24,", "\n25,支线24,"); },
                    "tables/支线关卡表.csv:27:ID: branch level 24 has no story"}),

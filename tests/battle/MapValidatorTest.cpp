@@ -186,6 +186,27 @@ TEST(MapValidator, BrokenCopiesAreEachReported) {
   }
 }
 
+TEST(MapValidator, BuildingsNeedRowsOfTheBuildingTable) {
+  // Kinds 1 and 3 go up to level 2; the empty point needs no row.
+  const BuildingLevels rows{{1, 1}, {1, 2}, {3, 1}, {3, 2}};
+  MapNeeds needs;
+  EXPECT_TRUE(MapValidator::ValidateMap(GoodMap(), "maps/Test_1.json", &needs, &rows).empty());
+
+  json map = GoodMap();
+  BuildComp(map, 3)["startLevel"] = 3;
+  auto problems = MapValidator::ValidateMap(map, "maps/Test_1.json", &needs, &rows);
+  EXPECT_TRUE(HasProblem(problems, "/children/1/children/3/components/1/startLevel", "kind 1 at level 3"))
+      << Dump(problems);
+
+  needs.mission = MissionType::OwnLevelBuild;
+  needs.ownLevelCount = 2;
+  needs.ownLevel = 3;
+  problems = MapValidator::ValidateMap(GoodMap(), "maps/Test_1.json", &needs, &rows);
+  EXPECT_TRUE(HasProblem(problems, "/children/1", "level 3")) << Dump(problems);
+  needs.ownLevel = 2;
+  EXPECT_TRUE(MapValidator::ValidateMap(GoodMap(), "maps/Test_1.json", &needs, &rows).empty());
+}
+
 TEST(MapValidator, LevelTablesNeedTheirMaps) {
   AssetsDir dir;
   dir.Write("tables/关卡表.csv", kHeader + "1,Test_1,1,1,0,0\n2,Test_2,1,1,0,0\n3,Test_3,1,2,30,1\n");

@@ -14,12 +14,45 @@ std::filesystem::path Sounds() { return std::filesystem::path(SIEGE_SOURCE_DIR) 
 TEST(AudioPlayer, ShippedManifestNamesTheGamesSoundsAndTheirFilesExist) {
   AudioPlayer player(std::make_unique<NullAudioBackend>(), Sounds());
   player.LoadManifest();
-  for (const char* name : {"dianji", "Upgrade", "Card", "Send", "Hit", "Fire", "Arrow", "开箱", "觉醒", "胜利", "失败",
-                           "hero_level_up", "HeroLevelUp", "audioClip_Jinbi", "audioClip_Zhuanpan",
-                           "audioClip_Tongguan", "audioClip_Pengzhuang", "expedition_start", "expedition_build",
-                           "expedition_lock_target", "expedition_attack1", "男武将死亡", "女武将死亡", "魅惑",
-                           "青龙偃月", "落雷", "美丽冻人", "空城计", "火攻", "海皇之怒", "残暴", "无双一击",
-                           "怜香惜玉", "号令冲锋", "决战时刻", "兴国安邦", "button", "victory", "defeat"}) {
+  for (const char* name : {"dianji",
+                           "Upgrade",
+                           "Card",
+                           "Send",
+                           "Hit",
+                           "Fire",
+                           "Arrow",
+                           "开箱",
+                           "觉醒",
+                           "胜利",
+                           "失败",
+                           "hero_level_up",
+                           "HeroLevelUp",
+                           "audioClip_Jinbi",
+                           "audioClip_Zhuanpan",
+                           "audioClip_Tongguan",
+                           "audioClip_Pengzhuang",
+                           "expedition_start",
+                           "expedition_build",
+                           "expedition_lock_target",
+                           "expedition_attack1",
+                           "男武将死亡",
+                           "女武将死亡",
+                           "魅惑",
+                           "青龙偃月",
+                           "落雷",
+                           "美丽冻人",
+                           "空城计",
+                           "火攻",
+                           "海皇之怒",
+                           "残暴",
+                           "无双一击",
+                           "怜香惜玉",
+                           "号令冲锋",
+                           "决战时刻",
+                           "兴国安邦",
+                           "button",
+                           "victory",
+                           "defeat"}) {
     EXPECT_TRUE(player.HasEffect(name)) << name;
   }
   EXPECT_TRUE(player.HasMusic("bgm1"));
@@ -56,9 +89,7 @@ TEST(AudioPlayer, PlaysByNameAndKeepsTheMusicState) {
 TEST(AudioPlayer, BrokenManifestIsAClearErrorAndMissingOneIsSilent) {
   auto dir = std::filesystem::temp_directory_path() / "siege_audio_test";
   std::filesystem::create_directories(dir);
-  {
-    std::ofstream(dir / "sounds.json") << "{\"effects\": {\"a\": 3";
-  }
+  { std::ofstream(dir / "sounds.json") << "{\"effects\": {\"a\": 3"; }
   AudioPlayer broken(nullptr, dir);
   EXPECT_THROW(broken.LoadManifest(), std::runtime_error);
   std::filesystem::remove(dir / "sounds.json");

@@ -11,7 +11,8 @@ TEST(Camera, GroundPointsRoundTripThroughTheScreen) {
     float pitch;
     Vec3 focus;
     float orthoSize;
-  } cases[] = {{"straight down", 90, {0, 0, 0}, 10}, {"tilted", 55, {3, 0, -2}, 8}, {"close", 70, {-5, 0, 12}, 2.5f}};
+  } cases[] = {
+      {"straight down", 90, {0, 0, 0}, 10}, {"tilted", 55, {3, 0, -2}, 8}, {"close", 70, {-5, 0, 12}, 2.5f}};
   const Vec3 points[] = {{0, 0, 0}, {4, 0, 7}, {-6.5f, 0, -3}, {2, 0, -9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

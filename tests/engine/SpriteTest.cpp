@@ -43,10 +43,30 @@ TEST(SpritePainters, ExactNameBeatsTheLongestPrefix) {
 // Every name the game asks for is drawn, and the sides keep their colours.
 TEST(SpritePainters, BuiltInNamesAreKnownAndSidesAreColouredApart) {
   const auto& p = SpritePainters::Default();
-  for (const char* name : {"P_N_1", "E_H_2", "N_T_1", "Y_O_1", "P_E_1", "P_L_3", "P_B", "E_B", "N_B", "Y_B",
-                           "btn_yellow", "panel", "panel_dark", "icon_gold", "icon_diamond", "icon_stamina",
-                           "hero_关羽", "public_icon_kpkuang_q3", "soldiers_icon_q2", "buff_r1", "buff3",
-                           "public_icon_jianta", "红点", "bg_battle"}) {
+  for (const char* name : {"P_N_1",
+                           "E_H_2",
+                           "N_T_1",
+                           "Y_O_1",
+                           "P_E_1",
+                           "P_L_3",
+                           "P_B",
+                           "E_B",
+                           "N_B",
+                           "Y_B",
+                           "btn_yellow",
+                           "panel",
+                           "panel_dark",
+                           "icon_gold",
+                           "icon_diamond",
+                           "icon_stamina",
+                           "hero_关羽",
+                           "public_icon_kpkuang_q3",
+                           "soldiers_icon_q2",
+                           "buff_r1",
+                           "buff3",
+                           "public_icon_jianta",
+                           "红点",
+                           "bg_battle"}) {
     EXPECT_TRUE(p.Has(name)) << name;
   }
   EXPECT_EQ(SpritePainters::SideColor('P'), Color::Rgb(0x3A8DFF));

@@ -4,6 +4,7 @@
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/FrontEnd.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/RectTransform.h"
@@ -147,7 +148,7 @@ TEST(UiSystem, ReleaseElsewhereDragOrDisabledButtonGivesNoClick) {
   s.input.Tap({540, 1260});
   s.Frame();
   EXPECT_EQ(s.clicks, 0);
-  EXPECT_EQ(s.backEvents.size(), 2u) << "a disabled button lets the tap through to the backdrop";
+  EXPECT_TRUE(s.backEvents.empty()) << "a disabled button still covers what is behind it";
 }
 
 TEST(UiSystem, ToggleScrollViewAndInputField) {
@@ -224,13 +225,58 @@ TEST(UiSystem, RenderPassDrawsWidgetsOverBattleSprites) {
   r->BeginFrame();
   r->Clear(colors::Black);
   s.ui.Render(*r);
-  EXPECT_EQ(s.ui.DrawnWidgets(), 3);
+  EXPECT_EQ(s.ui.DrawnWidgets(), 2) << "button image and label";
   Color red = r->ReadPixel(270, 240), green = r->ReadPixel(270, 600), corner = r->ReadPixel(5, 5);
   EXPECT_GT(red.r, 240);
   EXPECT_LT(red.g, 20);
   EXPECT_GT(green.g, green.r) << "the button";
   EXPECT_EQ(corner, Color(0, 0, 0));
   ASSERT_TRUE(r->SavePng(std::filesystem::path(SIEGE_BINARY_DIR) / "screenshots" / "ui_scene.png"));
+}
+
+}  // namespace
+}  // namespace siege::engine
+
+namespace siege::engine {
+namespace {
+
+// The whole headless loop: a scripted tap reaches a button, a tween runs on
+// the frame clock, and the frame is written.
+TEST(FrontEnd, HeadlessFramesRouteInputTweensAndScreenshot) {
+  Engine engine;
+  FrontEnd::Options opt;
+  opt.headless = true;
+  opt.soundsDir = std::filesystem::path(SIEGE_SOURCE_DIR) / "assets" / "sounds";
+  FrontEnd fe(engine, opt);
+  GameObject* canvas = engine.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* b = engine.CreateObject("Button", canvas);
+  b->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {300, 120});
+  b->AddComponent<Image>()->sprite = "btn_yellow";
+  int clicks = 0;
+  b->AddComponent<Button>()->onClick.AddListener([&] {
+    ++clicks;
+    fe.Audio().PlayEffect("dianji");
+  });
+  auto* rt = b->GetComponent<RectTransform>();
+  fe.Tweens()
+      .To([rt] { return rt->localScale.x; },
+          [rt](float v) {
+            rt->localScale = {v, v};
+          },
+          1.5f, 0.5f)
+      ->SetEase(Ease::Linear)
+      .SetTarget(rt);
+  fe.GetInput().Tap({540, 960});
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(fe.RunFrame(1.0 / 60));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_NEAR(rt->localScale.x, 1.5f, 1e-4);
+  EXPECT_EQ(static_cast<NullAudioBackend&>(fe.Audio().Backend()).effects.size(), 1u);
+  EXPECT_TRUE(
+      fe.SaveScreenshot(std::filesystem::path(SIEGE_BINARY_DIR) / "screenshots" / "front_end_loop.png"));
+  fe.App().Quit();
+  EXPECT_FALSE(fe.RunFrame(1.0 / 60));
+  fe.Tweens().KillAll();
 }
 
 }  // namespace

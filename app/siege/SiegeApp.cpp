@@ -1,0 +1,151 @@
+#include "app/siege/SiegeApp.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "core/ValueControl.h"
+#include "engine/AssetLocator.h"
+#include "engine/DataDir.h"
+#include "engine/EncryptedValues.h"
+#include "engine/Engine.h"
+#include "engine/FrontEnd.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Services.h"
+#include "engine/SqliteSettingsStore.h"
+#include "engine/WallClock.h"
+#include "shell/AppInput.h"
+#include "shell/AppOptions.h"
+#include "shell/SessionScript.h"
+#include "shell/ShellScenes.h"
+#include "shell/SoundControl.h"
+
+namespace siege::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int BadArguments(const std::string& why) {
+  std::fprintf(stderr, "siege: %s\n", why.c_str());
+  std::fputs("try 'siege --help'\n", stderr);
+  return 2;
+}
+
+int CannotRun(const std::string& why) {
+  std::fprintf(stderr, "siege: %s\n", why.c_str());
+  return 1;
+}
+
+bool SaveShot(engine::FrontEnd& front, const fs::path& file) {
+  if (file.has_parent_path()) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+  }
+  if (front.SaveScreenshot(file)) return true;
+  std::fprintf(stderr, "siege: could not write the screenshot %s\n", file.string().c_str());
+  return false;
+}
+
+}  // namespace
+
+int RunSiege(const std::vector<std::string>& args) {
+  std::string error;
+  shell::AppOptions options = shell::AppOptions::Parse(args, error);
+  if (!error.empty()) return BadArguments(error);
+  if (options.help) {
+    shell::AppOptions::PrintHelp(stdout);
+    return 0;
+  }
+
+  // The whole script is checked before anything starts.
+  shell::SessionScript script;
+  if (options.script) {
+    if (auto bad = shell::SessionScript::Load(*options.script, script)) {
+      std::fprintf(stderr, "siege: %s\n", bad->Text().c_str());
+      return 2;
+    }
+  }
+
+  std::optional<engine::AssetLocator> assets;
+  try {
+    if (options.assets && !fs::is_directory(*options.assets))
+      return BadArguments("--assets: no such folder " + options.assets->string());
+    assets.emplace(engine::AssetLocator::Discover(options.assets));
+  } catch (const std::exception& e) {
+    return CannotRun(e.what());
+  }
+
+  engine::SystemWallClock clock;
+  std::unique_ptr<engine::SqliteSettingsStore> store;
+  std::unique_ptr<engine::EncryptedValues> secure;
+  try {
+    fs::path dataDir = engine::ResolveDataDir(options.dataDir);
+    std::optional<fs::path> movedTo;
+    store = engine::SqliteSettingsStore::OpenOrRecover(engine::SettingsFilePath(dataDir), &clock,
+                                                       engine::StoreDurability::ProcessCrash, &movedTo);
+    if (movedTo)
+      std::fprintf(stderr,
+                   "siege: your saved game could not be read; it was kept as %s and a new one was started.\n",
+                   movedTo->string().c_str());
+    engine::EnsureSodium();
+    secure = std::make_unique<engine::EncryptedValues>(*store, engine::LoadOrCreateInstallKey(dataDir));
+  } catch (const std::exception& e) {
+    return CannotRun(std::string("cannot open the saved game: ") + e.what());
+  }
+
+  engine::Random random(static_cast<uint64_t>(clock.NowUnixMillis()));
+  engine::Services services;
+  services.store = store.get();
+  services.secure = secure.get();
+  services.wallClock = &clock;
+  services.random = &random;
+  services.assets = &*assets;
+  engine::ScopedServices scope(services);
+  core::ValueControl::ResetCaches();
+
+  engine::Engine engine;
+  std::unique_ptr<engine::FrontEnd> front;
+  try {
+    engine::FrontEnd::Options fo;
+    fo.headless = options.headless;
+    fo.soundsDir = assets->Resolve("sounds");
+    front = std::make_unique<engine::FrontEnd>(engine, fo);
+  } catch (const std::exception& e) {
+    return CannotRun(e.what());
+  }
+  shell::SoundControl::SetAudioPlayer(&front->Audio());
+  shell::ScopedAppInput input(front->GetInput());
+
+  if (options.level) {
+    shell::ShellScenes::SetRequestedLevel(options.level);
+    std::fprintf(stderr,
+                 "siege: level %d noted, but the battle is not available yet; staying on the home frame.\n",
+                 *options.level);
+  }
+  shell::ShellScenes::Register(engine);
+  engine.Scenes().LoadScene(shell::ShellScenes::kLoading);
+
+  // Headless runs end after --frames, or after the script's last command.
+  std::optional<int> frameLimit = options.frames;
+  if (!frameLimit && options.headless) frameLimit = script.LastFrame() + 1;
+  const double step = options.headless ? 1.0 / 60.0 : 0.0;
+
+  int status = 0;
+  for (int frame = 0; !frameLimit || frame < *frameLimit; ++frame) {
+    script.InjectInput(frame, front->GetInput());
+    bool goOn = front->RunFrame(step);
+    for (const std::string& file : script.ScreenshotsAt(frame))
+      if (!SaveShot(*front, file)) status = 1;
+    if (!goOn || script.QuitsAt(frame)) break;
+  }
+  if (options.screenshot && !SaveShot(*front, *options.screenshot)) status = 1;
+
+  shell::SoundControl::SetAudioPlayer(nullptr);
+  return status;
+}
+
+}  // namespace siege::app

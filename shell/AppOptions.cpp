@@ -1,0 +1,102 @@
+#include "shell/AppOptions.h"
+
+#include <charconv>
+
+namespace siege::shell {
+
+namespace {
+
+bool ParsePositive(const std::string& s, int& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && out > 0;
+}
+
+}  // namespace
+
+AppOptions AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+  AppOptions o;
+  error.clear();
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        error = a + " needs " + what;
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames") {
+      const std::string* v = value("a number of frames");
+      if (!v) return o;
+      int n = 0;
+      if (!ParsePositive(*v, n)) {
+        error = "--frames needs a whole number above 0, not '" + *v + "'";
+        return o;
+      }
+      o.frames = n;
+    } else if (a == "--level") {
+      const std::string* v = value("a level number");
+      if (!v) return o;
+      int n = 0;
+      if (!ParsePositive(*v, n)) {
+        error = "--level needs a whole number above 0, not '" + *v + "'";
+        return o;
+      }
+      o.level = n;
+    } else if (a == "--screenshot") {
+      const std::string* v = value("a file");
+      if (!v) return o;
+      o.screenshot = *v;
+    } else if (a == "--data-dir") {
+      const std::string* v = value("a folder");
+      if (!v) return o;
+      o.dataDir = *v;
+    } else if (a == "--assets") {
+      const std::string* v = value("a folder");
+      if (!v) return o;
+      o.assets = *v;
+    } else if (a == "--script") {
+      const std::string* v = value("a file");
+      if (!v) return o;
+      o.script = *v;
+    } else {
+      error = "unknown option '" + a + "'";
+      return o;
+    }
+  }
+  if (o.help) return o;
+  if (o.headless && !o.frames && !o.script) error = "--headless needs --frames N or --script FILE";
+  return o;
+}
+
+void AppOptions::PrintHelp(std::FILE* out) {
+  std::fputs(
+      "usage: siege [OPTIONS]\n"
+      "Siege Lines in a portrait window (540x960) at 60 frames a second.\n"
+      "\n"
+      "  --headless           run off-screen at a fixed step of 1/60 s (needs --frames or --script)\n"
+      "  --frames N           stop after N frames\n"
+      "  --screenshot FILE    save the last frame as PNG\n"
+      "  --script FILE        play a scripted session (also in the window); one command a line:\n"
+      "                         FRAME tap X Y\n"
+      "                         FRAME drag X1 Y1 X2 Y2 FRAMES   press, move over FRAMES frames, release\n"
+      "                         FRAME key escape|home\n"
+      "                         FRAME screenshot FILE\n"
+      "                         FRAME quit\n"
+      "                       positions in reference-canvas pixels (1080x1920, origin top left);\n"
+      "                       '#' starts a comment; headless runs end after the last command\n"
+      "  --data-dir DIR       keep the saved game in DIR (default: $XDG_DATA_HOME/siege-lines)\n"
+      "  --assets DIR         the game's assets folder (default: found next to the program)\n"
+      "  --level N            the level to play (kept for the battle, which is not built yet)\n"
+      "  --help, -h           this text\n"
+      "\n"
+      "Exit status: 0 normal, 1 the game could not run (store, window, screenshot), 2 bad arguments or "
+      "script.\n",
+      out);
+}
+
+}  // namespace siege::shell

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace siege::shell {
+
+// The command line of `siege`.
+struct AppOptions {
+  bool help = false;
+  bool headless = false;
+  std::optional<int> frames;
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> assets;
+  std::optional<std::filesystem::path> script;
+  std::optional<int> level;
+
+  // Empty error on success; otherwise what is wrong (the caller exits 2).
+  static AppOptions Parse(const std::vector<std::string>& args, std::string& error);
+  static void PrintHelp(std::FILE* out);
+};
+
+}  // namespace siege::shell

@@ -1,0 +1,185 @@
+#include "shell/SessionScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Input.h"
+#include "engine/ReferenceCanvas.h"
+
+namespace siege::shell {
+
+namespace {
+
+constexpr int kMaxFrame = 10'000'000;
+
+std::vector<std::string> Split(std::string_view line) {
+  std::vector<std::string> words;
+  std::string word;
+  std::istringstream in{std::string(line)};
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+bool ParseInt(const std::string& s, int& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+// Empty when fine, else the complaint.
+std::string ParsePoint(const std::string& xs, const std::string& ys, engine::Vec2& out) {
+  if (!ParseFloat(xs, out.x) || !ParseFloat(ys, out.y)) return "position is not a number: " + xs + " " + ys;
+  if (out.x < 0 || out.x > engine::ReferenceCanvas::kWidth || out.y < 0 ||
+      out.y > engine::ReferenceCanvas::kHeight)
+    return "position " + xs + " " + ys + " is outside the 1080x1920 canvas";
+  return "";
+}
+
+std::string ParseLine(const std::vector<std::string>& w, ScriptCommand& c) {
+  if (!ParseInt(w[0], c.frame) || c.frame < 0 || c.frame > kMaxFrame)
+    return "frame must be a whole number from 0 to " + std::to_string(kMaxFrame) + ", not '" + w[0] + "'";
+  if (w.size() < 2) return "a command must follow the frame";
+  const std::string& cmd = w[1];
+  auto arity = [&](size_t n) -> std::string {
+    if (w.size() != n + 2)
+      return "'" + cmd + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") + ", got " +
+             std::to_string(w.size() - 2);
+    return "";
+  };
+  if (cmd == "tap") {
+    c.kind = ScriptCommand::Kind::Tap;
+    if (auto e = arity(2); !e.empty()) return e;
+    c.to = {};
+    return ParsePoint(w[2], w[3], c.from);
+  }
+  if (cmd == "drag") {
+    c.kind = ScriptCommand::Kind::Drag;
+    if (auto e = arity(5); !e.empty()) return e;
+    if (auto e = ParsePoint(w[2], w[3], c.from); !e.empty()) return e;
+    if (auto e = ParsePoint(w[4], w[5], c.to); !e.empty()) return e;
+    if (!ParseInt(w[6], c.frames) || c.frames < 1 || c.frames > kMaxFrame)
+      return "drag frames must be a whole number of at least 1, not '" + w[6] + "'";
+    return "";
+  }
+  if (cmd == "key") {
+    c.kind = ScriptCommand::Kind::Key;
+    if (auto e = arity(1); !e.empty()) return e;
+    if (w[2] != "escape" && w[2] != "home") return "unknown key '" + w[2] + "' (escape or home)";
+    c.key = w[2];
+    return "";
+  }
+  if (cmd == "screenshot") {
+    c.kind = ScriptCommand::Kind::Screenshot;
+    if (auto e = arity(1); !e.empty()) return e;
+    c.file = w[2];
+    return "";
+  }
+  if (cmd == "quit") {
+    c.kind = ScriptCommand::Kind::Quit;
+    return arity(0);
+  }
+  return "unknown command '" + cmd + "' (tap, drag, key, screenshot, quit)";
+}
+
+}  // namespace
+
+std::string ScriptError::Text() const { return file + ":" + std::to_string(line) + ": " + message; }
+
+std::optional<ScriptError> SessionScript::Parse(std::string_view text, const std::string& fileName,
+                                                SessionScript& out) {
+  SessionScript parsed;
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t nl = text.find('\n', pos);
+    std::string_view line =
+        text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    std::vector<std::string> words = Split(line);
+    if (words.empty()) continue;
+    ScriptCommand c;
+    c.line = lineNo;
+    if (std::string why = ParseLine(words, c); !why.empty()) return ScriptError{fileName, lineNo, why};
+    parsed.commands_.push_back(std::move(c));
+  }
+  std::stable_sort(parsed.commands_.begin(), parsed.commands_.end(),
+                   [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
+  out = std::move(parsed);
+  return std::nullopt;
+}
+
+std::optional<ScriptError> SessionScript::Load(const std::filesystem::path& file, SessionScript& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return ScriptError{file.string(), 0, "cannot be read"};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), file.string(), out);
+}
+
+int SessionScript::LastFrame() const {
+  int last = 0;
+  for (const auto& c : commands_)
+    last = std::max(last, c.kind == ScriptCommand::Kind::Drag ? c.frame + c.frames : c.frame);
+  return last;
+}
+
+bool SessionScript::HasQuit() const {
+  return std::any_of(commands_.begin(), commands_.end(),
+                     [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Quit; });
+}
+
+void SessionScript::InjectInput(int frame, engine::Input& input) const {
+  for (const auto& c : commands_) {
+    switch (c.kind) {
+      case ScriptCommand::Kind::Tap:
+        if (c.frame == frame) input.Tap(c.from);
+        break;
+      case ScriptCommand::Kind::Drag: {
+        int step = frame - c.frame;
+        if (step < 0 || step > c.frames) break;
+        if (step == 0) {
+          input.PointerDown(c.from);
+          break;
+        }
+        float t = float(step) / float(c.frames);
+        engine::Vec2 at{c.from.x + (c.to.x - c.from.x) * t, c.from.y + (c.to.y - c.from.y) * t};
+        input.PointerMove(at);
+        if (step == c.frames) input.PointerUp(at);
+        break;
+      }
+      case ScriptCommand::Kind::Key:
+        if (c.frame == frame) {
+          engine::Key key = c.key == "home" ? engine::Key::Home : engine::Key::Escape;
+          input.KeyDown(key);
+          input.KeyUp(key);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+std::vector<std::string> SessionScript::ScreenshotsAt(int frame) const {
+  std::vector<std::string> files;
+  for (const auto& c : commands_)
+    if (c.kind == ScriptCommand::Kind::Screenshot && c.frame == frame) files.push_back(c.file);
+  return files;
+}
+
+bool SessionScript::QuitsAt(int frame) const {
+  for (const auto& c : commands_)
+    if (c.kind == ScriptCommand::Kind::Quit && c.frame == frame) return true;
+  return false;
+}
+
+}  // namespace siege::shell

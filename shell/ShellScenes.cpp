@@ -1,0 +1,152 @@
+#include "shell/ShellScenes.h"
+
+#include <string>
+
+#include "core/NumberDisplayUtils.h"
+#include "core/ValueControl.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "shell/ApplicationManager.h"
+#include "shell/ExitApp.h"
+#include "shell/Loading.h"
+#include "shell/LoadingUI.h"
+#include "shell/MergeMain.h"
+#include "shell/ShellUi.h"
+
+namespace siege::shell {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectF;
+using engine::TextAnchor;
+
+std::optional<int> g_requestedLevel;
+
+const Color kGoldText = Color::Rgb(0xFFE9A8);
+const Color kInkText = Color::Rgb(0x5E3A1C);
+
+void Backdrop(GameObject* canvas, const char* sprite) {
+  ShellUi::AddImage(canvas, "Background", sprite, {0, 0, 1080, 1920});
+}
+
+void Title(GameObject* canvas, float y) {
+  ShellUi::AddImage(canvas, "TitleRibbon", "ribbon", {120, y, 840, 190});
+  engine::Text* title = ShellUi::AddText(canvas, "Title", "三国攻城", 96, {120, y + 10, 840, 150},
+                                         TextAnchor::MiddleCenter, kGoldText);
+  title->bold = true;
+  title->outline = Color::Rgb(0x7A2E12);
+  title->outlineWidth = 6;
+  ShellUi::AddText(canvas, "Subtitle", "群雄逐鹿 · 攻城略地", 44, {120, y + 200, 840, 70});
+}
+
+// A kept object with the back-key handler, made once per process run.
+void EnsureExitApp(engine::Engine& engine) {
+  if (ExitApp::Instance() || engine.FindObjectOfType<ExitApp>(true)) return;
+  GameObject* o = engine.CreateObject("ExitApp");
+  o->AddComponent<ExitApp>();
+  engine.DontDestroyOnLoad(o);
+}
+
+void BuildLoading(engine::Engine& engine) {
+  GameObject* manager = GameObject::Create("ApplicationManager");
+  manager->AddComponent<ApplicationManager>();
+  EnsureExitApp(engine);
+
+  GameObject* canvas = ShellUi::MakeCanvas("LoadingCanvas");
+  Backdrop(canvas, "bg_home");
+  Title(canvas, 420);
+
+  ShellUi::AddImage(canvas, "ProgressBack", "bar_bg", {140, 1480, 800, 72});
+  engine::Image* fill = ShellUi::AddImage(canvas, "ProgressFill", "bar_gold", {140, 1480, 800, 72});
+  fill->fillMethod = engine::FillMethod::Horizontal;
+  fill->fillAmount = 0;
+  engine::Text* percent = ShellUi::AddText(canvas, "ProgressText", "", 44, {140, 1568, 800, 64});
+  percent->bold = true;
+  ShellUi::AddText(canvas, "Hint", "正在整顿兵马，请稍候……", 36, {90, 1660, 900, 60},
+                   TextAnchor::MiddleCenter, Color::Rgb(0xF3E6D0));
+
+  auto* loading = canvas->AddComponent<Loading>();
+  loading->image_Progress = fill;
+  loading->text_Progress = percent;
+}
+
+void BuildTransition(engine::Engine&) {
+  GameObject* canvas = ShellUi::MakeCanvas("LoadingUICanvas");
+  Backdrop(canvas, "bg_home");
+  Title(canvas, 420);
+  ShellUi::AddImage(canvas, "TipPanel", "panel_dark", {90, 1500, 900, 150});
+  engine::Text* tip =
+      ShellUi::AddText(canvas, "Tip", "", 40, {120, 1510, 840, 130}, TextAnchor::MiddleCenter, kGoldText);
+  canvas->AddComponent<LoadingUI>()->TextContent = tip;
+}
+
+void BuildHome(engine::Engine& engine) {
+  EnsureExitApp(engine);
+  GameObject* root = ShellUi::MakeCanvas("MergeMain");
+  auto* merge = root->AddComponent<MergeMain>();
+  Backdrop(root, "bg_home");
+
+  // Currency bar.
+  ShellUi::AddImage(root, "TopPanel", "panel_dark", {20, 40, 1040, 130});
+  ShellUi::AddImage(root, "GoldIcon", "icon_gold", {50, 65, 80, 80});
+  engine::Text* gold =
+      ShellUi::AddText(root, "GoldText", core::NumberDisplayUtils::Short(merge->gold_number, false), 44,
+                       {145, 65, 260, 80}, TextAnchor::MiddleLeft);
+  gold->bold = true;
+  ShellUi::AddImage(root, "DiamondIcon", "icon_diamond", {430, 65, 80, 80});
+  engine::Text* diamond =
+      ShellUi::AddText(root, "DiamondText", "0", 44, {525, 65, 260, 80}, TextAnchor::MiddleLeft);
+  diamond->bold = true;
+  ShellUi::AddImage(root, "SettingsIcon", "icon_settings", {950, 65, 80, 80});
+
+  ShellUi::AddImage(root, "ChapterRibbon", "ribbon", {190, 250, 700, 150});
+  engine::Text* chapter =
+      ShellUi::AddText(root, "ChapterText", "第 " + std::to_string(core::ValueControl::GameLevel()) + " 关",
+                       60, {190, 260, 700, 110}, TextAnchor::MiddleCenter, kGoldText);
+  chapter->bold = true;
+
+  ShellUi::AddImage(root, "InfoPanel", "panel", {90, 720, 900, 520});
+  engine::Text* heading =
+      ShellUi::AddText(root, "InfoTitle", "主城", 64, {90, 760, 900, 90}, TextAnchor::MiddleCenter, kInkText);
+  heading->bold = true;
+  heading->outline.reset();
+  engine::Text* body =
+      ShellUi::AddText(root, "InfoBody", "主城正在修筑之中。\n出征、武将与商店即将开放，敬请期待！", 42,
+                       {150, 880, 780, 280}, TextAnchor::UpperCenter, kInkText);
+  body->outline.reset();
+
+  ShellUi::AddButton(root, "TestButton", "btn_yellow", {290, 1400, 500, 170}, "进入测试场景",
+                     [] { engine::Engine::Current().Scenes().LoadScene(ShellScenes::kTest); });
+}
+
+void BuildTest(engine::Engine&) {
+  GameObject* canvas = ShellUi::MakeCanvas("TestCanvas");
+  Backdrop(canvas, "bg_battle");
+  ShellUi::AddImage(canvas, "Panel", "panel", {90, 640, 900, 460});
+  engine::Text* heading = ShellUi::AddText(canvas, "Title", "测试场景", 64, {90, 680, 900, 90},
+                                           TextAnchor::MiddleCenter, kInkText);
+  heading->bold = true;
+  heading->outline.reset();
+  engine::Text* body = ShellUi::AddText(canvas, "Body", "这里将是战场。点击下方按钮返回主城。", 40,
+                                        {150, 800, 780, 200}, TextAnchor::UpperCenter, kInkText);
+  body->outline.reset();
+  ShellUi::AddButton(canvas, "BackButton", "btn_green", {290, 1200, 500, 170}, "返回主城",
+                     [] { engine::Engine::Current().Scenes().LoadScene(ShellScenes::kLoadingUI); });
+}
+
+}  // namespace
+
+void ShellScenes::Register(engine::Engine& engine) {
+  engine.Scenes().Register(kLoading, BuildLoading);
+  engine.Scenes().Register(kLoadingUI, BuildTransition);
+  engine.Scenes().Register(kHome, BuildHome);
+  engine.Scenes().Register(kTest, BuildTest);
+}
+
+void ShellScenes::SetRequestedLevel(std::optional<int> level) { g_requestedLevel = level; }
+std::optional<int> ShellScenes::RequestedLevel() { return g_requestedLevel; }
+
+}  // namespace siege::shell

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+fs::path U8(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
+
+// siege-tool validate against a copy of the shipped assets that a test breaks.
+class ValidateCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kTool)) << "build siege-tool first: " << kTool;
+    dir_ = fs::temp_directory_path() / ("siege_validate_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::copy(fs::path(SIEGE_SOURCE_DIR) / "assets", dir_ / "assets", fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  ToolRun Validate(const fs::path& assets) {
+    std::string cmd = "'" + kTool + "' validate --assets '" + assets.string() + "' >'" +
+                      (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "' </dev/null";
+    int status = std::system(cmd.c_str());
+    return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir_ / "out"), Slurp(dir_ / "err")};
+  }
+  void Replace(const std::string& table, const std::string& from, const std::string& to) {
+    fs::path p = dir_ / "assets" / "tables" / U8(table);
+    std::string text = Slurp(p);
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+  }
+
+  const std::string kTool = SIEGE_BINARY_DIR "/app/siege-tool";
+  fs::path dir_;
+};
+
+TEST_F(ValidateCommandTest, ShippedAssetsPassWithASummary) {
+  ToolRun r = Validate(dir_ / "assets");
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("no problems"), std::string::npos) << r.out;
+}
+
+TEST_F(ValidateCommandTest, ProblemsArePrintedOnePerLineAndExitOne) {
+  fs::remove(dir_ / "assets" / "tables" / U8("pvp奖励表.csv"));
+  Replace("关卡表.csv", "\n3,Main_003,1,1,", "\n3,Main_003,1,one,");
+  Replace("关卡表.csv", ",road_02,\"302,1,7\",", ",road_02,\"999,1,7\",");
+  ToolRun r = Validate(dir_ / "assets");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("tables/pvp奖励表.csv:0::"), std::string::npos) << r.out;
+  // The bad cell fails the whole level table, so its hero is not reached.
+  EXPECT_NE(r.out.find("tables/关卡表.csv:6:chapterid: not a whole number"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("problem"), std::string::npos) << r.err;
+}
+
+TEST_F(ValidateCommandTest, MissingAssetsFolderIsABadArgument) {
+  ToolRun r = Validate(dir_ / "nowhere");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("nowhere"), std::string::npos) << r.err;
+}
+
+}  // namespace

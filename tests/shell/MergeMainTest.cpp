@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "engine/Messenger.h"
+#include "shell/MergeMain.h"
+#include "shell/ShellFixture.h"
+
+using namespace siege;
+using siege::shell::testing::ShellFixture;
+
+namespace {
+
+class MergeMainTest : public ShellFixture {};
+
+TEST_F(MergeMainTest, SetAdsAddCountsAndBroadcastsOnlyToListeners) {
+  struct Case {
+    const char* name;
+    bool countListener, allInfoListener;
+  };
+  for (const Case& c : {Case{"nobody listens", false, false}, Case{"counter only", true, false},
+                        Case{"all info only", false, true}, Case{"both", true, true}}) {
+    SCOPED_TRACE(c.name);
+    store.DeleteAll();
+    engine::Messenger& m = world->Messages();
+    m.Clear();
+    int counts = 0, allInfos = 0;
+    if (c.countListener) m.AddListener("ads_number_evt", [&] { ++counts; });
+    if (c.allInfoListener) m.AddListener("ads_number_allInfo_evt", [&] { ++allInfos; });
+    shell::MergeMain::SetAdsAdd();
+    EXPECT_EQ(store.GetInt("look_ads_number", -1), 1);
+    shell::MergeMain::SetAdsAdd();
+    EXPECT_EQ(store.GetInt("look_ads_number", -1), 2);
+    EXPECT_EQ(counts, c.countListener ? 2 : 0);
+    EXPECT_EQ(allInfos, c.allInfoListener ? 2 : 0);
+  }
+}
+
+TEST_F(MergeMainTest, EveryHomeSetsTheInstanceButStartsReportsOnce) {
+  world->Scenes().Register("merge", [](engine::Engine&) {
+    engine::GameObject::Create("MergeMain")->AddComponent<shell::MergeMain>();
+  });
+  EXPECT_FALSE(shell::MergeMain::ProcessStartupDone());
+  world->Scenes().LoadScene("merge");
+  Frame();
+  shell::MergeMain* first = shell::MergeMain::GetInstance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(shell::MergeMain::ProcessStartupDone());
+  world->Scenes().LoadScene("merge");
+  Frame();
+  EXPECT_NE(shell::MergeMain::GetInstance(), nullptr);
+  EXPECT_NE(shell::MergeMain::GetInstance(), first);
+}
+
+TEST_F(MergeMainTest, GetTimesIsLocalWallClockSeconds) {
+  // 1 700 000 000 s UTC in UTC+8.
+  EXPECT_EQ(shell::MergeMain::getTimes(), "1700028800");
+}
+
+}  // namespace
