@@ -31,8 +31,10 @@ static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == std::tuple_size_v<I
 // The key name and the format byte are bound to the ciphertext, so a value
 // copied under another key no longer opens.
 std::vector<unsigned char> AssociatedData(std::string_view key) {
-  std::vector<unsigned char> ad{kFormatVersion};
-  ad.insert(ad.end(), key.begin(), key.end());
+  // Sized up front: growing from one byte trips a false array-bounds warning in g++ 12 -O3.
+  std::vector<unsigned char> ad(key.size() + 1);
+  ad[0] = kFormatVersion;
+  if (!key.empty()) std::memcpy(ad.data() + 1, key.data(), key.size());
   return ad;
 }
 

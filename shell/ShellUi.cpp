@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "shell/ButtonAudioMgr.h"
 
 namespace siege::shell {
 
@@ -66,6 +67,7 @@ engine::Button* ShellUi::AddButton(engine::GameObject* parent, const std::string
   engine::GameObject* o = MakePanel(parent, name, rect);
   o->AddComponent<engine::Image>()->sprite = sprite;
   auto* button = o->AddComponent<engine::Button>();
+  o->AddComponent<ButtonAudioMgr>();  // the click sound first
   if (onClick) button->onClick.AddListener(std::move(onClick));
   if (!label.empty()) {
     engine::Text* text = AddText(o, "Text", label, rect.h * 0.4f, {0, 0, rect.w, rect.h * 0.92f});

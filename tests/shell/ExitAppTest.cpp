@@ -39,6 +39,13 @@ class ExitAppTest : public ShellFixture {
     return -1;
   }
 
+  // Lets any open window close and starts a fresh application.
+  void Reset() {
+    Frames(3 * 60);
+    app.reset();
+    app = std::make_unique<engine::Application>(true);
+  }
+
   engine::GameObject* Popup(bool jingjie) {
     engine::GameObject* o = engine::GameObject::Create("Popup");
     if (jingjie) {
@@ -64,6 +71,7 @@ TEST_F(ExitAppTest, SecondPressWithinTwoRealSecondsQuitsWhilePaused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    Reset();
     EXPECT_DOUBLE_EQ(Press(c.presses), c.quitsAt);
   }
 }
@@ -78,13 +86,9 @@ TEST_F(ExitAppTest, APopupGuardSuspendsTheBackKey) {
     popup->SetActive(false);
     EXPECT_FALSE(shell::ExitApp::Instance()->ban);
     // The first press after closing only arms the window.
-    EXPECT_EQ(Press({3}), -1);
-    EXPECT_EQ(Press({3.5}), 3.5);
+    EXPECT_EQ(Press({0, 1}), 1);
     world->Destroy(popup);
-    // Start over for the next case.
-    shell::ExitApp::Instance()->canExit = false;
-    app = std::make_unique<engine::Application>(true);
-    Frame();
+    Reset();
   }
 }
 

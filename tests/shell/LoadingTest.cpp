@@ -92,7 +92,8 @@ TEST_F(LoadingTest, DeniedOrAskAgainStillLoadsHome) {
 }
 
 TEST_F(LoadingTest, NoPermissionAnswerHoldsTheBar) {
-  shell::Loading::SetPermissionRequest([](const std::string&, std::function<void(engine::PermissionResult)>) {});
+  shell::Loading::SetPermissionRequest(
+      [](const std::string&, std::function<void(engine::PermissionResult)>) {});
   EXPECT_EQ(RunUntilHome(50), -1);
   EXPECT_EQ(loading->Progress(), 0);
 }
@@ -125,8 +126,8 @@ TEST_F(LoadingTest, TransitionCyclesTheTipsAndGoesHome) {
     EXPECT_EQ(world->Scenes().ActiveSceneName(), "merge");
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"强化技能可以得到更好的游戏体验", "不要一味的升级，尝试尝试快攻",
-                                              "可以通过商店免费获得碎片", "可以通过看广告快速获得",
-                                              "强化技能可以得到更好的游戏体验"}));
+                                             "可以通过商店免费获得碎片", "可以通过看广告快速获得",
+                                             "强化技能可以得到更好的游戏体验"}));
   EXPECT_EQ(homeBuilds, 5);
 }
 

@@ -49,9 +49,10 @@ TEST_F(SoundControlTest, EffectsFollowTheSoundSwitchAndMissingNamesWarn) {
     const char* clip;
     bool plays, warns;
   };
-  for (const Case& c : {Case{"on, known", true, "dianji", true, false}, Case{"on, missing", true, "nope", false, true},
-                        Case{"off, known", false, "dianji", false, false},
-                        Case{"off, missing: nothing logged", false, "nope", false, false}}) {
+  for (const Case& c :
+       {Case{"on, known", true, "dianji", true, false}, Case{"on, missing", true, "nope", false, true},
+        Case{"off, known", false, "dianji", false, false},
+        Case{"off, missing: nothing logged", false, "nope", false, false}}) {
     SCOPED_TRACE(c.name);
     backend->effects.clear();
     core::ValueControl::SetSettingsIsPlaySound(c.soundOn);

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Input.h"
+#include "shell/AppOptions.h"
+#include "shell/SessionScript.h"
+
+using namespace siege;
+using shell::ScriptCommand;
+using shell::SessionScript;
+
+namespace {
+
+TEST(SessionScript, ParsesEveryCommandSkippingCommentsAndBlankLines) {
+  const char* text =
+      "# warm up\n"
+      "\n"
+      "10 tap 540 1485   # the play button\n"
+      "  5 drag 100 200 300 400 4\n"
+      "20 key escape\n"
+      "21 key home\n"
+      "30 screenshot out/home.png\n"
+      "40 quit\n";
+  SessionScript script;
+  ASSERT_FALSE(SessionScript::Parse(text, "s.txt", script).has_value());
+  const auto& c = script.Commands();
+  ASSERT_EQ(c.size(), 6u);
+  // Ordered by frame, lines kept.
+  EXPECT_EQ(c[0].kind, ScriptCommand::Kind::Drag);
+  EXPECT_EQ(c[0].frame, 5);
+  EXPECT_EQ(c[0].line, 4);
+  EXPECT_EQ(c[0].frames, 4);
+  EXPECT_FLOAT_EQ(c[0].to.y, 400);
+  EXPECT_EQ(c[1].kind, ScriptCommand::Kind::Tap);
+  EXPECT_FLOAT_EQ(c[1].from.x, 540);
+  EXPECT_EQ(c[2].key, "escape");
+  EXPECT_EQ(c[3].key, "home");
+  EXPECT_EQ(c[4].file, "out/home.png");
+  EXPECT_EQ(c[5].kind, ScriptCommand::Kind::Quit);
+  EXPECT_EQ(script.LastFrame(), 40);
+  EXPECT_TRUE(script.QuitsAt(40));
+  EXPECT_EQ(script.ScreenshotsAt(30), std::vector<std::string>{"out/home.png"});
+}
+
+TEST(SessionScript, BadLinesNameFileAndLine) {
+  struct Case {
+    const char* line;
+    const char* complaint;
+  };
+  const Case cases[] = {
+      {"x tap 1 2", "frame must be a whole number"},
+      {"-1 tap 1 2", "frame must be a whole number"},
+      {"1.5 quit", "frame must be a whole number"},
+      {"7", "a command must follow the frame"},
+      {"7 jump 1 2", "unknown command 'jump'"},
+      {"7 tap 1", "'tap' takes 2 arguments, got 1"},
+      {"7 tap 1 2 3", "'tap' takes 2 arguments, got 3"},
+      {"7 tap a 2", "position is not a number"},
+      {"7 tap 1081 2", "outside the 1080x1920 canvas"},
+      {"7 tap 5 -1", "outside the 1080x1920 canvas"},
+      {"7 tap nan 5", "position is not a number"},
+      {"7 drag 1 2 3 4", "'drag' takes 5 arguments"},
+      {"7 drag 1 2 3 4 0", "drag frames must be a whole number of at least 1"},
+      {"7 drag 1 2 3 2000 5", "outside the 1080x1920 canvas"},
+      {"7 key space", "unknown key 'space'"},
+      {"7 screenshot", "'screenshot' takes 1 argument, got 0"},
+      {"7 quit now", "'quit' takes 0 arguments, got 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    SessionScript script;
+    std::string text = "# header\n1 tap 10 10\n" + std::string(c.line) + "\n9 quit\n";
+    auto error = SessionScript::Parse(text, "play.txt", script);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->line, 3);
+    EXPECT_EQ(error->Text().rfind("play.txt:3: ", 0), 0u) << error->Text();
+    EXPECT_NE(error->message.find(c.complaint), std::string::npos) << error->message;
+    EXPECT_TRUE(script.Commands().empty());  // nothing of a bad script is kept
+  }
+}
+
+TEST(SessionScript, MissingFileIsAnError) {
+  SessionScript script;
+  auto error = SessionScript::Load("/nonexistent/siege/script.txt", script);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->Text().find("/nonexistent/siege/script.txt"), std::string::npos);
+}
+
+TEST(SessionScript, DragPressesMovesAndReleasesOverItsFrames) {
+  SessionScript script;
+  ASSERT_FALSE(SessionScript::Parse("2 drag 100 100 300 500 2\n", "d", script));
+  engine::Input input;
+  std::vector<std::vector<engine::PointerEvent>> seen;
+  for (int frame = 0; frame < 6; ++frame) {
+    script.InjectInput(frame, input);
+    input.BeginFrame();
+    seen.push_back(input.PointerEvents());
+  }
+  EXPECT_TRUE(seen[0].empty());
+  ASSERT_EQ(seen[2].size(), 1u);
+  EXPECT_EQ(seen[2][0].phase, engine::PointerPhase::Down);
+  ASSERT_EQ(seen[3].size(), 1u);
+  EXPECT_EQ(seen[3][0].phase, engine::PointerPhase::Move);
+  EXPECT_FLOAT_EQ(seen[3][0].position.x, 200);
+  EXPECT_FLOAT_EQ(seen[3][0].position.y, 300);
+  ASSERT_EQ(seen[4].size(), 2u);
+  EXPECT_EQ(seen[4][1].phase, engine::PointerPhase::Up);
+  EXPECT_FLOAT_EQ(seen[4][1].position.y, 500);
+  EXPECT_TRUE(seen[5].empty());
+  EXPECT_EQ(script.LastFrame(), 4);
+}
+
+TEST(AppOptions, ParsesGoodAndRejectsBadArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // "" when fine
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"--headless", "--frames", "150", "--screenshot", "a.png"}, ""},
+      {{"--headless", "--script", "s.txt"}, ""},
+      {{"--level", "12", "--data-dir", "d", "--assets", "a"}, ""},
+      {{"--help", "--bogus"}, "unknown option '--bogus'"},
+      {{"--headless"}, "--headless needs --frames N or --script FILE"},
+      {{"--frames"}, "--frames needs a number of frames"},
+      {{"--frames", "0"}, "--frames needs a whole number above 0"},
+      {{"--frames", "12x"}, "--frames needs a whole number above 0"},
+      {{"--level", "-3"}, "--level needs a whole number above 0"},
+      {{"--screenshot"}, "--screenshot needs a file"},
+      {{"--data-dir", ""}, "--data-dir needs a folder"},
+      {{"--fast"}, "unknown option '--fast'"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    std::string error;
+    shell::AppOptions o = shell::AppOptions::Parse(c.args, error);
+    if (std::string(c.error).empty()) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    (void)o;
+  }
+  std::string error;
+  shell::AppOptions o = shell::AppOptions::Parse({"--headless", "--frames", "150", "--level", "3"}, error);
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 150);
+  EXPECT_EQ(o.level, 3);
+}
+
+}  // namespace

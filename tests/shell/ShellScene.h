@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+
+#include "core/ValueControl.h"
+#include "engine/Engine.h"
+#include "engine/FrontEnd.h"
+#include "engine/Services.h"
+#include "engine/SettingsStore.h"
+#include "shell/AppInput.h"
+
+namespace siege::shell::testing {
+
+// A headless front end over a fresh in-memory store, stepped at 60 frames a
+// second, with the app input installed for the shell's behaviours.
+struct ShellScene {
+  static constexpr double kStep = 1.0 / 60;
+
+  engine::MemorySettingsStore store;
+  engine::ScopedServices services{[this] {
+    engine::Services s = engine::Services::Current();
+    s.store = &store;
+    return s;
+  }()};
+  engine::Engine engine;
+  engine::FrontEnd fe{engine, [] {
+                        engine::FrontEnd::Options o;
+                        o.headless = true;
+                        o.soundsDir = std::filesystem::path(SIEGE_SOURCE_DIR) / "assets" / "sounds";
+                        return o;
+                      }()};
+  ScopedAppInput input{fe.GetInput()};
+
+  ShellScene() { core::ValueControl::ResetForTests(); }
+  ~ShellScene() {
+    fe.Tweens().KillAll();
+    core::ValueControl::ResetForTests();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) fe.RunFrame(kStep);
+  }
+  void Seconds(double s) { Frames(static_cast<int>(s / kStep + 0.5)); }
+  void Tap(engine::Vec2 p) {
+    fe.GetInput().Tap(p);
+    Frames(1);
+  }
+  void Back() {
+    fe.GetInput().KeyDown(engine::Key::Escape);
+    fe.GetInput().KeyUp(engine::Key::Escape);
+    Frames(1);
+  }
+  bool Screenshot(const char* name) {
+    return fe.SaveScreenshot(std::filesystem::path(SIEGE_BINARY_DIR) / "screenshots" / name);
+  }
+};
+
+}  // namespace siege::shell::testing
