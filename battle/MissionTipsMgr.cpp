@@ -111,11 +111,17 @@ void MissionTipsMgr::OnShowMission() {
   moveIn->SetEase(engine::Ease::OutCubic);
   auto moveOut = std::make_shared<engine::FloatTween>(x, setX, EndX, MoveOutSeconds);
   moveOut->SetEase(engine::Ease::OutCubic);
-  moveOut->OnComplete([this] { StartGame(); });
   auto fadeOut = std::make_shared<engine::FloatTween>(alpha, setAlpha, 0.0f, MoveOutSeconds);
   fadeOut->SetEase(engine::Ease::Linear);
   sequence_ = tweens_.NewSequence();
   sequence_->Append(fadeIn).Append(moveIn).AppendInterval(HoldSeconds).Append(moveOut).Join(fadeOut);
+  // On the sequence, not on the last move: float rounding of the start times
+  // can leave the last child a hair short of its end when the sequence ends.
+  sequence_->OnComplete([this] {
+    m_TipsTweenTranX = EndX;
+    m_TipsBgAlpha = 0;
+    StartGame();
+  });
 }
 
 void MissionTipsMgr::StartGame() {

@@ -48,8 +48,8 @@ BENCHMARK(BM_CsvReadTextFlat5000)->Unit(benchmark::kMillisecond);
 void BM_CsvReadFileFlat5000(benchmark::State& state) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("siege_csv_bench_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "武将说明.csv", std::ios::binary) << Table();
+  fs::create_directories(dir / "tables");
+  std::ofstream(dir / "tables" / "武将说明.csv", std::ios::binary) << Table();
   siege::engine::AssetLocator assets(dir);
   siege::engine::Services services;
   services.assets = &assets;

@@ -1,5 +1,8 @@
 #include "economy/ArenaRewardItem.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/TableRow.h"
 
 namespace siege::economy {
@@ -33,9 +36,10 @@ int ArenaRewardItem::count() const {
     case BonusType::Diamond:
       return bonus->GetDiamond();
     case BonusType::HeroFragment: {
-      int sum = 0;
+      // Summed wide so a huge cell cannot wrap into a negative count.
+      int64_t sum = 0;
       for (const HeroFragment& f : bonus->GetHeroFragments()) sum += f.Count;
-      return sum;
+      return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
     }
     case BonusType::DanScore:
       return bonus->GetDanScore();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/BonusItemBase.h"
 #include "economy/BonusType.h"
 #include "economy/HeroFragment.h"
 
@@ -33,6 +34,11 @@ class BonusResult {
   // text is 0 gold. Throws BonusFormatError for a bad number and
   // std::out_of_range for a type outside 1..5.
   explicit BonusResult(std::string_view content);
+  // A table row: type 1 holds gold, or gold "$" diamonds; 2 diamonds; 3
+  // offers joined by "|" (one drawn as the granted one); 4 dan score; 5
+  // pass-card score; another type no amount. Throws BonusFormatError for a
+  // bad number.
+  explicit BonusResult(const BonusItemBase& row);
 
   // One offer: "id,count" optionally followed by "$cost" and "@adCount".
   static HeroFragment ParseHeroFragment(std::string_view offer);
@@ -50,10 +56,29 @@ class BonusResult {
 
   // A new reward with gold, diamonds and fragment counts times mul. Dan and
   // pass-card scores are carried unchanged (they are credited once whatever
-  // the multiplier), so a multiplied claim never loses them.
+  // the multiplier), so a multiplied claim never loses them. Amounts stop at
+  // the 32-bit top instead of wrapping.
   BonusResult Multiply(int mul) const;
-  // Same type: offers joined, gold and diamonds added; other type: nothing.
+  // Same type: offers joined, gold, diamonds and scores added; other type:
+  // nothing. Amounts stop at the 32-bit top instead of wrapping.
   std::optional<BonusResult> Merge(const BonusResult& sameType) const;
+
+  // The sum of a list of rewards: one reward per currency type, in the order
+  // each type first appears; fragment rewards are kept one by one, since a
+  // merged reward grants only its first offer.
+  static std::vector<BonusResult> MergeAll(const std::vector<BonusResult>& rewards);
+
+  // The stored JSON form: "_type", "_heroFragments" (HeroId, Count, Currency,
+  // Cost, AdCount), "_gold", "_diamond", "_danScore", "_passCardScore",
+  // "heroFragmentIndex", in that order, all integers.
+  std::string ToJson() const;
+  // Throws BonusFormatError for text that is not that form (a type outside
+  // 1..5, a number out of 32-bit range, an index outside the offers).
+  static BonusResult FromJson(std::string_view json);
+  // The reward stored as JSON under key: 0 gold when the key is absent, and
+  // 0 gold with a logged error when the text is corrupt (left as it is).
+  static BonusResult ReadStored(std::string_view key);
+  void WriteStored(std::string_view key) const;
 
   bool operator==(const BonusResult&) const = default;
 

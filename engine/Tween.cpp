@@ -186,6 +186,10 @@ void Sequence::ApplyAt(float local, bool forward) {
       continue;
     }
     if (tw.finished_ && rel >= tw.FullDuration()) continue;
+    // Child starts are float sums, so at the sequence's end the last child can
+    // fall a hair short of its own end; it must still finish (and call back).
+    if (forward && local >= duration_ && std::isfinite(tw.FullDuration()))
+      rel = std::max(rel, tw.FullDuration());
     tw.finished_ = false;
     tw.active_ = true;
     tw.Goto(rel);

@@ -9,6 +9,7 @@
 #include "engine/ui/ViewManager.h"
 #include "shell/CommonAlert.h"
 #include "shell/DialogAlert.h"
+#include "shell/LoadingDots.h"
 #include "shell/ShellUi.h"
 
 namespace siege::shell {
@@ -67,7 +68,7 @@ engine::PopupTemplate TipTemplate() {
   t.build = [](engine::Popup& p) {
     GameObject* c = p.Container();
     constexpr float W = 880, H = 150;
-    Size(c, W, H, 260);
+    Size(c, W, H, -600);  // below a centred dialog, above the bottom tabs
     Plain(c, "Edge", {0, 0, W, H}, kGoldEdge.WithAlpha(uint8_t(230)), 44);
     Plain(c, "BG", {5, 5, W - 10, H - 10}, Color::Rgb(0x1E1630, 236), 40)->raycastTarget = true;
     engine::Text* text = ShellUi::AddText(c, "Text", "", 44, {40, 10, W - 80, H - 20});
@@ -95,8 +96,9 @@ GameObject* BuildAdLoading(GameObject* parent) {
   GameObject* card = ShellUi::MakePanel(root, "Card", {290, 780, 500, 300});
   Plain(card, "Edge", {0, 0, 500, 300}, kGoldEdge, 40);
   Plain(card, "BG", {6, 6, 488, 288}, Color::Rgb(0x1E1630, 245), 36);
-  for (int i = 0; i < 3; ++i)
-    Plain(card, "Dot", {170.0f + 60 * i, 70, 40, 40}, kGoldEdge.WithAlpha(uint8_t(110 + 70 * i)), 20);
+  GameObject* dots = ShellUi::MakePanel(card, "Dots", {150, 60, 200, 60});
+  for (int i = 0; i < 3; ++i) Plain(dots, "Dot", {20.0f + 60 * i, 10, 40, 40}, kGoldEdge, 20);
+  dots->AddComponent<LoadingDots>();
   engine::Text* text = ShellUi::AddText(card, "Text", "广告加载中…", 44, {20, 150, 460, 100});
   text->outline.reset();
   return root;

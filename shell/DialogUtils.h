@@ -3,6 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "progression/HeroLevel.h"
+#include "progression/MilitaryKind.h"
+
 namespace siege::engine {
 class Popup;
 }
@@ -19,6 +22,16 @@ struct DialogUtils {
   static engine::Popup* ShowTextDialog(const std::string& title, const std::string& text,
                                        std::function<void()> onClose = {});
   static engine::Popup* ShowHeroPropertyDes();
+  // "武将觉醒突破结果弹窗": its HeroResultView gets (heroId, newLevel, oldLevel);
+  // action runs once it has finished hiding. A layout without the view is
+  // logged and not shown.
+  static engine::Popup* ShowHeroUpLevelOrUpgrade(int heroId, progression::HeroLevel oldLevel,
+                                                 progression::HeroLevel newLevel,
+                                                 std::function<void()> action = {});
+  // "觉醒突破结果弹窗": its MilitaryResultView gets SetSoldier for the two
+  // soldier kinds and SetBuilding for the others.
+  static engine::Popup* ShowUpLevelOrUpgrade(progression::MilitaryKind kind, progression::HeroLevel oldLevel,
+                                             progression::HeroLevel newLevel);
 };
 
 }  // namespace siege::shell

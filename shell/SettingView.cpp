@@ -2,7 +2,7 @@
 
 #include "core/ValueControl.h"
 #include "engine/Application.h"
-#include "engine/Log.h"
+#include "shell/DialogUtils.h"
 
 namespace siege::shell {
 
@@ -22,8 +22,7 @@ void SettingView::Start() {
 
 void SettingView::复制() {
   if (engine::Application* app = engine::Application::CurrentOrNull()) app->SetClipboardText(qq);
-  // The text tip of the dialog host shows "已复制" once it exists.
-  engine::Log::Info("已复制");
+  DialogUtils::ShowTextTips("已复制", false);
 }
 
 void SettingView::SetMusic(bool on) { core::ValueControl::SetSettingsIsPlayBGM(on); }

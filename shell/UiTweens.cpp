@@ -20,6 +20,18 @@ std::shared_ptr<engine::FloatTween> UiTweens::Scale(engine::RectTransform* rect,
   return t;
 }
 
+std::shared_ptr<engine::FloatTween> UiTweens::AnchoredX(engine::RectTransform* rect, float to,
+                                                        float seconds) {
+  Handle<engine::RectTransform> h(rect);
+  auto t = engine::TweenManager::Default().To([h] { return h ? h->anchoredPosition.x : 0.0f; },
+                                              [h](float v) {
+                                                if (h) h->anchoredPosition.x = v;
+                                              },
+                                              to, seconds);
+  t->SetTarget(rect);
+  return t;
+}
+
 std::shared_ptr<engine::FloatTween> UiTweens::RotationZ(engine::RectTransform* rect, float to,
                                                         float seconds) {
   Handle<engine::RectTransform> h(rect);

@@ -16,6 +16,7 @@ namespace siege::shell {
 // widget is the tween's target, so Kill(widget) stops it.
 struct UiTweens {
   static std::shared_ptr<engine::FloatTween> Scale(engine::RectTransform* rect, float to, float seconds);
+  static std::shared_ptr<engine::FloatTween> AnchoredX(engine::RectTransform* rect, float to, float seconds);
   static std::shared_ptr<engine::FloatTween> RotationZ(engine::RectTransform* rect, float to, float seconds);
   static std::shared_ptr<engine::FloatTween> Alpha(engine::Image* image, float to, float seconds);
 };

@@ -140,8 +140,8 @@ def hero_count(level, chapter, index_in_chapter, final):
 
 
 MISSION_TEXT = {
-    1: "全歼模式：占领所有敌方建筑",
-    2: "占领模式：成功占领建筑{0}秒",
+    1: "占领所有敌方建筑",  # the mission panel adds "全歼模式：" itself
+    2: "成功占领建筑{0}秒",  # the mission panel adds "占领模式：" itself
     3: "坚守模式：坚守到倒计时结束",
     4: "发展模式：拥有指定数量的高级建筑",
 }

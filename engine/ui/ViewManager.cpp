@@ -87,7 +87,7 @@ void Popup::SetLabels(const std::vector<std::string>& values) {
     if (Text* t = labels_[i].Get()) t->text = values[i];
 }
 
-void Popup::ResetFromTemplate() {
+void Popup::ResetSettings() {
   close_ = template_->close;
   autoHide_ = template_->autoHide;
   autoHideSeconds_ = template_->autoHideSeconds;
@@ -283,7 +283,7 @@ void ViewManager::Register(std::string name, PopupTemplate popupTemplate) {
     if (Popup* old = it->second.Get()) GetEngine().Destroy(old->GetGameObject());
     instances_.erase(it);
   }
-  templates_[std::move(name)] = std::make_unique<PopupTemplate>(std::move(popupTemplate));
+  templates_[std::move(name)] = std::make_shared<const PopupTemplate>(std::move(popupTemplate));
 }
 
 bool ViewManager::HasTemplate(std::string_view name) const {
@@ -298,11 +298,12 @@ Popup* ViewManager::Fetch(std::string_view name) {
   }
   if (auto it = instances_.find(name); it != instances_.end()) {
     if (Popup* p = it->second.Get(); p && !p->IsDestroying()) {
-      p->ResetFromTemplate();
+      if (p->State() == PopupState::Hidden) p->ResetSettings();
       return p;
     }
   }
-  const PopupTemplate& tmpl = *tit->second;
+  std::shared_ptr<const PopupTemplate> shared = tit->second;
+  const PopupTemplate& tmpl = *shared;
   Popup* popup = nullptr;
   Engine& engine = GetEngine();
   engine.Instantiate(
@@ -312,7 +313,7 @@ Popup* ViewManager::Fetch(std::string_view name) {
         root->AddComponent<CanvasGroup>();
         popup = root->AddComponent<Popup>();
         popup->manager_ = this;
-        popup->template_ = &tmpl;
+        popup->template_ = shared;
         popup->name_ = std::string(name);
         if (tmpl.overlay) {
           GameObject* overlay = engine.CreateObject("Overlay", root);
@@ -342,7 +343,7 @@ Popup* ViewManager::Fetch(std::string_view name) {
       GetGameObject());
   if (!popup) return nullptr;
   instances_[std::string(name)] = popup;
-  popup->ResetFromTemplate();
+  popup->ResetSettings();
   return popup;
 }
 

@@ -21,7 +21,7 @@ class ViewManager;
 
 // Which taps and keys close a popup; each rule can be switched per show.
 struct PopupCloseRules {
-  bool onButton = true;      // any button inside the popup (after its own listeners)
+  bool onButton = true;      // any button the builder made (after its own listeners)
   bool onContainer = false;  // a tap on the popup's panel, off its buttons
   bool onOverlay = true;     // a tap on the dimmed backdrop
   bool anywhere = false;     // any press on the screen, whatever is under it
@@ -41,8 +41,8 @@ struct PopupTemplate {
   std::function<void(Popup& popup)> build;
   PopupCloseRules close;
   PopupAnimation animation = PopupAnimation::Scale;
-  bool overlay = true;         // a full-screen backdrop that takes the taps behind the popup
-  float overlayAlpha = 0.72f;  // 0: invisible, still blocking
+  bool overlay = true;        // a full-screen backdrop that takes the taps behind the popup
+  float overlayAlpha = 0.6f;  // 0: invisible, still blocking
   bool autoHide = false;
   float autoHideSeconds = 2;
   // While it shows, the back key does not count towards quitting.
@@ -52,8 +52,8 @@ struct PopupTemplate {
 enum class PopupState { Hidden, Showing, Shown, Hiding };
 
 // The root component of one popup instance. The manager makes one instance
-// per name and reuses it; each Fetch resets the per-show settings (close
-// rules, auto-hide) to the template's.
+// per name and reuses it; fetching a hidden popup resets its per-show
+// settings (close rules, auto-hide, back-key suspension) to the template's.
 class Popup : public Component {
  public:
   static constexpr float kShowSeconds = 0.3f, kHideSeconds = 0.2f, kFadeSeconds = 0.2f;
@@ -75,6 +75,8 @@ class Popup : public Component {
     return GetGameObject()->GetComponentInChildren<T>(true);
   }
 
+  // Back to the template's close rules, auto-hide and back-key suspension.
+  void ResetSettings();
   PopupCloseRules& Close() { return close_; }
   const PopupCloseRules& Close() const { return close_; }
   // Hide by itself seconds after it was shown (also when already showing).
@@ -103,13 +105,12 @@ class Popup : public Component {
 
  private:
   friend class ViewManager;
-  void ResetFromTemplate();
   void FinishHide();
   void StartAutoHide();
   void KillTweens();
 
   ViewManager* manager_ = nullptr;
-  const PopupTemplate* template_ = nullptr;
+  std::shared_ptr<const PopupTemplate> template_;  // kept alive if the name is registered anew
   std::string name_;
   Handle<GameObject> container_, overlay_;
   std::vector<Handle<Text>> labels_;
@@ -139,8 +140,9 @@ class ViewManager : public Component {
 
   void Register(std::string name, PopupTemplate popupTemplate);
   bool HasTemplate(std::string_view name) const;
-  // Makes or reuses the popup, hidden or as it is, with its per-show settings
-  // reset. Unknown name: logs "Unknown popup: <name>" and returns nullptr.
+  // Makes or reuses the popup; a hidden one gets its per-show settings reset,
+  // a showing one is returned as it is. Unknown name: logs "Unknown popup:
+  // <name>" and returns nullptr.
   Popup* Fetch(std::string_view name);
   // Fetch, fill the labels (throws std::out_of_range before anything shows
   // when the popup has fewer), show.
@@ -172,7 +174,7 @@ class ViewManager : public Component {
   Routine AutoHide(Handle<Popup> popup, int serial, double seconds);
   void BringToFront(Popup& popup);
 
-  std::map<std::string, std::unique_ptr<PopupTemplate>, std::less<>> templates_;
+  std::map<std::string, std::shared_ptr<const PopupTemplate>, std::less<>> templates_;
   std::map<std::string, Handle<Popup>, std::less<>> instances_;
   std::unique_ptr<RoutineHost> host_;
   Input* input_ = nullptr;

@@ -158,5 +158,22 @@ TEST(Sequence, RestartLoopReplaysChildrenAndCallbacks) {
   EXPECT_FALSE(seq->IsActive());
 }
 
+// Float sums of child starts must not leave the last child unfinished.
+TEST(Sequence, LastChildCompletesWhenStartsDoNotAddUpExactly) {
+  TweenManager m;
+  float x = 0;
+  bool lastDone = false;
+  auto seq = m.NewSequence();
+  for (float d : {0.3f, 0.4f, 1.0f})
+    seq->Append(std::make_shared<FloatTween>([&] { return x; }, [&](float v) { x = v; }, d, d));
+  auto last = std::make_shared<FloatTween>([&] { return x; }, [&](float v) { x = v; }, 9, 0.3f);
+  last->OnComplete([&] { lastDone = true; });
+  seq->Append(last);
+  for (int i = 0; i < 200 && seq->IsActive(); ++i) m.Update(1 / 60.0f, 1 / 60.0f);
+  EXPECT_FALSE(seq->IsActive());
+  EXPECT_TRUE(lastDone);
+  EXPECT_FLOAT_EQ(x, 9);
+}
+
 }  // namespace
 }  // namespace siege::engine

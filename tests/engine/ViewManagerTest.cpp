@@ -94,7 +94,7 @@ TEST(ViewManager, ScaleInWithOutBackThenHideAnimationThenHideFinishedOnce) {
   }
   EXPECT_GT(peak, 1.01f) << "out-back overshoots";
   EXPECT_NEAR(panel->localScale.x, 1, 1e-4);
-  EXPECT_NEAR(dim->Alpha(), 0.72f, 0.01f);
+  EXPECT_NEAR(dim->Alpha(), 0.6f, 0.01f);
   EXPECT_EQ(p->State(), PopupState::Shown);
 
   int finished = 0;

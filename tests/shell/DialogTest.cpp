@@ -15,6 +15,8 @@
 #include "shell/DialogPopups.h"
 #include "shell/DialogUtils.h"
 #include "shell/GoldAccount.h"
+#include "shell/HeroResultView.h"
+#include "shell/MilitaryResultView.h"
 
 namespace siege::shell {
 namespace {
@@ -45,7 +47,6 @@ TEST(DialogUtils, TipsHideByThemselvesOnRealTimeAndBlockClickHoldsThem) {
     s.engine.Time().SetTimeScale(0);  // frozen for an ad
     c.show();
     EXPECT_EQ(ViewManager::Instance().Fetch(DialogPopups::TextTips)->Label(0)->text, "金币不足");
-    ViewManager::Instance().Fetch(DialogPopups::TextTips);  // fetching again changes nothing that shows
     if (c.tapAndBack) {
       s.Seconds(0.3);
       s.Tap({540, 1500});
@@ -60,15 +61,30 @@ TEST(DialogUtils, TipsHideByThemselvesOnRealTimeAndBlockClickHoldsThem) {
   }
 }
 
+// The home screen's sky behind the popups, for the screenshots.
+void Backdrop(ShellScene& s) {
+  engine::GameObject* canvas = s.engine.CreateObject("Home");
+  canvas->AddComponent<engine::RectTransform>()->Stretch();
+  canvas->AddComponent<engine::Canvas>();
+  engine::GameObject* sky = s.engine.CreateObject("Sky", canvas);
+  sky->AddComponent<engine::RectTransform>()->Stretch();
+  sky->AddComponent<engine::Image>()->sprite = "bg_home";
+}
+
 TEST(DialogUtils, TextDialogFillsTitleAndTextAndRunsOnCloseAfterHiding) {
   ShellScene s;
+  Backdrop(s);
   int closed = 0;
   engine::Popup* p = DialogUtils::ShowTextDialog("竞技场规则", "每天可挑战5次。", [&] { ++closed; });
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->Label(0)->text, "竞技场规则");
   EXPECT_EQ(p->Label(1)->text, "每天可挑战5次。");
   s.Seconds(0.5);
+  DialogUtils::ShowTextTips("广告尚未加载，请稍后重试", false);
+  s.Seconds(0.3);
   ASSERT_TRUE(s.Screenshot("text_dialog.png"));
+  EXPECT_EQ(ViewManager::Instance().TopShowing()->PopupName(), "简单文字提示") << "the tip shows above";
+  s.Seconds(2);
   s.Tap(p->Container()->Find("ConfirmBtn")->GetComponent<engine::RectTransform>()->CanvasBounds().Center());
   EXPECT_FALSE(p->IsShowing());
   EXPECT_EQ(closed, 0) << "still hiding";
@@ -148,6 +164,64 @@ TEST(DialogAlert, AdLoadingOverlayIsSingleAndHidesWithOrWithoutADimmer) {
     s.Seconds(0.3);
     EXPECT_FALSE(first) << "closed while the game is frozen";
   }
+}
+
+struct RecordingMilitaryView : MilitaryResultView {
+  std::vector<std::string> calls;
+  void SetSoldier(progression::MilitaryKind, progression::HeroLevel n, progression::HeroLevel o) override {
+    calls.push_back("soldier " + std::to_string(n.Level) + "<-" + std::to_string(o.Level));
+  }
+  void SetBuilding(progression::MilitaryKind, progression::HeroLevel n, progression::HeroLevel o) override {
+    calls.push_back("building " + std::to_string(n.Level) + "<-" + std::to_string(o.Level));
+  }
+};
+
+struct RecordingHeroView : HeroResultView {
+  int heroId = 0, grade = 0, oldGrade = 0;
+  void SetData(int id, progression::HeroLevel n, progression::HeroLevel o) override {
+    heroId = id;
+    grade = n.Grade;
+    oldGrade = o.Grade;
+  }
+};
+
+TEST(DialogUtils, ResultPopupsFillTheirViewsAndRefuseALayoutWithoutOne) {
+  ShellScene s;
+  using progression::HeroLevel;
+  using progression::MilitaryKind;
+  RecordingMilitaryView* military = nullptr;
+  engine::PopupTemplate m;
+  m.build = [&](engine::Popup& p) { military = p.Container()->AddComponent<RecordingMilitaryView>(); };
+  ViewManager::Instance().Register("觉醒突破结果弹窗", m);
+  for (MilitaryKind k : {MilitaryKind::LowSoldier, MilitaryKind::HighSoldier, MilitaryKind::Turret}) {
+    ASSERT_NE(DialogUtils::ShowUpLevelOrUpgrade(k, HeroLevel::Create(0, 4), HeroLevel::Create(0, 5)),
+              nullptr);
+  }
+  EXPECT_EQ(military->calls, (std::vector<std::string>{"soldier 5<-4", "soldier 5<-4", "building 5<-4"}));
+
+  RecordingHeroView* hero = nullptr;
+  engine::PopupTemplate h;
+  h.build = [&](engine::Popup& p) { hero = p.Container()->AddComponent<RecordingHeroView>(); };
+  ViewManager::Instance().Register("武将觉醒突破结果弹窗", h);
+  int after = 0;
+  engine::Popup* p = DialogUtils::ShowHeroUpLevelOrUpgrade(7, HeroLevel::Create(1, 5),
+                                                           HeroLevel::Create(2, 5), [&] { ++after; });
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(hero->heroId, 7);
+  EXPECT_EQ(hero->grade, 2);
+  EXPECT_EQ(hero->oldGrade, 1);
+  s.Seconds(0.4);
+  p->Hide();
+  s.Seconds(0.3);
+  EXPECT_EQ(after, 1);
+
+  engine::PopupTemplate bare;
+  bare.build = [](engine::Popup&) {};
+  ViewManager::Instance().Register("武将觉醒突破结果弹窗", bare);
+  engine::LogCapture log;
+  EXPECT_EQ(DialogUtils::ShowHeroUpLevelOrUpgrade(7, HeroLevel::One, HeroLevel::One), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no hero result view"));
+  EXPECT_FALSE(ViewManager::Instance().IsShowing("武将觉醒突破结果弹窗"));
 }
 
 struct RecordingGold : GoldAccount {

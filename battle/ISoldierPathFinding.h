@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "battle/BattleTypes.h"
+#include "engine/Component.h"
+#include "engine/Vec3.h"
+
+namespace siege::battle {
+
+// What the registry and its queries need of a marching unit, soldier or hero.
+// The marching units themselves build on this.
+class ISoldierPathFinding : public engine::Component {
+ public:
+  BuildBelong m_BelongType = BuildBelong::None;
+  OperationType m_OperationType = OperationType::Move;
+  // One id per dispatch.
+  std::string TeamId;
+
+  virtual float GetPower() const = 0;
+  virtual engine::Vec3 GetPosition() const = 0;
+  // Carries an attack order against a hostile target.
+  virtual bool IsAttackEnemy() const { return m_OperationType == OperationType::Attack; }
+};
+
+}  // namespace siege::battle

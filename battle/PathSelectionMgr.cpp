@@ -1,0 +1,237 @@
+#include "battle/PathSelectionMgr.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "battle/BuildBaseMgr.h"
+#include "battle/BuildHeroMgr.h"
+#include "battle/ExpeditionBuildMgr.h"
+#include "battle/SkillResultMgr.h"
+#include "core/EventName.h"
+#include "engine/BezierPath.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace siege::battle {
+
+PathSelectionMgr* PathSelectionMgr::Instance = nullptr;
+
+PathSelectionMgr::PathSelectionMgr() { Instance = this; }
+
+PathSelectionMgr::~PathSelectionMgr() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void PathSelectionMgr::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+namespace {
+
+const engine::BezierPath* LaneTo(const BuildBaseMgr* from, const BuildBaseMgr* to) {
+  for (const auto& info : from->m_NearbyBuild)
+    if (info.m_Pos && info.m_Pos->No() == to->No()) return info.m_Path;
+  return nullptr;
+}
+
+}  // namespace
+
+void PathSelectionMgr::OnSetDistance() {
+  dict.clear();
+  S.clear();
+  mid.clear();
+  const int n = static_cast<int>(list.size());
+  for (int i = 0; i < n; ++i) {
+    std::vector<float> row(n, kNoLane);
+    for (int j = 0; j < n; ++j) {
+      if (list[j]->No() == list[i]->No()) continue;
+      if (const auto* lane = LaneTo(list[i], list[j])) row[j] = lane->Length() + kLaneExtra;
+    }
+    dict[i] = std::move(row);
+    S.push_back(0);
+    mid.emplace_back();
+  }
+}
+
+bool PathSelectionMgr::IsContain(int i) const {
+  for (std::size_t k = 1; k < S.size(); ++k)
+    if (S[k] == i) return true;
+  return false;
+}
+
+void PathSelectionMgr::ShortestPathByDijkstra() {
+  const int n = static_cast<int>(list.size());
+  auto& row0 = dict[0];
+  for (int round = 0; round < n - 1; ++round) {
+    int key = 0;
+    float best = kStopBound;
+    for (int i = 1; i < n; ++i) {
+      if (IsContain(i)) continue;
+      // Strict: among equal distances the lowest index wins.
+      if (row0[i] < best) {
+        key = i;
+        best = row0[i];
+      }
+    }
+    S[key] = key;
+    const auto& rowKey = dict[key];
+    for (int i = 1; i < n; ++i) {
+      if (IsContain(i)) continue;
+      // Strict: a route found earlier wins against an equal one found later.
+      if (best + rowKey[i] < row0[i]) {
+        row0[i] = best + rowKey[i];
+        mid[i] = mid[key] + "-" + std::to_string(list[key]->No());
+      }
+    }
+  }
+}
+
+bool PathSelectionMgr::SetBuildPos(BuildBelong _type, OperationType _opType, BuildBaseMgr* _start,
+                                   BuildBaseMgr* _end, bool isAutoCreat) {
+  route.clear();
+  lanes.clear();
+  auto* registry = ExpeditionBuildMgr::Instance;
+  if (!_start || !_end || !registry) return false;
+  auto builds = registry->OnGetBuildsByType(_type, true);
+  if (_opType == OperationType::Occupy || _opType == OperationType::Attack) builds.push_back(_end);
+  m_start = _start;
+  m_end = _end;
+  list.clear();
+  list.push_back(_start);
+  for (auto* b : builds)
+    if (b->No() != _start->No()) list.push_back(b);
+  int e = -1;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i] == _end) {
+      e = static_cast<int>(i);
+      break;
+    }
+  // A move to a building that is not the side's own has no node to reach.
+  if (e <= 0) return false;
+
+  OnSetDistance();
+  ShortestPathByDijkstra();
+
+  if (mid[e].empty() && S[e] == 0) return false;
+  route.push_back(_start);
+  if (!mid[e].empty()) {
+    std::stringstream pieces(mid[e]);
+    std::string piece;
+    while (std::getline(pieces, piece, '-')) {
+      if (piece.empty()) continue;
+      int no = std::stoi(piece);
+      for (auto* b : list)
+        if (b->No() == no) {
+          route.push_back(b);
+          break;
+        }
+    }
+  }
+  route.push_back(_end);
+
+  for (std::size_t k = 1; k < route.size(); ++k) {
+    const auto* lane = LaneTo(route[k], route[k - 1]);
+    // A lane listed on one end only is still the same lane.
+    if (!lane) lane = LaneTo(route[k - 1], route[k]);
+    if (!lane) {
+      lanes.clear();
+      break;
+    }
+    lanes.push_back(lane);
+  }
+  if (lanes.empty()) {
+    engine::Log::Warning("没有路线");
+    return false;
+  }
+  if (isAutoCreat) {
+    int num = _start->OnDispatchMaxNum();
+    StartRoutine(OnInstanceSoldier(_start, _end, lanes, _type, _opType, num));
+  }
+  return true;
+}
+
+std::string PathSelectionMgr::NewTeamId() {
+  uint64_t a = 0, b = 0;
+  if (auto* random = engine::Services::Current().random) {
+    a = random->NextU64();
+    b = random->NextU64();
+  } else {
+    a = static_cast<uint64_t>(++teamCounter_);
+  }
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(a >> 32),
+                static_cast<unsigned>((a >> 16) & 0xffff), static_cast<unsigned>(a & 0xffff),
+                static_cast<unsigned>(b >> 48), static_cast<unsigned long long>(b & 0xffffffffffffULL));
+  return buf;
+}
+
+engine::Routine PathSelectionMgr::OnInstanceSoldier(BuildBaseMgr* start, BuildBaseMgr* end,
+                                                    std::vector<const engine::BezierPath*> laneList,
+                                                    BuildBelong side, OperationType op, int num) {
+  DispatchInfo info;
+  info.teamId = NewTeamId();
+  info.start = start;
+  info.target = end;
+  info.lanes = std::move(laneList);
+  info.side = side;
+  info.op = op;
+  info.num = num;
+  info.power = start->soldierPower();
+
+  if (auto* garrison = start->OnGetBuildHero(); garrison && garrison->HasHero()) {
+    auto hero = garrison->heros.front();
+    garrison->ClearHeroFromBuildByHeroID(hero.HeroId);
+    if (sink_) sink_->OnReleaseHero(info, hero);
+    co_await engine::WaitGameSeconds(0.3);
+  }
+  if (start->m_Type != end->m_Type && end->m_Type != BuildBelong::Neutrality)
+    engine::EventBus::Current().Raise<int>(core::EventName::AIGetAttackEvent, end->No());
+
+  const bool high = start->m_Kind == BuildKind::HighBarracks;
+  const int wave = high ? 2 : 3;
+  const float spacing = high ? 3.0f : 1.5f;
+  const int full = num / wave;
+  const int rest = num % wave;
+  for (int w = 0; w < full; ++w) {
+    for (int j = 0; j < wave; ++j)
+      if (sink_) sink_->OnReleaseSoldier(info, j, -1.5f + static_cast<float>(j) * spacing);
+    co_await engine::WaitGameSeconds(0.3);
+  }
+  for (int j = 0; j < rest; ++j)
+    if (sink_) sink_->OnReleaseSoldier(info, j, -1.5f + static_cast<float>(j) * spacing);
+}
+
+BuildBaseMgr* PathSelectionMgr::OnEnemyAttackAI(BuildBelong type, BuildBaseMgr* start) {
+  auto* registry = ExpeditionBuildMgr::Instance;
+  if (!registry || !start) return nullptr;
+  BuildBaseMgr* best = nullptr;
+  float bestCost = kNoLane;
+  for (auto* candidate : registry->OnGetBuildsByType(type, false)) {
+    if (candidate->GetSkillResult() && candidate->GetSkillResult()->isEmptyCityState) continue;
+    if (!SetBuildPos(start->m_Type, OperationType::Attack, start, candidate, false)) continue;
+    float cost = dict[0].back();
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = candidate;
+    }
+  }
+  return best;
+}
+
+BuildBaseMgr* PathSelectionMgr::OnEnemyMoveAI(BuildBaseMgr* start) {
+  auto* registry = ExpeditionBuildMgr::Instance;
+  if (!registry || !start) return nullptr;
+  std::vector<BuildBaseMgr*> reachable;
+  for (auto* b : registry->OnGetBuildsByType(start->m_Type, false)) {
+    if (b == start) continue;
+    if (SetBuildPos(start->m_Type, OperationType::Move, start, b, false)) reachable.push_back(b);
+  }
+  if (reachable.empty()) return nullptr;
+  int pick = 0;
+  if (auto* random = engine::Services::Current().random)
+    pick = random->Range(0, static_cast<int32_t>(reachable.size()));
+  return reachable[static_cast<std::size_t>(pick)];
+}
+
+}  // namespace siege::battle

@@ -1,0 +1,16 @@
+#include "battle/TurretBuildMgr.h"
+
+#include <vector>
+
+#include "engine/TemplateFields.h"
+
+namespace siege::battle {
+
+void TurretBuildMgr::Deserialize(const nlohmann::json& data) {
+  BuildBaseMgr::Deserialize(data);
+  auto p = engine::TemplateFields::Optional<std::vector<float>>(data, "m_TurretAttackPos", {0, 0.5f, 0});
+  if (p.size() != 3) throw engine::TemplateError("", "/m_TurretAttackPos", "needs [x, y, z]");
+  m_TurretAttackPos = {p[0], p[1], p[2]};
+}
+
+}  // namespace siege::battle

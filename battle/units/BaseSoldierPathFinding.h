@@ -1,0 +1,42 @@
+#pragma once
+
+#include "battle/units/SoldierPathFinding.h"
+
+namespace siege::battle {
+
+class BattleObjectPool;
+
+// A marching soldier: it hands its strength to the target on arrival, dies
+// when its power runs out and carries its side's march bonuses.
+class BaseSoldierPathFinding : public SoldierPathFinding {
+ public:
+  // Set-up by the dispatch.
+  void OnSetTargetPos(BuildBaseMgr* target, LaneList lanes, BuildBelong side, BuildBaseMgr* start,
+                      float x_offset, OperationType op, float power);
+  // Where the object goes back at the unit's end.
+  void SetPool(BattleObjectPool* pool, const char* key) {
+    pool_ = pool;
+    poolKey_ = key;
+  }
+
+  void OnApplyDamage(float hurtNum, bool removeForce) override;
+  void UpdatePatrol() override;
+  void OnSetBuff() override;
+  void OnDeadEvent() override;
+
+  bool IsReleased() const { return released_; }
+
+ protected:
+  // The model's scale before any attack bonus.
+  float baseModelScale_ = 1;
+
+ private:
+  // The attack factor already in power and scale, so a new application
+  // replaces it instead of multiplying on top.
+  float appliedAttack_ = 1;
+  bool released_ = false;
+  BattleObjectPool* pool_ = nullptr;
+  const char* poolKey_ = nullptr;
+};
+
+}  // namespace siege::battle

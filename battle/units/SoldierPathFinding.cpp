@@ -1,0 +1,232 @@
+#include "battle/units/SoldierPathFinding.h"
+
+#include <algorithm>
+
+#include "battle/BuildBaseMgr.h"
+#include "battle/ExpeditionBuffData.h"
+#include "battle/ExpeditionBuildMgr.h"
+#include "battle/units/IMarchContext.h"
+#include "core/EventName.h"
+#include "engine/BezierPath.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace siege::battle {
+
+using core::EventName;
+
+IMarchContext& SoldierPathFinding::Context() const { return context_ ? *context_ : IMarchContext::Default(); }
+
+void SoldierPathFinding::Awake() {
+  animatorController.SetAnimator(&animator);
+  InitModel();
+}
+
+void SoldierPathFinding::OnEnable() {
+  auto& bus = engine::EventBus::Current();
+  subs_.push_back(
+      bus.AddListener<bool>(EventName::OnCompletedGame, [this](bool win) { OnCompletedGame(win); }));
+  subs_.push_back(bus.AddListener<ExpeditionBuffData>(
+      EventName::OnBuffGet, [this](const ExpeditionBuffData& b) { OnSelectBuff(b); }));
+  subs_.push_back(bus.AddListener<bool>(EventName::SkillTimeState, [this](bool v) { OnSkillTimeState(v); }));
+  subs_.push_back(bus.AddListener(EventName::OnGameStart, [this] { LeaveTutorialPause(); }));
+  subs_.push_back(bus.AddListener<BuildBaseMgr*>(EventName::OnReversePath,
+                                                 [this](BuildBaseMgr* b) { OnReversePath(b); }));
+}
+
+void SoldierPathFinding::OnDisable() {
+  if (auto* bus = engine::Services::Current().events)
+    for (auto& sub : subs_) bus->RemoveListener(sub);
+  subs_.clear();
+}
+
+void SoldierPathFinding::Start() { OnFirstFrame(); }
+
+void SoldierPathFinding::OnFirstFrame() {
+  UpdatePatrol();
+  // A unit that arrived at once has nothing left to run.
+  if (State == AIState::Idle && curretIndex >= static_cast<int>(m_PathList.size())) return;
+  SetState(AIState::Run);
+}
+
+void SoldierPathFinding::Update() {
+  // The death animation runs on game time, frozen or not.
+  animatorController.Tick(GetEngine().Time().DeltaTime());
+  if (IsDestroying()) return;
+  OnStep();
+}
+
+void SoldierPathFinding::OnStep() {
+  auto& ctx = Context();
+  if (ctx.IsPauseGame() || GetEngine().Time().DeltaTime() == 0 || isFrozen || isSkillTime) return;
+  if (State != AIState::Run) return;
+  if (!(MoveStepGoesOn())) return;
+  float percent = GetCurrentPathPercent();
+  if (percent >= 0.6f && percent < 0.65f && ctx.IsSkillMomentPending()) {
+    engine::EventBus::Current().Raise<bool>(EventName::SkillTimeState, true);
+    ctx.OnSkillMoment();
+  }
+}
+
+bool SoldierPathFinding::MoveStepGoesOn() {
+  auto& ctx = Context();
+  const float buffMove = ctx.OnGetExtraMoveSpeed(m_BelongType);
+  const float skillMove = ctx.OnSkillAddMoveSpeedValue(m_BelongType);
+  const float slow = ctx.OnGetBeautiesSkillValue(m_BelongType);
+  speedEffectShown = buffMove > 0 || skillMove > 0;
+  waterEffectShown = slow != 1;
+  if (GetCurrentPathPercent() == 1) {
+    UpdatePatrol();
+    return false;
+  }
+  if (curretIndex < 0 || curretIndex >= static_cast<int>(m_PathList.size())) return false;
+  const float step = (speed + skillMove) * GetEngine().Time().DeltaTime() * slow;
+  // A unit slowed to a standstill stays where it is rather than counting as arrived.
+  if (!(step > 0)) return true;
+  const engine::BezierPath* lane = m_PathList[static_cast<std::size_t>(curretIndex)];
+  currentTime = std::clamp(currentTime + (isNeedReverse ? -step : step), 0.f, lane->Length());
+  const engine::Vec3 p = lane->PointAtDistance(currentTime);
+  if (p == position) {
+    UpdatePatrol();
+    return false;
+  }
+  forward = (p - position).Normalized();
+  position = p;
+  return true;
+}
+
+SoldierPathFinding::LaneStep SoldierPathFinding::EnterNextLane() {
+  ++curretIndex;
+  if (m_PathList.empty()) {
+    engine::Log::Error("m_PathList is null");
+    return LaneStep::NoLanes;
+  }
+  if (curretIndex >= static_cast<int>(m_PathList.size())) return LaneStep::End;
+  const engine::BezierPath* lane = m_PathList[static_cast<std::size_t>(curretIndex)];
+  const float toStart = OnDistance(position, lane->PointAtDistance(0));
+  const float toEnd = OnDistance(position, lane->PointAtDistance(lane->Length()));
+  if (toStart > toEnd) {
+    currentTime = lane->Length();
+    isNeedReverse = true;
+  } else {
+    currentTime = 0;
+    isNeedReverse = false;
+  }
+  return LaneStep::Entered;
+}
+
+engine::Vec3 SoldierPathFinding::pos() const {
+  // The model's local x is the unit's right, the ground's normal crossed with its facing.
+  const engine::Vec3 right{forward.z, 0, -forward.x};
+  return position + right * modelLocalPosition.x + engine::Vec3{0, modelLocalPosition.y, 0} +
+         forward * modelLocalPosition.z;
+}
+
+BuildBelong SoldierPathFinding::GetTargetBuildBelong() const {
+  auto* t = m_Target.Get();
+  return t ? t->m_Type : BuildBelong::None;
+}
+
+float SoldierPathFinding::GetCurrentPathPercent() const {
+  // Taken from the distance walked: the unit always stands on its lane at that
+  // distance, so this is its closest point without a search along the curve.
+  if (curretIndex < 0) return 0;
+  if (curretIndex >= static_cast<int>(m_PathList.size())) return 1;
+  const float length = m_PathList[static_cast<std::size_t>(curretIndex)]->Length();
+  float t = 1;
+  if (length > 0) t = currentTime >= length ? 1.f : std::clamp(currentTime / length, 0.f, 1.f);
+  return isNeedReverse ? 1 - t : t;
+}
+
+bool SoldierPathFinding::IsImmediatelyArrive(float value) const {
+  return curretIndex == static_cast<int>(m_PathList.size()) - 1 && GetCurrentPathPercent() >= value;
+}
+
+bool SoldierPathFinding::IsAttackEnemy() const {
+  auto* t = m_Target.Get();
+  return m_OperationType == OperationType::Attack && t &&
+         ExpeditionBuildMgr::IsHurtEnemyBehavior(t->m_Type, m_BelongType);
+}
+
+bool SoldierPathFinding::IsNeedArriveHero(const BuildBaseMgr* b) const {
+  return IsAttackEnemy() && b && b == m_Target.Get() &&
+         curretIndex == static_cast<int>(m_PathList.size()) - 1;
+}
+
+float SoldierPathFinding::OnDistance(engine::Vec3 a, engine::Vec3 b) { return engine::Distance(a, b); }
+
+void SoldierPathFinding::OnCompletedGame(bool) { isEnd = true; }
+
+void SoldierPathFinding::OnReversePath(BuildBaseMgr* build) {
+  auto* target = m_Target.Get();
+  if (!build || build != target || build->m_Type == m_BelongType) return;
+  m_Target = m_Start;
+  if (curretIndex < 0) {
+    // Not on a lane yet: it still stands at its start and arrives there at once.
+    m_PathList.resize(std::min<std::size_t>(m_PathList.size(), 1));
+    curretIndex = 0;
+    return;
+  }
+  isNeedReverse = !isNeedReverse;
+  const auto cur =
+      static_cast<std::size_t>(std::min<int>(curretIndex, static_cast<int>(m_PathList.size()) - 1));
+  m_PathList.resize(cur + 1);
+  for (std::size_t i = cur; i-- > 0;) m_PathList.push_back(m_PathList[i]);
+}
+
+void SoldierPathFinding::美丽冻人(float time) {
+  isFrozen = true;
+  SetState(AIState::Idle);
+  frozenTint = true;
+  // A new freeze replaces the one running.
+  if (thaw_.IsValid()) StopRoutine(thaw_);
+  thaw_ = StartRoutine(Thaw(time));
+}
+
+engine::Routine SoldierPathFinding::Thaw(float time) {
+  co_await engine::WaitGameSeconds(time);
+  frozenTint = false;
+  isFrozen = false;
+  if (!IsDead()) SetState(AIState::Run);
+}
+
+void SoldierPathFinding::魅惑(BuildBelong buildBelong) {
+  if (buildBelong == m_BelongType) {
+    charmShown = true;
+    effectOffset = x_Offset;
+    return;
+  }
+  // The unit counts for its new side from now on.
+  auto* registry = ExpeditionBuildMgr::Instance;
+  bool listed = false;
+  if (registry)
+    for (auto* u : registry->GetSoldiersByBelong(m_BelongType)) listed = listed || u == this;
+  if (listed) registry->OnReduceSoldiers(this);
+  m_BelongType = buildBelong;
+  if (listed) registry->OnAddSoldiers(this);
+  effectOffset = x_Offset;
+  charmShown = true;
+}
+
+void SoldierPathFinding::SetState(AIState state) {
+  State = state;
+  animatorController.SetAnimatorState(state);
+}
+
+void SoldierPathFinding::OnSelectBuff(const ExpeditionBuffData& buff) {
+  if (m_BelongType != BuildBelong::Player) return;
+  if (buff.type == BuffType::士气高涨 || buff.type == BuffType::全副武装 || buff.type == BuffType::维京勇士)
+    OnSetBuff();
+}
+
+void SoldierPathFinding::OnSkillTimeState(bool value) {
+  isSkillTime = value;
+  if (value) animatorController.SetSpeed(0.01f);
+}
+
+void SoldierPathFinding::LeaveTutorialPause() {
+  animatorController.SetSpeed(1);
+  isSkillTime = false;
+}
+
+}  // namespace siege::battle

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "battle/BattleTypes.h"
+#include "battle/ISoldierPathFinding.h"
+#include "battle/units/SoldierAnimatorController.h"
+#include "engine/Handle.h"
+#include "engine/ListenerTable.h"
+#include "engine/Routine.h"
+#include "engine/Vec3.h"
+
+namespace siege::engine {
+class BezierPath;
+}
+
+namespace siege::battle {
+
+class BuildBaseMgr;
+class IMarchContext;
+struct ExpeditionBuffData;
+
+// What every marching unit, soldier or hero, shares: the walk along its
+// chain of lanes, the turn-back, the freeze and the charm, the tutorial's
+// skill moment and the battle events. The soldier and the hero add their
+// own arrival, damage and bonuses.
+class SoldierPathFinding : public ISoldierPathFinding {
+ public:
+  using LaneList = std::vector<const engine::BezierPath*>;
+
+  // Where the unit stands and looks; the model walks x_Offset beside it.
+  engine::Vec3 position{};
+  engine::Vec3 forward{0, 0, 1};
+
+  // The model and its effect children, as the render pass draws them.
+  std::string m_Model;
+  float modelScale = 1;
+  engine::Vec3 modelLocalPosition{};
+  ExpeditionLayer layer = ExpeditionLayer::YellowEnemySoldier;
+  bool attackEffectShown = false;
+  bool speedEffectShown = false;
+  bool charmShown = false;
+  bool waterEffectShown = false;
+  bool frozenTint = false;
+  float effectOffset = 0;  // sideways place of the attack, speed and charm effects
+
+  engine::Handle<BuildBaseMgr> m_Target;
+  engine::Handle<BuildBaseMgr> m_Start;
+  int curretIndex = -1;
+  LaneList m_PathList;
+  float speed = 8;
+  float power = 1;
+  float currentTime = 0;
+  AIState State = AIState::Run;
+  bool isNeedReverse = false;
+  float x_Offset = 0;
+  bool isEnd = false;
+  bool isFrozen = false;
+  bool isSkillTime = false;
+  UnitAnimator animator;
+  SoldierAnimatorController animatorController;
+
+  // Set-up and context.
+  void SetContext(IMarchContext* context) { context_ = context; }
+  IMarchContext& Context() const;
+
+  // Life cycle.
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+
+  // Queries.
+  float GetPower() const override { return power; }
+  engine::Vec3 GetPosition() const override { return pos(); }
+  engine::Vec3 pos() const;
+  BuildBelong OnGetBelong() const { return m_BelongType; }
+  BuildBelong GetTargetBuildBelong() const;
+  BuildBaseMgr* GetTargetBuild() const { return m_Target.Get(); }
+  // 0 to 1 along the current lane, from the end it entered.
+  float GetCurrentPathPercent() const;
+  bool HasArrived() const { return GetCurrentPathPercent() == 1; }
+  bool IsImmediatelyArrive(float value) const;
+  bool IsAttackEnemy() const override;
+  bool IsNeedArriveHero(const BuildBaseMgr* b) const;
+  static float OnDistance(engine::Vec3 a, engine::Vec3 b);
+
+  // Virtual steps, as every unit kind fills them in.
+  virtual void InitModel() = 0;
+  virtual void OnCompletedGame(bool isWin);
+  virtual void OnReversePath(BuildBaseMgr* build);
+  virtual void OnApplyDamage(float hurtNum, bool removeForce) = 0;
+  virtual void UpdatePatrol() = 0;
+  virtual void OnSetBuff() {}
+  virtual float GetStartSpeed() const = 0;
+  virtual void OnDeadEvent() {}
+
+  // Damage and skill entries.
+  void 落雷(float hurt) { OnApplyDamage(hurt, false); }
+  void 美丽冻人(float time);
+  void 魅惑(BuildBelong buildBelong);
+
+  void SetState(AIState state);
+  bool IsDead() const { return State == AIState::Die; }
+
+ protected:
+  // The first frame and the per-frame step; the hero replaces both.
+  virtual void OnFirstFrame();
+  virtual void OnStep();
+  enum class LaneStep { NoLanes, Entered, End };
+  // The walk of one frame in state Run; false when the lane ended (the next
+  // lane or the arrival has been taken) and the frame stops there.
+  bool MoveStepGoesOn();
+  // curretIndex + 1 and the entry into that lane from its nearer end.
+  LaneStep EnterNextLane();
+  void OnSelectBuff(const ExpeditionBuffData& buff);
+  void OnSkillTimeState(bool value);
+  void LeaveTutorialPause();
+  engine::Routine Thaw(float time);
+
+ private:
+  IMarchContext* context_ = nullptr;
+  std::vector<engine::Subscription> subs_;
+  engine::Routine thaw_;
+};
+
+}  // namespace siege::battle

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include "BuildBattleFixture.h"
+#include "battle/ExpeditionBuffData.h"
+#include "engine/Log.h"
+
+namespace siege::battle {
+namespace {
+
+using testing::BuildBattleFixture;
+using testing::BuildTestUnit;
+
+class Referee : public BuildBattleFixture {
+ protected:
+  BuildTestUnit* AddUnit(BuildBelong side, float power = 10, engine::Vec3 pos = {}) {
+    auto* obj = engine.CreateObject("unit", root);
+    auto* u = obj->AddComponent<BuildTestUnit>();
+    u->m_BelongType = side;
+    u->power = power;
+    u->position = pos;
+    registry->OnAddSoldiers(u);
+    return u;
+  }
+  void Count(const char* event) {
+    subs.push_back(engine.Events().AddListener(event, [this, event] { raised.push_back(event); }));
+  }
+  ~Referee() override {
+    for (auto& s : subs) engine.Events().RemoveListener(s);
+  }
+  std::vector<std::string> raised;
+  std::vector<engine::Subscription> subs;
+};
+
+// The last enemy building falls while an enemy unit still marches: only the
+// check after that unit's arrival ends the fight.
+TEST_F(Referee, OccupyAllWaitsForTheLastMarchingUnit) {
+  UseSection(SectionType::Main, MissionType::OccupyAll);
+  Count(core::EventName::OnMissionOccupyAll);
+  AddBuild(BuildBelong::Player);
+  auto* e = AddBuild(BuildBelong::Enemy);
+  AddBuild(BuildBelong::YellowEnemy);
+  StartBattle();
+  auto* unit = AddUnit(BuildBelong::Enemy);
+  e->OnApplyDamage(BuildBelong::Player, 1000);
+  EXPECT_TRUE(raised.empty());
+  registry->OnReduceSoldiers(unit);
+  registry->OnCheckResult();
+  EXPECT_EQ(raised, std::vector<std::string>{"OnMissionOccupyAll"});
+  EXPECT_TRUE(scene.outcomes.empty());
+}
+
+TEST_F(Referee, DestroyedUnitsArePurgedBeforeCounting) {
+  UseSection(SectionType::Main, MissionType::OccupyAll);
+  Count(core::EventName::OnMissionOccupyAll);
+  AddBuild(BuildBelong::Player);
+  auto* unit = AddUnit(BuildBelong::Enemy);
+  engine.RunFrames(1, kStep);
+  registry->OnCheckResult();
+  EXPECT_TRUE(raised.empty());
+  engine.Destroy(unit->GetGameObject());
+  engine.RunFrames(1, kStep);
+  registry->OnCheckResult();
+  EXPECT_EQ(raised.size(), 1u);
+}
+
+struct EndCase {
+  const char* name;
+  SectionType type;
+  MissionType mission;
+  bool enemyBeaten, playerBeaten;
+  std::vector<bool> outcomes;
+  int occupyClockEvents;
+  ArenaRanking ranking;
+};
+
+TEST_F(Referee, EndRulesTable) {
+  const EndCase cases[] = {
+      {"main, specific target: clock event for Player",
+       SectionType::Main,
+       MissionType::OccupySpecific,
+       true,
+       false,
+       {},
+       1,
+       ArenaRanking::第一},
+      {"main, clock mission: no event",
+       SectionType::Main,
+       MissionType::Clock,
+       true,
+       false,
+       {},
+       0,
+       ArenaRanking::第一},
+      {"main, player beaten: lost",
+       SectionType::Main,
+       MissionType::OccupyAll,
+       false,
+       true,
+       {false},
+       0,
+       ArenaRanking::第一},
+      {"arena, enemy beaten: won first",
+       SectionType::PVP,
+       MissionType::None,
+       true,
+       false,
+       {true},
+       0,
+       ArenaRanking::第一},
+      {"arena, player beaten: lost second",
+       SectionType::PVP,
+       MissionType::None,
+       false,
+       true,
+       {false},
+       0,
+       ArenaRanking::第二},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene.outcomes.clear();
+    registry->ranking = ArenaRanking::第一;
+    UseSection(c.type, c.mission);
+    int clock = 0;
+    auto sub =
+        engine.Events().AddListener<BuildBelong>(core::EventName::OnMissionOccupyClock, [&](BuildBelong s) {
+          EXPECT_EQ(s, BuildBelong::Player);
+          ++clock;
+        });
+    auto* p = AddBuild(c.playerBeaten ? BuildBelong::Neutrality : BuildBelong::Player);
+    auto* e = AddBuild(c.enemyBeaten ? BuildBelong::Neutrality : BuildBelong::Enemy);
+    engine.RunFrames(1, kStep);
+    registry->OnCheckResult();
+    EXPECT_EQ(scene.outcomes, c.outcomes);
+    EXPECT_EQ(clock, c.occupyClockEvents);
+    EXPECT_EQ(registry->ranking, c.ranking);
+    engine.Events().RemoveListener(sub);
+    for (auto* b : {p, e}) engine.Destroy(b->GetGameObject());
+    engine.RunFrames(1, kStep);
+  }
+}
+
+TEST_F(Referee, ArenaTimeOverTieLoses) {
+  UseSection(SectionType::PVP, MissionType::None);
+  AddBuild(BuildBelong::Player);
+  AddBuild(BuildBelong::Enemy);
+  engine.RunFrames(1, kStep);
+  registry->OnCheckPVPResultByTimeOver();
+  EXPECT_EQ(scene.outcomes, std::vector<bool>{false});
+  EXPECT_EQ(registry->ranking, ArenaRanking::第二);
+  EXPECT_TRUE(registry->isTimeOver);
+}
+
+TEST_F(Referee, ThreeSidedTimeOverPlacesEqualStrengthHigher) {
+  UseSection(SectionType::PVPVP, MissionType::None);
+  engine::LogCapture log;
+  AddBuild(BuildBelong::Player);
+  AddBuild(BuildBelong::Enemy);
+  auto* y = AddBuild(BuildBelong::YellowEnemy);
+  engine.RunFrames(1, kStep);
+  y->buildHp = 500;
+  registry->OnCheckPVPVPResultByTimeOver();
+  EXPECT_EQ(registry->ranking, ArenaRanking::第二);
+  EXPECT_EQ(scene.outcomes, std::vector<bool>{true});
+  EXPECT_FALSE(registry->isTimeOver);
+}
+
+TEST_F(Referee, StrengthCountsUnitsBuildingsAndHeroesButNotEmptyPoints) {
+  auto* b = AddBuild(BuildBelong::Player);
+  auto* empty = AddBuild(BuildBelong::Player, BuildKind::EmptyPoint);
+  engine.RunFrames(1, kStep);
+  (void)empty;
+  Garrison(b, {30.5f});
+  AddUnit(BuildBelong::Player, 12.25f);
+  EXPECT_EQ(registry->GetSoldierPowerByBuildBelong(BuildBelong::Player), 200 + 30 + 12);
+  EXPECT_EQ(registry->OnGetSoldierNum(BuildBelong::Player), 21);
+  EXPECT_EQ(registry->OnGetBuildsByType(BuildBelong::Player, false).size(), 1u);
+  EXPECT_EQ(registry->OnGetBuildsByType(BuildBelong::Enemy, true).size(), 1u);
+}
+
+TEST_F(Referee, NearSoldierSkipsTheDeadAndTheFar) {
+  AddUnit(BuildBelong::Enemy, 0, {1, 0, 0});
+  AddUnit(BuildBelong::Enemy, 10, {10001, 0, 0});
+  auto* near = AddUnit(BuildBelong::YellowEnemy, 10, {5, 7, 0});
+  AddUnit(BuildBelong::Player, 10, {0, 0, 0});
+  EXPECT_EQ(registry->GetNearSoldier(BuildBelong::Player, {0, 0, 0}, 20000), near);
+  EXPECT_EQ(registry->GetNearSoldier(BuildBelong::Player, {0, 0, 0}, 4), nullptr);
+}
+
+TEST_F(Referee, RandomBuildsKeepOrderWhenFewer) {
+  auto* a = AddBuild(BuildBelong::Enemy);
+  auto* b = AddBuild(BuildBelong::Enemy);
+  engine.RunFrames(1, kStep);
+  EXPECT_EQ(registry->OnGetRandomNumBuildsByType(BuildBelong::Enemy, 3), (std::vector<BuildBaseMgr*>{a, b}));
+  auto two = registry->OnGetRandomNumBuildsByType(BuildBelong::Enemy, 2);
+  EXPECT_EQ(two.size(), 2u);
+  EXPECT_NE(two[0], two[1]);
+  EXPECT_TRUE(registry->OnGetRandomNumBuildsByType(BuildBelong::Enemy, 0).empty());
+}
+
+progression::Hero::HeroPropertyData Hero(int id, float hp) {
+  progression::Hero::HeroPropertyData h;
+  h.HeroId = id;
+  h.maxHp = hp;
+  return h;
+}
+
+// Front-line buildings first; more heroes than buildings wrap around.
+TEST_F(Referee, HeroesArePlacedHalfASecondAfterTheStart) {
+  auto* inner = AddBuild(BuildBelong::Player);
+  auto* front = AddBuild(BuildBelong::Player);
+  auto* foe = AddBuild(BuildBelong::Enemy);
+  Link(inner, front, 10);
+  Link(front, foe, 10);
+  registry->SetStartHeroes(BuildBelong::Player, {Hero(1, 40), Hero(2, 50), Hero(3, 60)});
+  registry->SetStartHeroes(BuildBelong::Enemy, {Hero(7, 70), Hero(8, 80)});
+  engine.RunFrames(1, kStep);
+  RunSeconds(0.4);
+  EXPECT_EQ(front->m_BuildHero, nullptr);
+  RunSeconds(0.2);
+  ASSERT_NE(front->m_BuildHero, nullptr);
+  ASSERT_NE(inner->m_BuildHero, nullptr);
+  EXPECT_EQ(front->m_BuildHero->Count(), 2);
+  EXPECT_EQ(front->m_BuildHero->heros[0].HeroId, 1);
+  EXPECT_EQ(front->m_BuildHero->heros[1].HeroId, 3);
+  EXPECT_FLOAT_EQ(front->m_BuildHero->heros[1].currentHp, 60);
+  EXPECT_EQ(inner->m_BuildHero->heros[0].HeroId, 2);
+  EXPECT_EQ(foe->m_BuildHero->Count(), 2);
+}
+
+// A side with heroes but no building at that moment places nobody.
+TEST_F(Referee, HeroPlacementWithoutBuildingsDoesNotCrash) {
+  AddBuild(BuildBelong::Player);
+  registry->SetStartHeroes(BuildBelong::Enemy, {Hero(7, 70)});
+  engine.RunFrames(1, kStep);
+  RunSeconds(1);
+  registry->PlaceHeroes(BuildBelong::YellowEnemy, {Hero(9, 10)});
+  SUCCEED();
+}
+
+TEST_F(Referee, SideRules) {
+  EXPECT_TRUE(ExpeditionBuildMgr::IsHurtBehavior(BuildBelong::Player, BuildBelong::Neutrality));
+  EXPECT_FALSE(ExpeditionBuildMgr::IsHurtEnemyBehavior(BuildBelong::Neutrality, BuildBelong::Enemy));
+  EXPECT_TRUE(ExpeditionBuildMgr::IsHurtEnemyBehavior(BuildBelong::YellowEnemy, BuildBelong::Enemy));
+  EXPECT_FALSE(ExpeditionBuildMgr::IsHaveAIBuildBelong(BuildBelong::Neutrality));
+  EXPECT_TRUE(ExpeditionBuildMgr::IsHaveAIBuildBelong(BuildBelong::YellowEnemy));
+}
+
+}  // namespace
+}  // namespace siege::battle
+
+namespace siege::battle {
+namespace {
+
+class BuffDispatch : public testing::BuildBattleFixture {};
+
+TEST_F(BuffDispatch, TakenBuffsBecomeTheirEvents) {
+  auto* top = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 3);
+  auto* low = AddBuild(BuildBelong::Player);
+  AddBuild(BuildBelong::Enemy);
+  AddBuild(BuildBelong::Enemy);
+  engine.RunFrames(1, kStep);
+  (void)top;
+  std::vector<int> levels, hurts;
+  int shields = 0;
+  auto s1 = engine.Events().AddListener<int, ExpeditionBuffData>(
+      core::EventName::OnAddBuildLevel, [&](int no, const ExpeditionBuffData&) { levels.push_back(no); });
+  auto s2 = engine.Events().AddListener<int>(core::EventName::OnHurtEnemyBuild,
+                                             [&](int no) { hurts.push_back(no); });
+  auto s3 = engine.Events().AddListener<ExpeditionBuffData>(
+      core::EventName::OnAddShield,
+      [&](const ExpeditionBuffData& b) { shields += static_cast<int>(b.value); });
+  ExpeditionBuffData buff;
+  buff.type = BuffType::幸运礼物;
+  engine.Events().Raise<ExpeditionBuffData>(core::EventName::OnBuffGet, buff);
+  buff.type = BuffType::天降陨石;
+  engine.Events().Raise<ExpeditionBuffData>(core::EventName::OnBuffGet, buff);
+  buff.type = BuffType::护盾;
+  buff.value = 50;
+  engine.Events().Raise<ExpeditionBuffData>(core::EventName::OnBuffGet, buff);
+  EXPECT_EQ(levels, std::vector<int>{low->No()});
+  EXPECT_EQ(hurts, (std::vector<int>{2, 3}));
+  EXPECT_EQ(shields, 50);
+
+  engine::LogCapture log;
+  low->startLevel = 3;
+  low->InitConfig(false);
+  buff.type = BuffType::幸运礼物;
+  registry->OnSelectBuff(buff);
+  EXPECT_EQ(levels.size(), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "都最大级别了!"));
+  for (auto& s : {s1, s2, s3}) engine.Events().RemoveListener(s);
+}
+
+}  // namespace
+}  // namespace siege::battle

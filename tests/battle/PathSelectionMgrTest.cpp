@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include "BuildBattleFixture.h"
+#include "battle/DispatchCommand.h"
+#include "battle/SkillResultMgr.h"
+
+namespace siege::battle {
+namespace {
+
+using testing::BuildBattleFixture;
+
+class RouteSearch : public BuildBattleFixture {
+ protected:
+  std::vector<int> RouteNos() const {
+    std::vector<int> out;
+    for (auto* b : paths->route) out.push_back(b->No());
+    return out;
+  }
+};
+
+TEST_F(RouteSearch, CheaperDetourThroughOwnBuildingWins) {
+  auto* s = AddBuild(BuildBelong::Player);
+  auto* t = AddBuild(BuildBelong::Enemy);
+  auto* a = AddBuild(BuildBelong::Player);
+  Link(s, t, 60);
+  Link(s, a, 10);
+  Link(a, t, 10);
+  engine.RunFrames(1, kStep);
+  ASSERT_TRUE(paths->SetBuildPos(BuildBelong::Player, OperationType::Attack, s, t, false));
+  EXPECT_EQ(RouteNos(), (std::vector<int>{0, 2, 1}));
+  ASSERT_EQ(paths->lanes.size(), 2u);
+  EXPECT_EQ(sink.releases.size(), 0u);
+  EXPECT_EQ(s->SoldierNum, 20);  // a trial takes nobody
+}
+
+TEST_F(RouteSearch, DirectNeighbourWhenTheDetourCostsMore) {
+  auto* s = AddBuild(BuildBelong::Player);
+  auto* t = AddBuild(BuildBelong::Enemy);
+  auto* a = AddBuild(BuildBelong::Player);
+  Link(s, t, 25);
+  Link(s, a, 10);
+  Link(a, t, 10);  // 20 + 20 > 35
+  engine.RunFrames(1, kStep);
+  ASSERT_TRUE(paths->SetBuildPos(BuildBelong::Player, OperationType::Attack, s, t, false));
+  EXPECT_EQ(RouteNos(), (std::vector<int>{0, 1}));
+}
+
+// Two stops at equal distance: the earlier in registry order settles first, and
+// the equal route found later does not replace its route.
+TEST_F(RouteSearch, EqualCostsKeepTheEarlierStop) {
+  auto* s = AddBuild(BuildBelong::Player);
+  auto* t = AddBuild(BuildBelong::Enemy);
+  auto* a = AddBuild(BuildBelong::Player);
+  auto* b = AddBuild(BuildBelong::Player);
+  const auto* first = Curve(10);
+  const auto* second = Curve(15);
+  Link(s, b, first);
+  Link(s, a, first);
+  Link(b, t, second);
+  Link(a, t, second);
+  engine.RunFrames(1, kStep);
+  ASSERT_TRUE(paths->SetBuildPos(BuildBelong::Player, OperationType::Attack, s, t, false));
+  EXPECT_EQ(RouteNos(), (std::vector<int>{0, 2, 1}));
+}
+
+struct BoundCase {
+  const char* name;
+  float direct;  // 0: no direct lane
+  float toStop, stopToTarget;
+  bool reachable;
+  std::vector<int> route;
+};
+
+TEST_F(RouteSearch, BoundsTable) {
+  const BoundCase cases[] = {
+      {"direct lane of 1000 or more is unreachable", 995, 0, 0, false, {}},
+      {"direct lane just under the bound", 985, 0, 0, true, {0, 1}},
+      {"relaxed from a settled stop, whatever the cost", 0, 10, 2000, true, {0, 2, 1}},
+      {"a stop at 1000 or more never settles", 0, 995, 10, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* s = AddBuild(BuildBelong::Player);
+    auto* t = AddBuild(BuildBelong::Enemy);
+    auto* a = AddBuild(BuildBelong::Player);
+    if (c.direct > 0) Link(s, t, c.direct);
+    if (c.toStop > 0) Link(s, a, c.toStop);
+    if (c.stopToTarget > 0) Link(a, t, c.stopToTarget);
+    engine.RunFrames(1, kStep);
+    EXPECT_EQ(paths->SetBuildPos(BuildBelong::Player, OperationType::Attack, s, t, false), c.reachable);
+    if (c.reachable) {
+      EXPECT_EQ(RouteNos(), c.route);
+    }
+    for (auto* b : {s, t, a}) engine.Destroy(b->GetGameObject());
+    engine.RunFrames(1, kStep);
+  }
+}
+
+TEST_F(RouteSearch, OnlyOwnBuildingsEmptyPointsAndTheTargetAreNodes) {
+  auto* s = AddBuild(BuildBelong::Player);
+  auto* far = AddBuild(BuildBelong::Enemy);
+  auto* near = AddBuild(BuildBelong::Enemy);
+  auto* empty = AddBuild(BuildBelong::Neutrality, BuildKind::EmptyPoint);
+  auto* beyond = AddBuild(BuildBelong::Neutrality);
+  Link(s, near, 10);
+  Link(near, far, 10);
+  Link(s, empty, 10);
+  Link(empty, beyond, 10);
+  engine.RunFrames(1, kStep);
+  EXPECT_FALSE(paths->SetBuildPos(BuildBelong::Player, OperationType::Attack, s, far, false));
+  ASSERT_TRUE(paths->SetBuildPos(BuildBelong::Player, OperationType::Occupy, s, beyond, false));
+  EXPECT_EQ(RouteNos(), (std::vector<int>{0, 3, 4}));
+  // A move only reaches own buildings.
+  EXPECT_FALSE(paths->SetBuildPos(BuildBelong::Player, OperationType::Move, s, beyond, false));
+}
+
+TEST_F(RouteSearch, LaneListedOnOneEndStillCarriesTheRoute) {
+  auto* s = AddBuild(BuildBelong::Player);
+  auto* t = AddBuild(BuildBelong::Enemy);
+  s->m_NearbyBuild.push_back({t, Curve(10)});
+  engine.RunFrames(1, kStep);
+  ASSERT_TRUE(paths->SetBuildPos(BuildBelong::Player, OperationType::Attack, s, t, false));
+  EXPECT_EQ(paths->lanes.size(), 1u);
+}
+
+TEST_F(RouteSearch, AttackAIPicksTheNearestReachableAndSkipsEmptyForts) {
+  auto* s = AddBuild(BuildBelong::Enemy);
+  auto* p1 = AddBuild(BuildBelong::Player);
+  auto* p2 = AddBuild(BuildBelong::Player);
+  auto* p3 = AddBuild(BuildBelong::Player);
+  Link(s, p1, 30);
+  Link(s, p2, 20);
+  Link(s, p3, 5);
+  engine.RunFrames(1, kStep);
+  p3->skillMgr->isEmptyCityState = true;
+  EXPECT_EQ(paths->OnEnemyAttackAI(BuildBelong::Player, s), p2);
+  EXPECT_EQ(paths->OnEnemyAttackAI(BuildBelong::Neutrality, s), nullptr);
+}
+
+TEST_F(RouteSearch, MoveAIPicksAReachableOwnBuilding) {
+  auto* s = AddBuild(BuildBelong::Enemy);
+  auto* a = AddBuild(BuildBelong::Enemy);
+  auto* cut = AddBuild(BuildBelong::Enemy);
+  Link(s, a, 10);
+  (void)cut;
+  engine.RunFrames(1, kStep);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(paths->OnEnemyMoveAI(s), a);
+  EXPECT_EQ(paths->OnEnemyMoveAI(cut), nullptr);
+}
+
+class Dispatch : public BuildBattleFixture {};
+
+struct WaveCase {
+  const char* name;
+  BuildKind kind;
+  int soldiers;
+  bool hero;
+  int sent;
+  std::vector<int> waves;  // soldiers per release time, in order
+};
+
+TEST_F(Dispatch, WavesTable) {
+  stats.AddRow(BuildKind::HighBarracks, 1, 10, 2, 1000, 20, 1000);
+  stats.AddRow(BuildKind::LowBarracks, 1, 10, 2, 1000, 20, 1000);
+  const WaveCase cases[] = {
+      {"7 from low barracks", BuildKind::LowBarracks, 14, false, 7, {3, 3, 1}},
+      {"5 from high barracks", BuildKind::HighBarracks, 10, false, 5, {2, 2, 1}},
+      {"2 leave together", BuildKind::LowBarracks, 4, false, 2, {2}},
+      {"hero first, then waves", BuildKind::LowBarracks, 14, true, 7, {0, 3, 3, 1}},
+      {"1 soldier and a hero: all of it", BuildKind::LowBarracks, 1, true, 1, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sink.releases.clear();
+    auto* s = AddBuild(BuildBelong::Player, c.kind);
+    auto* t = AddBuild(BuildBelong::Enemy);
+    Link(s, t, 20);
+    StartBattle();
+    SetStrength(s, c.soldiers, 10.f * static_cast<float>(c.soldiers));
+    if (c.hero) Garrison(s, {50});
+    std::vector<int> events;
+    auto sub = engine.Events().AddListener<int>(core::EventName::AIGetAttackEvent,
+                                                [&](int no) { events.push_back(no); });
+    ASSERT_TRUE(DispatchCommand::Send(*s, *t, BuildBelong::Player));
+    EXPECT_EQ(s->SoldierNum, c.soldiers - c.sent);
+    RunSeconds(2);
+    std::vector<int> waves;
+    double last = -1;
+    for (const auto& r : sink.releases) {
+      if (r.time != last) {
+        if (!waves.empty()) {
+          EXPECT_GE(r.time - last, 0.3 - 1e-9);
+          EXPECT_LT(r.time - last, 0.3 + kStep);
+        }
+        waves.push_back(0);
+        last = r.time;
+      }
+      if (!r.hero) ++waves.back();
+    }
+    EXPECT_EQ(waves, c.waves);
+    EXPECT_EQ(sink.Soldiers(), c.sent);
+    EXPECT_EQ(events, std::vector<int>{t->No()});
+    if (!sink.releases.empty()) {
+      const auto& info = sink.releases.back().info;
+      EXPECT_EQ(info.op, OperationType::Attack);
+      EXPECT_FLOAT_EQ(info.power, 10);
+      EXPECT_EQ(info.lanes.size(), 1u);
+      for (const auto& r : sink.releases) EXPECT_EQ(r.info.teamId, info.teamId);
+    }
+    engine.Events().RemoveListener(sub);
+    for (auto* b : {s, t}) engine.Destroy(b->GetGameObject());
+    engine.RunFrames(1, kStep);
+  }
+}
+
+TEST_F(Dispatch, SoldierOffsetsBesideTheLane) {
+  auto* s = AddBuild(BuildBelong::Player);
+  auto* h = AddBuild(BuildBelong::Player, BuildKind::HighBarracks);
+  auto* t = AddBuild(BuildBelong::Player);
+  Link(s, t, 10);
+  Link(h, t, 10);
+  StartBattle();
+  SetStrength(s, 6, 60);
+  SetStrength(h, 4, 40);
+  ASSERT_TRUE(DispatchCommand::Send(*s, *t, BuildBelong::Player));
+  ASSERT_TRUE(DispatchCommand::Send(*h, *t, BuildBelong::Player));
+  ASSERT_EQ(sink.releases.size(), 5u);
+  EXPECT_FLOAT_EQ(sink.releases[0].xOffset, -1.5f);
+  EXPECT_FLOAT_EQ(sink.releases[1].xOffset, 0.f);
+  EXPECT_FLOAT_EQ(sink.releases[2].xOffset, 1.5f);
+  EXPECT_FLOAT_EQ(sink.releases[3].xOffset, -1.5f);
+  EXPECT_FLOAT_EQ(sink.releases[4].xOffset, 1.5f);
+  EXPECT_EQ(sink.releases[0].info.op, OperationType::Move);
+  EXPECT_NE(sink.releases[0].info.teamId, sink.releases[3].info.teamId);
+}
+
+TEST_F(Dispatch, NoAttackEventForOwnOrNeutralTargets) {
+  auto* s = AddBuild(BuildBelong::Player);
+  auto* own = AddBuild(BuildBelong::Player);
+  auto* neutral = AddBuild(BuildBelong::Neutrality);
+  Link(s, own, 10);
+  Link(s, neutral, 10);
+  StartBattle();
+  int events = 0;
+  auto sub = engine.Events().AddListener<int>(core::EventName::AIGetAttackEvent, [&](int) { ++events; });
+  EXPECT_TRUE(DispatchCommand::Send(*s, *own, BuildBelong::Player));
+  EXPECT_TRUE(DispatchCommand::Send(*s, *neutral, BuildBelong::Player));
+  RunSeconds(1);
+  EXPECT_EQ(events, 0);
+  int occupy = 0;
+  for (const auto& r : sink.releases) occupy += r.info.op == OperationType::Occupy ? 1 : 0;
+  EXPECT_EQ(occupy, 5);
+  engine.Events().RemoveListener(sub);
+}
+
+}  // namespace
+}  // namespace siege::battle
