@@ -69,7 +69,10 @@ const IBuildingStats& BuildBaseMgr::Stats() const {
 
 // Set-up at creation.
 void BuildBaseMgr::Awake() {
-  if (auto* r = Registry()) m_cfg_section = r->Section();
+  if (auto* r = Registry()) {
+    m_cfg_section = r->Section();
+    if (r->attachAI && r->RunsBuildingAI()) r->attachAI(*this);
+  }
   for (const char* name : {"2DSprite", "Sprite"})
     if (auto* child = GetGameObject()->Find(name)) child->SetActive(false);
 }
@@ -83,8 +86,8 @@ void BuildBaseMgr::OnEnable() {
 }
 
 void BuildBaseMgr::OnDisable() {
-  auto& bus = EventBus::Current();
-  for (auto& sub : enabledSubs_) bus.RemoveListener(sub);
+  if (auto* bus = engine::Services::Current().events)
+    for (auto& sub : enabledSubs_) bus->RemoveListener(sub);
   enabledSubs_.clear();
 }
 

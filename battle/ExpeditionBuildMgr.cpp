@@ -89,11 +89,17 @@ void ExpeditionBuildMgr::SetSection(const SectionData* section) {
   if (section) {
     sectionType_ = section->SectionType;
     missionType_ = section->mission_type;
+    levelId_ = section->levelid;
   }
 }
 
 const IBuildingStats& ExpeditionBuildMgr::Stats() const {
   return stats_ ? *stats_ : static_cast<const IBuildingStats&>(BattleStats::Shipped());
+}
+
+bool ExpeditionBuildMgr::RunsBuildingAI() const {
+  int level = section_ ? section_->levelid : levelId_;
+  return level > 2 || sectionType_ != SectionType::Main;
 }
 
 void ExpeditionBuildMgr::SetStartHeroes(BuildBelong side, HeroList heroes) {

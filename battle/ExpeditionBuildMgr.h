@@ -49,6 +49,7 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   void SetSectionType(SectionType type) { sectionType_ = type; }
   MissionType GetMissionType() const { return missionType_; }
   void SetMissionType(MissionType type) { missionType_ = type; }
+  void SetLevelId(int level) { levelId_ = level; }
   // Rows and powers of the buildings; the shipped tables when not set.
   void SetStats(const IBuildingStats* stats) { stats_ = stats; }
   const IBuildingStats& Stats() const;
@@ -61,6 +62,11 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   // Whether a dragged skill or hero card may land on a building of buildSide;
   // the skill bar and the hero bar fill it in.
   std::function<bool(int id, BuildBelong buildSide, BuildBelong casterSide)> skillDropRule;
+
+  // Adds the AI component to a building as it is created; called only on
+  // levels that run the building AI (any level but main levels 1 and 2).
+  std::function<void(BuildBaseMgr&)> attachAI;
+  bool RunsBuildingAI() const;
 
   // Plays a one-shot sound by name; the scene hands in its sound player.
   std::function<void(const std::string&)> playSound;
@@ -140,6 +146,7 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   const SectionData* section_ = nullptr;
   SectionType sectionType_ = SectionType::Main;
   MissionType missionType_ = MissionType::None;
+  int levelId_ = 0;
   const IBuildingStats* stats_ = nullptr;
   HeroList playerHeroes_, enemyHeroes_, yellowHeroes_;
   engine::Routine placement_;

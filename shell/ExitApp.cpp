@@ -4,6 +4,7 @@
 #include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/ui/ViewManager.h"
 #include "shell/AppInput.h"
 
 namespace siege::shell {
@@ -24,6 +25,8 @@ void ExitApp::Update() {
   engine::Input* input = AppInput::Current();
   if (ban || !input) return;
   if (!input->GetKeyDown(engine::Key::Escape) && !input->GetKeyDown(engine::Key::Home)) return;
+  // The back key closes the top popup first; that press is not a step towards quitting.
+  if (auto* views = engine::ViewManager::InstanceOrNull(); views && views->AnyShowingThatSuspendsBack()) return;
   if (canExit) {
     if (engine::Application* app = engine::Application::CurrentOrNull()) {
       app->Quit();

@@ -1,8 +1,7 @@
 #include "shell/GoldAccount.h"
 
-#include <string>
-
-#include "engine/Log.h"
+#include "economy/MoneyMethods.h"
+#include "economy/PlayerAssetsManager.h"
 
 namespace siege::shell {
 
@@ -11,14 +10,15 @@ GoldAccount* g_account = nullptr;
 }
 
 GoldAccount& GoldAccount::Current() {
-  static UnwiredGoldAccount standIn;
-  return g_account ? *g_account : standIn;
+  static CurrencyGoldAccount currencies;
+  return g_account ? *g_account : currencies;
 }
 
 void GoldAccount::SetCurrent(GoldAccount* account) { g_account = account; }
 
-void UnwiredGoldAccount::OnChangeGold(int amount, int reason) {
-  engine::Log::Warning("金币未入账：" + std::to_string(amount) + " (" + std::to_string(reason) + ")");
+void CurrencyGoldAccount::OnChangeGold(int amount, int reason) {
+  economy::PlayerAssetsManager::Instance().ChangeFinancial(economy::Currency::Gold, amount,
+                                                           static_cast<economy::MoneyMethods>(reason));
 }
 
 ScopedGoldAccount::ScopedGoldAccount(GoldAccount& account) : previous_(g_account) { g_account = &account; }

@@ -2,9 +2,8 @@
 
 namespace siege::shell {
 
-// Where the shell's dialogs credit gold: the home frame's gold change, which
-// passes the currency manager with a reason code. Until the economy
-// registers its account, a stand-in logs the grant and credits nothing.
+// Where the shell's dialogs credit gold: by default the currency manager,
+// with the reason code; tests register their own account.
 class GoldAccount {
  public:
   // Reason codes of the currency manager used here.
@@ -13,14 +12,15 @@ class GoldAccount {
   virtual ~GoldAccount() = default;
   virtual void OnChangeGold(int amount, int reason) = 0;
 
-  // The registered account, or the logging stand-in.
+  // The registered account, or the currency manager's.
   static GoldAccount& Current();
-  // Not owned; nullptr goes back to the stand-in.
+  // Not owned; nullptr goes back to the currency manager's.
   static void SetCurrent(GoldAccount* account);
 };
 
-// Stand-in until the economy is wired: logs "金币未入账：" with the amount and reason.
-class UnwiredGoldAccount : public GoldAccount {
+// Credits through `PlayerAssetsManager::ChangeFinancial`; a refused change
+// (it would go below zero) is logged there.
+class CurrencyGoldAccount : public GoldAccount {
  public:
   void OnChangeGold(int amount, int reason) override;
 };

@@ -309,6 +309,29 @@ TEST_F(BuildDamage, AILoopFollowsTheOwner) {
   EXPECT_EQ(ai->cycles, cycles);
 }
 
+// Main levels 1 and 2 run no building AI: their buildings get no AI component,
+// and a computer capture there must simply run none.
+TEST_F(BuildDamage, FirstMainLevelsGetNoAIComponent) {
+  registry->attachAI = [](BuildBaseMgr& b) { b.GetGameObject()->AddComponent<testing::BuildTestAI>(); };
+  const struct {
+    SectionType type;
+    int level;
+    bool ai;
+  } cases[] = {{SectionType::Main, 2, false}, {SectionType::Main, 3, true}, {SectionType::Branch, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    registry->SetSectionType(c.type);
+    registry->SetLevelId(c.level);
+    auto* b = AddBuild(BuildBelong::Player);
+    StartBattle();
+    EXPECT_EQ(b->GetComponent<IBuildingAI>() != nullptr, c.ai);
+    b->OnApplyDamage(BuildBelong::Enemy, 1000);
+    EXPECT_EQ(b->enemyAI.IsRunning(), c.ai);
+    engine.Destroy(b->GetGameObject());
+    engine.RunFrames(1, kStep);
+  }
+}
+
 struct SkillCase {
   const char* name;
   float hp;

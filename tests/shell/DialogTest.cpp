@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "economy/PlayerAssetsManager.h"
+
 #include <stdexcept>
 
 #include "ShellScene.h"
@@ -299,10 +301,11 @@ TEST(CommonAlert, FirstOfferIsNotZeroAndExitCloses) {
   EXPECT_FALSE(d);
 }
 
-TEST(GoldAccount, StandInLogsTheLostGrant) {
-  engine::LogCapture log;
+TEST(GoldAccount, DefaultAccountCreditsTheStoredGold) {
+  ShellScene s;
+  economy::PlayerAssetsManager::ResetForTests();
   GoldAccount::Current().OnChangeGold(500, GoldAccount::通用资源补充弹窗);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "金币未入账：500"));
+  EXPECT_EQ(economy::PlayerAssetsManager::Instance().GetFinancial(economy::Currency::Gold), 500);
 }
 
 }  // namespace
