@@ -10,6 +10,7 @@
 #include "battle/ExpeditionBuildData.h"
 #include "battle/ExpeditionBuildMgr.h"
 #include "battle/IBuildingAI.h"
+#include "battle/OccupyClockMgr.h"
 #include "battle/SkillResultMgr.h"
 #include "battle/WorldTransform.h"
 #include "core/EventName.h"
@@ -72,6 +73,11 @@ void BuildBaseMgr::Awake() {
   if (auto* r = Registry()) {
     m_cfg_section = r->Section();
     if (r->attachAI && r->RunsBuildingAI()) r->attachAI(*this);
+    if (isFinalityBuild && r->GetMissionType() == MissionType::OccupySpecific) {
+      m_OccupyClockMgr = GetGameObject()->AddComponent<OccupyClockMgr>();
+      r->OnAddOccupyClock(m_OccupyClockMgr);
+      finalitySign = m_Type;
+    }
   }
   for (const char* name : {"2DSprite", "Sprite"})
     if (auto* child = GetGameObject()->Find(name)) child->SetActive(false);
@@ -104,6 +110,7 @@ void BuildBaseMgr::Start() {
   InitConfig(true);
   soldierGrowth = StartRoutine(OnGrowth());
   soldierReduce = StartRoutine(OnMaxReduce());
+  heroRecoverHp = StartRoutine(HeroRecoverHp(15, 0.1f));
   completedSub_ = EventBus::Current().AddListener<bool>(EventName::OnCompletedGame,
                                                         [this](bool win) { OnCompletedGame(win); });
 }
@@ -121,6 +128,7 @@ void BuildBaseMgr::OnGameStart() {
 void BuildBaseMgr::OnCompletedGame(bool) {
   StopRoutine(soldierGrowth);
   StopRoutine(soldierReduce);
+  StopRoutine(heroRecoverHp);
   StopAI();
   colliderEnabled = false;
 }

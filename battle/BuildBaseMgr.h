@@ -10,12 +10,14 @@
 
 #include "battle/BattleTypes.h"
 #include "battle/BuildPropertyData.h"
+#include "battle/HeroDefenseModel.h"
 #include "battle/PathInfo.h"
 #include "battle/SoldierTypeNew.h"
 #include "engine/Component.h"
 #include "engine/ListenerTable.h"
 #include "engine/Routine.h"
 #include "engine/Vec3.h"
+#include "progression/Hero/HeroPropertyData.h"
 #include "progression/HeroPropertyData.h"
 
 namespace siege::battle {
@@ -24,6 +26,8 @@ class BuffResultMgr;
 class BuildHeroMgr;
 class ExpeditionBuildData;
 class ExpeditionBuildMgr;
+class IHeroCastItem;
+class OccupyClockMgr;
 class IBuildingStats;
 class SectionData;
 class SkillResultMgr;
@@ -86,12 +90,31 @@ class BuildBaseMgr : public engine::Component {
   std::optional<engine::Vec3> arrowTarget;
   bool colliderEnabled = true;
 
+  // Occupy clock of a marked building on a hold-the-buildings level, and
+  // what its HUD shows of it.
+  OccupyClockMgr* m_OccupyClockMgr = nullptr;
+  std::string missionClockText;
+  float missionClockFill = 0;
+  bool missionClockActive = false;
+  BuildBelong finalitySign = BuildBelong::None;  // side shown on the marked-building sign
+
+  // Hero garrison: recovery routine, the card whose hero came in last, and
+  // the hero models the view draws (walking in, defending, dying).
+  engine::Routine heroRecoverHp;
+  IHeroCastItem* currentHeroCastItem = nullptr;
+  std::vector<HeroDefenseModel> runUpBuildObjs;
+  bool canSetDefense = false;
+  std::vector<HeroDefenseModel> heroDefenseManagers;
+  std::vector<HeroDefenseModel> dyingDefenseModels;
+  std::vector<int> shownHeroIcons;  // hero icons on the HUD, in the order shown
+
   // Life cycle.
   void Awake() override;
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void Update() override;
   virtual void InitTurret() {}
   virtual void OnGameStart();
   virtual void OnCompletedGame(bool isWin);
@@ -152,6 +175,28 @@ class BuildBaseMgr : public engine::Component {
   void OnDragSkill(int id, BuildBelong casterSide);
   void OnEndDragSkill() { canUseSkill = false; }
 
+  // Hero garrison.
+  void SetHeroToBuild(const progression::Hero::HeroPropertyData& hero, bool isFullOfHp,
+                      IHeroCastItem* heroCastItem);
+  void ClearHeroFromBuild();
+  void ClearHeroFromBuildByHeroID(int heroID);
+  void OnClearHero();
+  void ShowHeroIcon(int heroID, IHeroCastItem* card);
+  void HideHeroIcon(int heroID);
+  void UpdateHeroDefense();
+  void UpdateHeroDefense(int heroID);
+  void CheckSetDefenseHero();
+  void SetAddHeroDefense();
+  void SetRemoveHeroDefense();
+  void SetRemoveHeroDefense(int heroID);
+  void BeTheLine();
+  void SetHeroUpBuildAnimator(int heroID);
+  engine::Routine HeroRecoverHp(float allTime, float unitTime);
+  void InitBossLevelHero();
+
+  // The occupy clock's text, fill and visibility on the HUD.
+  void OnShowAndHideMissionClock(const std::string& str, float silderValue, bool active);
+
   // The AI loop of a computer side, when the object has an AI component.
   void StartAI();
   void StopAI();
@@ -167,6 +212,9 @@ class BuildBaseMgr : public engine::Component {
   engine::Routine OnGrowth();
   engine::Routine OnMaxReduce();
   engine::Routine OnGetAttack();
+  engine::Routine WalkIn(int heroID);
+  engine::Routine ForgetDyingModel(int heroID);
+  bool IsApproached() const;
   int64_t NowMillis() const;
   void ClearDrag();
 

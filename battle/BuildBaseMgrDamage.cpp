@@ -1,4 +1,5 @@
 // Damage and capture of a building.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "battle/BuildBaseMgr.h"
 #include "battle/BuildHeroMgr.h"
 #include "battle/ExpeditionBuildMgr.h"
+#include "battle/IHeroCastItem.h"
+#include "battle/OccupyClockMgr.h"
 #include "battle/SkillResultMgr.h"
 #include "core/EventName.h"
 #include "engine/Engine.h"
@@ -33,7 +36,7 @@ void BuildBaseMgr::TryHeroCapabilityInvincible(float& value) {
     }
   }
   for (const auto& hero : dead) {
-    m_BuildHero->ClearHeroFromBuildByHeroID(hero.HeroId);
+    ClearHeroFromBuildByHeroID(hero.HeroId);
     if (auto* r = Registry(); r && r->onHeroDead) r->onHeroDead(m_Type, hero);
   }
 }
@@ -45,10 +48,19 @@ void BuildBaseMgr::LastTryHeroCapabilityInvincible(float& value) {
 void BuildBaseMgr::CancelHero() {
   if (!m_BuildHero) return;
   auto& bus = engine::EventBus::Current();
-  for (const auto& hero : m_BuildHero->heros)
+  for (const auto& hero : m_BuildHero->heros) {
+    if (auto it = std::find(shownHeroIcons.begin(), shownHeroIcons.end(), hero.HeroId);
+        it != shownHeroIcons.end())
+      shownHeroIcons.erase(it);
     bus.Raise<int, BuildBaseMgr*>(core::EventName::OnClearHeroFromBuild, hero.HeroId, this);
+  }
   engine::Destroy(m_BuildHero);
   m_BuildHero = nullptr;
+  // The card that put its hero here may be played again after its cooldown.
+  if (currentHeroCastItem) currentHeroCastItem->StartCalculateCD();
+  currentHeroCastItem = nullptr;
+  SetRemoveHeroDefense();
+  canSetDefense = false;
 }
 
 void BuildBaseMgr::ResetBuildInfo(BuildBelong bl, float power, int level) {
@@ -83,6 +95,7 @@ void BuildBaseMgr::Capture(BuildBelong bType, const std::function<void()>& act) 
   if (ExpeditionBuildMgr::IsHaveAIBuildBelong(m_Type)) StartAI();
   if (act) act();
   OnShowSeclectEffect(false);
+  if (isFinalityBuild && m_OccupyClockMgr) m_OccupyClockMgr->OnStartCoroutine();
   InitTurret();
   StopUpgrade();
   attackLook = false;

@@ -18,9 +18,12 @@ OperationType DispatchCommand::OrderFor(BuildBelong targetSide) {
 }
 
 bool DispatchCommand::Send(BuildBaseMgr& from, BuildBaseMgr& target, BuildBelong side) {
+  return Send(from, target, side, OrderFor(target.m_Type));
+}
+
+bool DispatchCommand::Send(BuildBaseMgr& from, BuildBaseMgr& target, BuildBelong side, OperationType order) {
   auto* paths = PathSelectionMgr::Instance;
   if (!paths || &from == &target || !from.IsCanDispatch()) return false;
-  OperationType order = OrderFor(target.m_Type);
   if (!paths->SetBuildPos(side, order, &from, &target, false)) return false;
   return paths->SetBuildPos(side, order, &from, &target, true);
 }

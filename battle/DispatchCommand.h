@@ -17,6 +17,9 @@ class DispatchCommand {
   // One building sends to target on behalf of side; false when it cannot
   // dispatch or no lane route exists.
   static bool Send(BuildBaseMgr& from, BuildBaseMgr& target, BuildBelong side);
+  // The same with the order given by the caller: the computer AI attacks
+  // neutral buildings with Attack rather than Occupy.
+  static bool Send(BuildBaseMgr& from, BuildBaseMgr& target, BuildBelong side, OperationType order);
   // The release of a drag: the pressed building sends first, then every other
   // gathered building that can; the target itself sends nothing. Returns the
   // number of sends made; the lock sound plays once when any was.

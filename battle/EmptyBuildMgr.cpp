@@ -1,17 +1,23 @@
 #include "battle/EmptyBuildMgr.h"
 
+#include "battle/BoxCollider.h"
 #include "battle/ExpeditionBuildMgr.h"
+#include "engine/Log.h"
 
 namespace siege::battle {
 
 void EmptyBuildMgr::Awake() {
+  if (auto* box = GetComponent<BoxCollider>()) box->enabled = false;
   colliderEnabled = false;
   for (const char* name : {"2DSprite", "Sprite"})
     if (auto* child = GetGameObject()->Find(name)) child->SetActive(false);
 }
 
 void EmptyBuildMgr::Start() {
-  if (auto* r = Registry()) r->OnAddBuild(this);
+  if (auto* r = Registry())
+    r->OnAddBuild(this);
+  else
+    engine::Log::Error("Empty point without a registry: " + GetGameObject()->Path());
 }
 
 }  // namespace siege::battle

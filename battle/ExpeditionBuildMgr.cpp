@@ -9,6 +9,7 @@
 #include "battle/ExpeditionBuffData.h"
 #include "battle/IExpeditionScene.h"
 #include "battle/ISoldierPathFinding.h"
+#include "battle/OccupyClockMgr.h"
 #include "battle/SectionData.h"
 #include "core/EventName.h"
 #include "engine/Engine.h"
@@ -412,6 +413,25 @@ void ExpeditionBuildMgr::OnCheckPVPVPResultByTimeOver() {
   EndBattle(ranking != ArenaRanking::第三);
 }
 
+void ExpeditionBuildMgr::OnAddOccupyClock(OccupyClockMgr* clock) {
+  if (clock) m_list_Occupy_Clock.emplace_back(clock);
+}
+
+std::vector<OccupyClockMgr*> ExpeditionBuildMgr::GetOccupyClocks() const {
+  std::vector<OccupyClockMgr*> out;
+  for (const auto& c : m_list_Occupy_Clock)
+    if (auto* clock = c.Get()) out.push_back(clock);
+  return out;
+}
+
+void ExpeditionBuildMgr::IsAllOccupyClockOver(BuildBelong side) {
+  auto clocks = GetOccupyClocks();
+  if (clocks.empty()) return;
+  for (auto* clock : clocks)
+    if (clock->BuildBelong() != side || !clock->IsCompelet()) return;
+  engine::EventBus::Current().Raise<BuildBelong>(EventName::OnMissionOccupyClock, side);
+}
+
 void ExpeditionBuildMgr::PlaceHeroes(BuildBelong side, const HeroList& heroes) {
   if (heroes.empty()) return;
   auto builds = OnGetBuildsByType(side, false);
@@ -426,9 +446,7 @@ void ExpeditionBuildMgr::PlaceHeroes(BuildBelong side, const HeroList& heroes) {
     auto hero = heroes[i];
     if (hero.maxHp <= 0) hero.FullOfHp(Stats().SoldierPower(BuildKind::LowBarracks, side, section_));
     hero.currentHp = hero.maxHp;
-    if (!build->m_BuildHero) build->m_BuildHero = build->GetGameObject()->AddComponent<BuildHeroMgr>();
-    build->m_BuildHero->AddHero(hero);
-    engine::EventBus::Current().Raise<int, BuildBaseMgr*>(EventName::OnSetHeroToBuild, hero.HeroId, build);
+    build->SetHeroToBuild(hero, false, nullptr);
   }
 }
 

@@ -18,6 +18,7 @@ namespace siege::battle {
 class BuildBaseMgr;
 class IBuildingStats;
 class IExpeditionScene;
+class OccupyClockMgr;
 class ISoldierPathFinding;
 class SectionData;
 struct ExpeditionBuffData;
@@ -68,6 +69,9 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   std::function<void(BuildBaseMgr&)> attachAI;
   bool RunsBuildingAI() const;
 
+  // Whether a hero is female (its death sound); the hero table when not set.
+  std::function<bool(int heroId)> isFemaleHero;
+
   // Plays a one-shot sound by name; the scene hands in its sound player.
   std::function<void(const std::string&)> playSound;
 
@@ -88,6 +92,8 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   void OnRemoveBuild(BuildBaseMgr* build);
   void OnAddSoldiers(ISoldierPathFinding* unit);
   void OnReduceSoldiers(ISoldierPathFinding* unit);
+  void OnAddOccupyClock(OccupyClockMgr* clock);
+  std::vector<OccupyClockMgr*> GetOccupyClocks() const;
 
   // Building queries.
   std::vector<BuildBaseMgr*> OnGetBuildsByType(BuildBelong side, bool isIncludeEmpty) const;
@@ -122,6 +128,9 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   void OnCheckResult();
   void OnCheckPVPResultByTimeOver() override;
   void OnCheckPVPVPResultByTimeOver() override;
+  // Asked by an occupy clock that completed: when every clock is complete for
+  // side, raises "OnMissionOccupyClock" with it.
+  void IsAllOccupyClockOver(BuildBelong side);
 
   // Handler of "OnBuffGet": turns a taken buff into the event that applies it.
   void OnSelectBuff(const ExpeditionBuffData& buff);
@@ -142,6 +151,7 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
 
   std::vector<BuildBaseMgr*> m_BuildList;
   UnitList m_EnemySoldiers, m_PlayerSoldiers, m_YellowEnemySoldiers;
+  std::vector<engine::Handle<OccupyClockMgr>> m_list_Occupy_Clock;
   IExpeditionScene* scene_ = nullptr;
   const SectionData* section_ = nullptr;
   SectionType sectionType_ = SectionType::Main;

@@ -181,7 +181,7 @@ engine::Routine PathSelectionMgr::OnInstanceSoldier(BuildBaseMgr* start, BuildBa
 
   if (auto* garrison = start->OnGetBuildHero(); garrison && garrison->HasHero()) {
     auto hero = garrison->heros.front();
-    garrison->ClearHeroFromBuildByHeroID(hero.HeroId);
+    start->ClearHeroFromBuild();
     if (sink_) sink_->OnReleaseHero(info, hero);
     co_await engine::WaitGameSeconds(0.3);
   }

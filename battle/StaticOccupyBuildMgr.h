@@ -4,7 +4,8 @@
 
 namespace siege::battle {
 
-// An occupation point: behaves exactly as a base building.
+// A building class of the map templates that replaces and adds nothing: it
+// behaves exactly as a base building.
 class StaticOccupyBuildMgr : public BuildBaseMgr {};
 
 }  // namespace siege::battle

@@ -91,7 +91,7 @@ void AppOptions::PrintHelp(std::FILE* out) {
       "                       '#' starts a comment; headless runs end after the last command\n"
       "  --data-dir DIR       keep the saved game in DIR (default: $XDG_DATA_HOME/siege-lines)\n"
       "  --assets DIR         the game's assets folder (default: found next to the program)\n"
-      "  --level N            the level to play (kept for the battle, which is not built yet)\n"
+      "  --level N            play main level N straight after loading\n"
       "  --help, -h           this text\n"
       "\n"
       "Exit status: 0 normal, 1 the game could not run (store, window, screenshot), 2 bad arguments or "

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "battle/BattleEntry.h"
+#include "battle/ExpeditionManager.h"
 #include "core/NumberDisplayUtils.h"
 #include "core/ValueControl.h"
 #include "engine/Engine.h"
@@ -71,6 +73,8 @@ void BuildLoading(engine::Engine& engine) {
   auto* loading = canvas->AddComponent<Loading>();
   loading->image_Progress = fill;
   loading->text_Progress = percent;
+  // A level asked for on the command line is played straight after loading.
+  if (g_requestedLevel) loading->sceneName = battle::ExpeditionManager::SectionSceneName;
 }
 
 void BuildTransition(engine::Engine&) {
@@ -114,27 +118,14 @@ void BuildHome(engine::Engine& engine) {
   heading->bold = true;
   heading->outline.reset();
   engine::Text* body =
-      ShellUi::AddText(root, "InfoBody", "主城正在修筑之中。\n出征、武将与商店即将开放，敬请期待！", 42,
-                       {150, 880, 780, 280}, TextAnchor::UpperCenter, kInkText);
+      ShellUi::AddText(root, "InfoBody", "点击下方「出征」进入下一关。\n武将、军事与商店即将开放，敬请期待！",
+                       42, {150, 880, 780, 280}, TextAnchor::UpperCenter, kInkText);
   body->outline.reset();
 
-  ShellUi::AddButton(root, "TestButton", "btn_yellow", {290, 1400, 500, 170}, "进入测试场景",
-                     [] { engine::Engine::Current().Scenes().LoadScene(ShellScenes::kTest); });
-}
-
-void BuildTest(engine::Engine&) {
-  GameObject* canvas = ShellUi::MakeCanvas("TestCanvas");
-  Backdrop(canvas, "bg_battle");
-  ShellUi::AddImage(canvas, "Panel", "panel", {90, 640, 900, 460});
-  engine::Text* heading = ShellUi::AddText(canvas, "Title", "测试场景", 64, {90, 680, 900, 90},
-                                           TextAnchor::MiddleCenter, kInkText);
-  heading->bold = true;
-  heading->outline.reset();
-  engine::Text* body = ShellUi::AddText(canvas, "Body", "这里将是战场。点击下方按钮返回主城。", 40,
-                                        {150, 800, 780, 200}, TextAnchor::UpperCenter, kInkText);
-  body->outline.reset();
-  ShellUi::AddButton(canvas, "BackButton", "btn_green", {290, 1200, 500, 170}, "返回主城",
-                     [] { engine::Engine::Current().Scenes().LoadScene(ShellScenes::kLoadingUI); });
+  ShellUi::AddButton(root, "PlayButton", "btn_yellow", {290, 1400, 500, 170}, "出征", [] {
+    battle::BattleEntry::SetLevelID(core::ValueControl::GameLevel(), battle::SectionType::Main);
+    battle::ExpeditionManager::OnEneterSectionScene();
+  });
 }
 
 }  // namespace
@@ -143,7 +134,6 @@ void ShellScenes::Register(engine::Engine& engine) {
   engine.Scenes().Register(kLoading, BuildLoading);
   engine.Scenes().Register(kLoadingUI, BuildTransition);
   engine.Scenes().Register(kHome, BuildHome);
-  engine.Scenes().Register(kTest, BuildTest);
 }
 
 void ShellScenes::SetRequestedLevel(std::optional<int> level) { g_requestedLevel = level; }

@@ -15,7 +15,6 @@ struct ShellScenes {
   static constexpr const char* kLoading = "Loading";
   static constexpr const char* kLoadingUI = "LoadingUI";
   static constexpr const char* kHome = "merge";
-  static constexpr const char* kTest = "TestScene";
 
   static void Register(engine::Engine& engine);
 

@@ -5,7 +5,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "battle/BattleEntry.h"
+#include "battle/BattleFeedback.h"
+#include "battle/BattleScenes.h"
+#include "battle/ExpeditionConfig.h"
+#include "battle_heroes/BattleHeroesWiring.h"
 #include "core/ValueControl.h"
 #include "engine/AssetLocator.h"
 #include "engine/DataDir.h"
@@ -118,15 +124,24 @@ int RunSiege(const std::vector<std::string>& args) {
     return CannotRun(e.what());
   }
   shell::SoundControl::SetAudioPlayer(&front->Audio());
+  battle::BattleFeedback::SetSoundPlayer([](const std::string& name) {
+    if (auto* sound = shell::SoundControl::InstanceOrNull()) sound->PlayOneShot(name);
+  });
   shell::ScopedAppInput input(front->GetInput());
 
   if (options.level) {
-    shell::ShellScenes::SetRequestedLevel(options.level);
-    std::fprintf(stderr,
-                 "siege: level %d noted, but the battle is not available yet; staying on the home frame.\n",
-                 *options.level);
+    try {
+      if (battle::ExpeditionConfig::GetSection(*options.level, battle::SectionType::Main) == nullptr)
+        return BadArguments("--level: there is no main level " + std::to_string(*options.level));
+    } catch (const std::exception& e) {
+      return CannotRun(std::string("cannot read the level tables: ") + e.what());
+    }
+    battle::BattleEntry::SetLevelID(*options.level, battle::SectionType::Main);
   }
+  shell::ShellScenes::SetRequestedLevel(options.level);
   shell::ShellScenes::Register(engine);
+  battle::BattleScenes::Register(engine);
+  battle_heroes::InstallIntoBattleScene();
   engine.Scenes().LoadScene(shell::ShellScenes::kLoading);
 
   // Headless runs end after --frames, or after the script's last command.
@@ -144,6 +159,7 @@ int RunSiege(const std::vector<std::string>& args) {
   }
   if (options.screenshot && !SaveShot(*front, *options.screenshot)) status = 1;
 
+  battle::BattleFeedback::SetSoundPlayer(nullptr);
   shell::SoundControl::SetAudioPlayer(nullptr);
   return status;
 }

@@ -24,7 +24,10 @@ struct ExpeditionBuffData;
 // What every marching unit, soldier or hero, shares: the walk along its
 // chain of lanes, the turn-back, the freeze and the charm, the tutorial's
 // skill moment and the battle events. The soldier and the hero add their
-// own arrival, damage and bonuses.
+// own arrival, damage and bonuses: a marching hero derives from this too,
+// fills in InitModel, UpdatePatrol (EnterNextLane, then its strikes),
+// OnApplyDamage, GetStartSpeed (7) and OnDeadEvent, and replaces
+// OnFirstFrame and OnStep where it needs more (its health bar).
 class SoldierPathFinding : public ISoldierPathFinding {
  public:
   using LaneList = std::vector<const engine::BezierPath*>;

@@ -84,9 +84,9 @@ TEST_F(SiegeAppTest, HeadlessRunSavesTheHomeFrame) {
   EXPECT_TRUE(fs::exists(dir / "data" / "settings.sqlite"));
 }
 
-TEST_F(SiegeAppTest, ScriptedSessionTapsIntoTheTestSceneAndQuitsOnDoubleBack) {
+TEST_F(SiegeAppTest, ScriptedSessionTapsIntoTheBattleAndQuitsOnDoubleBack) {
   fs::path script = Write("s.txt",
-                          "# into the test scene and out again\n"
+                          "# into the battle and out again\n"
                           "120 tap 540 1485\n"
                           "125 screenshot " +
                               (dir / "test.png").string() +
@@ -142,12 +142,12 @@ TEST_F(SiegeAppTest, CorruptStoreIsMovedAsideAndThePlayerIsTold) {
   EXPECT_EQ(moved, 1);
 }
 
-TEST_F(SiegeAppTest, LevelIsAcceptedButTheBattleIsNotThereYet) {
+TEST_F(SiegeAppTest, LevelWithoutRecordIsRefusedBeforeAnythingRuns) {
   auto args = Base();
-  args.insert(args.end(), {"--headless", "--frames", "2", "--level", "7"});
+  args.insert(args.end(), {"--headless", "--frames", "2", "--level", "99999"});
   Result r = Run(args);
-  EXPECT_EQ(r.code, 0);
-  EXPECT_NE(r.err.find("battle is not available yet"), std::string::npos) << r.err;
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("there is no main level 99999"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "battle/BattleEntry.h"
+#include "core/ValueControl.h"
+
 #include "engine/UiSystem.h"
 #include "shell/ShellFixture.h"
 #include "shell/ShellScenes.h"
@@ -21,18 +24,19 @@ class ShellScenesTest : public ShellFixture {
   engine::UiSystem ui{*world};
 };
 
-TEST_F(ShellScenesTest, HomeButtonLeadsToTheTestSceneAndBackHomeThroughTheTransition) {
+TEST_F(ShellScenesTest, HomeButtonEntersTheNextLevelAndTheTransitionLeadsHome) {
   shell::ShellScenes::Register(*world);
+  world->Scenes().Register("Expedition", [](engine::Engine& e) { e.CreateObject("Battle"); });
+  core::ValueControl::GMGameLevel(3);
   world->Scenes().LoadScene(shell::ShellScenes::kLoading);
   Frames(103);
   ASSERT_EQ(world->Scenes().ActiveSceneName(), "merge");
   Frame();
   Tap({540, 1485});
-  EXPECT_EQ(world->Scenes().ActiveSceneName(), shell::ShellScenes::kTest);
-  Frame();
-  Tap({540, 1285});
-  EXPECT_EQ(world->Scenes().ActiveSceneName(), shell::ShellScenes::kLoadingUI);
-  Frames(2);
+  EXPECT_EQ(world->Scenes().ActiveSceneName(), "Expedition");
+  EXPECT_EQ(battle::BattleEntry::GetLevelID(), 3);
+  world->Scenes().LoadScene(shell::ShellScenes::kLoadingUI);
+  Frames(3);
   EXPECT_EQ(world->Scenes().ActiveSceneName(), "merge");
   EXPECT_EQ(shell::LoadingUI::page, 1);
 }

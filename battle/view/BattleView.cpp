@@ -1,0 +1,400 @@
+#include "battle/view/BattleView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "battle/BattleMap.h"
+#include "battle/BuildBaseMgr.h"
+#include "battle/ExpeditionBuildData.h"
+#include "battle/ExpeditionBuildMgr.h"
+#include "battle/ExpeditionSceneMgr.h"
+#include "battle/GameTimeScaleMgr.h"
+#include "battle/ISoldierPathFinding.h"
+#include "battle/Lane.h"
+#include "battle/MissionTipsMgr.h"
+#include "battle/SectionData.h"
+#include "battle/units/TurretBullet.h"
+#include "battle/view/BattlePick.h"
+#include "engine/Engine.h"
+#include "engine/FrontEnd.h"
+#include "engine/GameObject.h"
+
+namespace siege::battle {
+
+using engine::Canvas2D;
+using engine::Color;
+using engine::RectF;
+using engine::TextAlign;
+using engine::TextStyle;
+using engine::TextVAlign;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+const Color kInk = Color::Rgb(0x2B1A0E);
+const Color kGold = Color::Rgb(0xFFE08A);
+
+TextStyle Label(float size, Color color = engine::colors::White, TextAlign align = TextAlign::Center) {
+  TextStyle s;
+  s.fontSize = size;
+  s.color = color;
+  s.bold = true;
+  s.align = align;
+  s.valign = TextVAlign::Middle;
+  s.outline = kInk;
+  s.outlineWidth = 4;
+  return s;
+}
+
+char SideLetter(BuildBelong side) {
+  switch (side) {
+    case BuildBelong::Player:
+      return 'P';
+    case BuildBelong::Enemy:
+      return 'E';
+    case BuildBelong::YellowEnemy:
+      return 'Y';
+    default:
+      return 'N';
+  }
+}
+
+char KindLetter(BuildKind kind) {
+  switch (kind) {
+    case BuildKind::LowBarracks:
+      return 'L';
+    case BuildKind::HighBarracks:
+      return 'H';
+    case BuildKind::Turret:
+      return 'T';
+    case BuildKind::OccupyPoint:
+      return 'O';
+    case BuildKind::EmptyPoint:
+      return 'E';
+    default:
+      return 'N';
+  }
+}
+
+// Lane colours of the road pictures: border and surface.
+struct LaneStyle {
+  Color edge, surface;
+};
+LaneStyle LaneStyleFor(const std::string& roadName) {
+  static const LaneStyle styles[] = {
+      {Color::Rgb(0x6B4A2B), Color::Rgb(0xC9A46A)},  // dirt road
+      {Color::Rgb(0x55524C), Color::Rgb(0xA9A294)},  // stone road
+      {Color::Rgb(0x5A3F22), Color::Rgb(0xD8B878)},  // sand road
+  };
+  int digit = roadName.empty() ? 1 : roadName.back() - '0';
+  if (digit < 1 || digit > 3) digit = 1;
+  return styles[digit - 1];
+}
+
+// The pause button and the three buttons of the pause popup.
+constexpr RectF kPauseButton{24, 24, 96, 96};
+struct PopupButton {
+  RectF rect;
+  const char* text;
+  const char* sprite;
+};
+constexpr PopupButton kContinue{{290, 800, 500, 150}, "继续", "btn_green"};
+constexpr PopupButton kRestart{{290, 980, 500, 150}, "重新开始", "btn_yellow"};
+constexpr PopupButton kBack{{290, 1160, 500, 150}, "返回主城", "btn_yellow"};
+
+}  // namespace
+
+std::string BattleView::SpriteName(BuildBelong side, BuildKind kind, int level) {
+  return std::string{SideLetter(side), '_', KindLetter(kind), '_'} + std::to_string(level);
+}
+
+Color BattleView::SideColor(BuildBelong side) {
+  switch (side) {
+    case BuildBelong::Player:
+      return Color::Rgb(0x2F7BE0);
+    case BuildBelong::Enemy:
+      return Color::Rgb(0xD8402F);
+    case BuildBelong::YellowEnemy:
+      return Color::Rgb(0xE8B923);
+    default:
+      return Color::Rgb(0x8C8C8C);
+  }
+}
+
+void BattleView::OnEnable() {
+  auto* front = engine::FrontEnd::CurrentOrNull();
+  if (front == nullptr) return;
+  front->drawWorld = [this](Canvas2D& canvas) { Draw(canvas); };
+  hooked_ = true;
+}
+
+void BattleView::OnDisable() {
+  if (!hooked_) return;
+  hooked_ = false;
+  if (auto* front = engine::FrontEnd::CurrentOrNull()) front->drawWorld = nullptr;
+}
+
+void BattleView::FrameCamera(engine::Camera& camera) const {
+  camera.pitchDegrees = 90;
+  if (scene && scene->map && scene->map->cameraHalfHeight > 0) {
+    camera.focus = {scene->map->cameraCenterX, 0, scene->map->cameraCenterZ};
+    camera.orthoSize = scene->map->cameraHalfHeight;
+  } else if (scene) {
+    camera.focus = {};
+    camera.orthoSize = scene->orthographicSize;
+  }
+}
+
+void BattleView::Update() {
+  auto* front = engine::FrontEnd::CurrentOrNull();
+  if (front == nullptr || scene == nullptr) return;
+  FrameCamera(front->WorldCamera());
+  HandlePointer();
+}
+
+void BattleView::HandlePointer() {
+  auto* front = engine::FrontEnd::CurrentOrNull();
+  if (scene->map == nullptr || scene->isEnd) {
+    pressed_.Reset();
+    return;
+  }
+  const engine::Input& input = front->GetInput();
+  const engine::Camera& camera = front->WorldCamera();
+  const Vec2 pos = input.MousePosition();
+  const Vec3 screen{pos.x, pos.y, 0};
+  if (scene->isPauseGame) {
+    pressed_.Reset();
+    if (!input.GetMouseButtonDown(0)) return;
+    if (kContinue.rect.Contains(pos))
+      scene->OnContinue();
+    else if (kRestart.rect.Contains(pos))
+      scene->TestRest();
+    else if (kBack.rect.Contains(pos))
+      scene->OnBack();
+    return;
+  }
+  if (input.GetMouseButtonDown(0) && kPauseButton.Contains(pos)) {
+    if (pressed_) pressed_->OnPointerUp({});
+    pressed_.Reset();
+    scene->OnPauseGame();
+    return;
+  }
+  auto builds = scene->map->Builds();
+  if (input.GetMouseButtonDown(0)) {
+    PointerHit hit = BattlePick::Pick(camera, pos, builds);
+    pressed_ = hit.build;
+    if (pressed_) pressed_->OnPointerDown(screen);
+  }
+  BuildBaseMgr* pressed = pressed_.Get();
+  if (pressed == nullptr) return;
+  PointerHit hit = BattlePick::Pick(camera, pos, builds);
+  if (input.GetMouseButton(0) || input.GetMouseButtonUp(0)) pressed->OnPointerDrag(screen, hit);
+  if (input.GetMouseButtonUp(0)) {
+    pressed->OnPointerUp(hit);
+    pressed_.Reset();
+  }
+}
+
+void BattleView::Draw(Canvas2D& canvas) {
+  auto* front = engine::FrontEnd::CurrentOrNull();
+  if (front == nullptr || scene == nullptr) return;
+  engine::Camera& camera = front->WorldCamera();
+  FrameCamera(camera);
+  canvas.DrawSprite("bg_battle", {0, 0, 1080, 1920});
+  if (scene->map) {
+    DrawLanes(canvas, camera);
+    auto builds = scene->map->Builds();
+    // Lower buildings in front.
+    std::sort(builds.begin(), builds.end(),
+              [](BuildBaseMgr* a, BuildBaseMgr* b) { return a->Position().z > b->Position().z; });
+    for (BuildBaseMgr* b : builds)
+      if (b) DrawBuild(canvas, camera, *b);
+    DrawUnits(canvas, camera);
+  }
+  DrawHud(canvas);
+}
+
+void BattleView::DrawLanes(Canvas2D& canvas, const engine::Camera& camera) {
+  engine::GameObject* lanes = scene->map->GetGameObject()->Find("Lanes");
+  if (lanes == nullptr) return;
+  const LaneStyle style =
+      LaneStyleFor(scene->OnGetCurrentSectionData() ? scene->OnGetCurrentSectionData()->roadName : "");
+  const float ppu = camera.PixelsPerUnit();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < lanes->ChildCount(); ++i) {
+      auto* lane = lanes->GetChild(i)->GetComponent<Lane>();
+      if (lane == nullptr || !lane->path) continue;
+      const float length = lane->path->Length();
+      const int steps = std::max(2, static_cast<int>(length / 1.5f));
+      Vec2 prev = camera.WorldToScreen(lane->path->PointAtDistance(0));
+      for (int s = 1; s <= steps; ++s) {
+        Vec2 next = camera.WorldToScreen(lane->path->PointAtDistance(length * static_cast<float>(s) / steps));
+        if (pass == 0) {
+          canvas.DrawLine(prev, next, style.edge, 3.4f * ppu);
+          canvas.FillCircle(next, 1.7f * ppu, style.edge);
+        } else {
+          canvas.DrawLine(prev, next, style.surface, 2.4f * ppu);
+          canvas.FillCircle(next, 1.2f * ppu, style.surface);
+        }
+        prev = next;
+      }
+    }
+  }
+}
+
+void BattleView::DrawBuild(Canvas2D& canvas, const engine::Camera& camera, BuildBaseMgr& b) {
+  const float ppu = camera.PixelsPerUnit();
+  const Vec2 c = camera.WorldToScreen(b.Position());
+  const Color side = SideColor(b.m_Type);
+  if (b.m_Kind == BuildKind::EmptyPoint) {
+    canvas.FillCircle(c, 1.6f * ppu, Color::Rgb(0x6B4A2B));
+    canvas.FillCircle(c, 1.1f * ppu, Color::Rgb(0xB08E5C));
+    return;
+  }
+  const float size = (b.m_Kind == BuildKind::OccupyPoint ? 13.f : 10.f) * ppu;
+
+  // Ground shadow and side ring.
+  canvas.FillCircle({c.x, c.y + size * 0.3f}, size * 0.4f, Color::Rgb(0x000000, 45));
+  if (b.selectEffect || b.canUseSkill) {
+    Color ring = b.canUseSkill ? Color::Rgb(0x4CFF6A) : Color::Rgb(0xFFF27A);
+    canvas.DrawRing({c.x, c.y + size * 0.2f}, size * 0.58f, 0.6f * ppu, ring);
+  }
+  if (b.m_Kind == BuildKind::Turret && b.m_SectionBuild_Data && b.m_Type != BuildBelong::Neutrality) {
+    const float reach = b.m_SectionBuild_Data->attackradius * 17 * ppu;
+    canvas.DrawRing(c, reach, 3, side.WithAlpha(static_cast<uint8_t>(70)));
+  }
+
+  engine::DrawParams params;
+  if (b.attackLook) params.tint = Color::Rgb(0xFF9A9A);
+  if (b.isFinalityBuild) canvas.DrawRing(c, size * 0.62f, 0.5f * ppu, kGold);
+  canvas.DrawSprite(SpriteName(b.m_Type, b.m_Kind, b.startLevel),
+                    {c.x - size / 2, c.y - size / 2, size, size}, params);
+
+  // Drag arrow.
+  if (b.arrowTarget) {
+    Vec2 t = camera.WorldToScreen(*b.arrowTarget);
+    float dx = t.x - c.x, dy = t.y - c.y, len = std::hypot(dx, dy);
+    if (len > 8) {
+      float ux = dx / len, uy = dy / len;
+      canvas.DrawLine(c, t, Color::Rgb(0xFFFFFF, 200), 0.9f * ppu);
+      Vec2 l{t.x - ux * 2.2f * ppu - uy * 1.3f * ppu, t.y - uy * 2.2f * ppu + ux * 1.3f * ppu};
+      Vec2 r{t.x - ux * 2.2f * ppu + uy * 1.3f * ppu, t.y - uy * 2.2f * ppu - ux * 1.3f * ppu};
+      canvas.FillPolygon({t, l, r}, Color::Rgb(0xFFFFFF, 230));
+    }
+  }
+
+  // Soldier count on a plate under the building.
+  const float plateW = 4.6f * ppu, plateH = 2.2f * ppu;
+  RectF plate{c.x - plateW / 2, c.y + size * 0.38f, plateW, plateH};
+  canvas.FillRoundedRect(plate, plateH / 2, side.WithAlpha(static_cast<uint8_t>(230)));
+  canvas.DrawText(std::to_string(b.SoldierNum), Label(plateH * 0.8f), plate);
+
+  // Level stars above.
+  const int stars = std::max(1, b.startLevel);
+  const float star = 2.4f * ppu;
+  const float x0 = c.x - star * static_cast<float>(stars) / 2;
+  for (int i = 0; i < stars; ++i)
+    canvas.DrawSprite("icon_star",
+                      {x0 + star * static_cast<float>(i), c.y - size * 0.5f - star * 0.6f, star, star});
+
+  // Upgrade progress.
+  if (b.isUpGrade) {
+    double now = GetEngine().Time().Time();
+    auto [it, fresh] = upgradeStart_.try_emplace(&b, now);
+    (void)fresh;
+    float done = b.upgradeTime > 0 ? static_cast<float>((now - it->second) / b.upgradeTime) : 1.f;
+    done = std::clamp(done, 0.f, 1.f);
+    RectF bar{c.x - size * 0.4f, c.y - size * 0.5f - 0.9f * ppu, size * 0.8f, 0.7f * ppu};
+    canvas.FillRoundedRect(bar, bar.h / 2, Color::Rgb(0x1A1A1A, 200));
+    canvas.FillRoundedRect({bar.x, bar.y, bar.w * done, bar.h}, bar.h / 2, Color::Rgb(0x5FE36B));
+  } else {
+    upgradeStart_.erase(&b);
+  }
+}
+
+void BattleView::DrawUnits(Canvas2D& canvas, const engine::Camera& camera) {
+  const float ppu = camera.PixelsPerUnit();
+  if (auto* registry = scene->buildMgr) {
+    for (BuildBelong side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy}) {
+      const Color body = SideColor(side);
+      for (ISoldierPathFinding* u : registry->GetSoldiersByBelong(side)) {
+        if (u == nullptr) continue;
+        Vec2 p = camera.WorldToScreen(u->GetPosition());
+        // A little soldier: shadow, body, head, spear.
+        canvas.FillCircle({p.x, p.y + 0.9f * ppu}, 0.8f * ppu, Color::Rgb(0x000000, 70));
+        canvas.FillRoundedRect({p.x - 0.55f * ppu, p.y - 0.6f * ppu, 1.1f * ppu, 1.5f * ppu}, 0.4f * ppu,
+                               body);
+        canvas.FillCircle({p.x, p.y - 1.0f * ppu}, 0.5f * ppu, Color::Rgb(0xF2D2A9));
+        canvas.DrawLine({p.x + 0.7f * ppu, p.y + 0.9f * ppu}, {p.x + 0.7f * ppu, p.y - 1.9f * ppu},
+                        Color::Rgb(0x5A3B1E), 0.22f * ppu);
+      }
+    }
+  }
+  for (TurretBullet* arrow : GetEngine().FindObjectsOfType<TurretBullet>()) {
+    Vec2 p = camera.WorldToScreen(arrow->position);
+    canvas.DrawSprite(TurretBullet::GetIcon(arrow->m_type),
+                      {p.x - 1.2f * ppu, p.y - 0.4f * ppu, 2.4f * ppu, 0.8f * ppu});
+  }
+}
+
+void BattleView::DrawHud(Canvas2D& canvas) {
+  // Top bar: strength of both sides and the countdown.
+  canvas.FillRect({0, 0, 1080, 200}, Color::Rgb(0x1B120A, 170));
+  const float barX = 60, barY = 130, barW = 960, barH = 40;
+  const float split = barW * scene->playerBar;
+  canvas.FillRoundedRect({barX - 4, barY - 4, barW + 8, barH + 8}, 24, kInk);
+  canvas.FillRoundedRect({barX, barY, barW, barH}, 20, SideColor(BuildBelong::Enemy));
+  canvas.FillRoundedRect({barX, barY, split, barH}, 20, SideColor(BuildBelong::Player));
+  canvas.DrawText(std::to_string(scene->playernum), Label(32, engine::colors::White, TextAlign::Left),
+                  {barX + 20, barY, 300, barH});
+  canvas.DrawText(std::to_string(scene->enemynum), Label(32, engine::colors::White, TextAlign::Right),
+                  {barX + barW - 320, barY, 300, barH});
+  if (auto* clock = scene->timeScaleMgr) {
+    canvas.FillRoundedRect({400, 22, 280, 90}, 30, Color::Rgb(0x3A2614, 230));
+    canvas.DrawText(clock->m_ResidueTime, Label(60, kGold), {400, 22, 280, 90});
+    if (clock->游戏速度Active) canvas.DrawText(clock->游戏速度, Label(40), {700, 40, 120, 60});
+    if (clock->决战时刻Active)
+      canvas.DrawText("决战时刻", Label(72, Color::Rgb(0xFF5A3C)), {0, 250, 1080, 110});
+  }
+  if (auto* tips = scene->m_MissionTips) {
+    if (tips->m_CompleteObjActive && !tips->m_Des_Complete.empty()) {
+      canvas.FillRoundedRect({30, 210, 620, 60}, 20, Color::Rgb(0x000000, 120));
+      TextStyle s = Label(32, engine::colors::White, TextAlign::Left);
+      canvas.DrawText(tips->m_Des_Complete, s, {50, 210, 600, 60});
+    }
+    if (tips->m_TipsObjActive) {
+      const float x = tips->m_TipsTweenTranX * 0.54f;  // the banner's local units are 2000 px wide
+      engine::DrawParams fade;
+      fade.alpha = std::clamp(tips->m_TipsBgAlpha, 0.f, 1.f);
+      canvas.DrawSprite("ribbon", {90 + x, 760, 900, 260}, fade);
+      canvas.DrawText(tips->m_SectionName, Label(60, kGold), {90 + x, 785, 900, 100}, fade);
+      canvas.DrawText(tips->m_Des, Label(44), {90 + x, 885, 900, 90}, fade);
+    }
+  }
+  canvas.FillCircle(kPauseButton.Center(), kPauseButton.w / 2, Color::Rgb(0x3A2614, 230));
+  canvas.DrawRing(kPauseButton.Center(), kPauseButton.w / 2, 5, kGold);
+  canvas.FillRect({kPauseButton.x + 32, kPauseButton.y + 26, 10, 44}, kGold);
+  canvas.FillRect({kPauseButton.x + 54, kPauseButton.y + 26, 10, 44}, kGold);
+  if (scene->isPauseGame) {
+    canvas.FillRect({0, 0, 1080, 1920}, Color::Rgb(0x000000, 140));
+    canvas.DrawSprite("panel", {190, 560, 700, 820});
+    canvas.DrawText("暂停", Label(72, kGold), {190, 610, 700, 120});
+    for (const PopupButton& b : {kContinue, kRestart, kBack}) {
+      canvas.DrawSprite(b.sprite, b.rect);
+      canvas.DrawText(b.text, Label(56), b.rect);
+    }
+  }
+  if (scene->shownResult) {
+    canvas.FillRect({0, 0, 1080, 1920}, Color::Rgb(0x000000, 120));
+    canvas.DrawSprite("ribbon", {90, 780, 900, 260});
+    canvas.DrawText(*scene->shownResult ? "胜利！" : "战败", Label(110, kGold), {90, 800, 900, 180});
+  }
+  if (!scene->errorText.empty()) {
+    canvas.FillRoundedRect({90, 860, 900, 200}, 30, Color::Rgb(0x000000, 200));
+    canvas.DrawText(scene->errorText, Label(48), {90, 860, 900, 200});
+  }
+}
+
+}  // namespace siege::battle

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace siege::battle_heroes {
+
+// Plugs this folder's parts of the battle (the computer sides' building AI)
+// into the battle scene's seams. The app and the tools call it once.
+void InstallIntoBattleScene();
+
+}  // namespace siege::battle_heroes

@@ -1,0 +1,347 @@
+#include "engine/PhysicsWorld.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/ITriggerListener.h"
+#include "engine/Log.h"
+#include "engine/Rigidbody.h"
+#include "engine/Routine.h"
+
+namespace siege::engine {
+namespace {
+
+std::unordered_map<const Engine*, PhysicsWorld*>& Worlds() {
+  static std::unordered_map<const Engine*, PhysicsWorld*> worlds;
+  return worlds;
+}
+
+// Owned by the stepping routine on the engine's host, so the world goes when
+// the engine ends its host routines on destruction.
+struct WorldOwner {
+  const Engine* engine;
+  std::unique_ptr<PhysicsWorld> world;
+  ~WorldOwner() { Worlds().erase(engine); }
+};
+
+Routine DriveWorld(Engine* engine, std::unique_ptr<WorldOwner> owner) {
+  while (true) {
+    co_await WaitEndOfFrame();
+    try {
+      owner->world->Step(engine->Time().DeltaTime());
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Physics step failed: ") + e.what());
+    }
+  }
+}
+
+bool EarlierHit(const RaycastHit& a, const RaycastHit& b) {
+  if (a.distance != b.distance) return a.distance < b.distance;
+  return a.collider->Serial() < b.collider->Serial();
+}
+
+bool GoodLayer(int layer) { return layer >= 0 && layer < PhysicsWorld::kLayerCount; }
+
+bool BoundsOverlap(const Aabb& a, const Aabb& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+         a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+  auto& worlds = Worlds();
+  if (auto it = worlds.find(&engine); it != worlds.end()) return *it->second;
+  auto owner = std::make_unique<WorldOwner>();
+  owner->engine = &engine;
+  owner->world = std::make_unique<PhysicsWorld>();
+  PhysicsWorld* world = owner->world.get();
+  worlds[&engine] = world;
+  engine.Host().StartRoutine(DriveWorld(&engine, std::move(owner)));
+  return *world;
+}
+
+PhysicsWorld& PhysicsWorld::Current() { return Of(Engine::Current()); }
+
+PhysicsWorld::PhysicsWorld() {
+  layerNames_[0] = "Default";
+  layerNames_[kIgnoreRaycastLayer] = "Ignore Raycast";
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Collider* c : colliders_) c->world_ = nullptr;
+  for (Rigidbody* b : bodies_) b->world_ = nullptr;
+}
+
+bool PhysicsWorld::SetLayerName(int layer, std::string name) {
+  if (!GoodLayer(layer)) {
+    Log::Error("SetLayerName: layer " + std::to_string(layer) + " is not in 0..31");
+    return false;
+  }
+  if (!name.empty()) {
+    int owner = NameToLayer(name);
+    if (owner >= 0 && owner != layer) {
+      Log::Error("SetLayerName: \"" + name + "\" already names layer " + std::to_string(owner));
+      return false;
+    }
+  }
+  layerNames_[static_cast<std::size_t>(layer)] = std::move(name);
+  return true;
+}
+
+const std::string& PhysicsWorld::LayerToName(int layer) const {
+  static const std::string none;
+  return GoodLayer(layer) ? layerNames_[static_cast<std::size_t>(layer)] : none;
+}
+
+int PhysicsWorld::NameToLayer(std::string_view name) const {
+  if (name.empty()) return -1;
+  for (int i = 0; i < kLayerCount; ++i)
+    if (layerNames_[static_cast<std::size_t>(i)] == name) return i;
+  return -1;
+}
+
+uint32_t PhysicsWorld::GetMask(std::initializer_list<std::string_view> names) const {
+  uint32_t mask = 0;
+  for (std::string_view n : names) {
+    int layer = NameToLayer(n);
+    if (layer < 0)
+      Log::Warning("GetMask: no layer is named \"" + std::string(n) + "\"");
+    else
+      mask |= 1u << layer;
+  }
+  return mask;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (!GoodLayer(a) || !GoodLayer(b)) {
+    Log::Error("IgnoreLayerCollision: layers " + std::to_string(a) + ", " + std::to_string(b) +
+               " are not in 0..31");
+    return;
+  }
+  auto set = [&](int row, int col) {
+    uint32_t& bits = ignore_[static_cast<std::size_t>(row)];
+    bits = ignore ? bits | (1u << col) : bits & ~(1u << col);
+  };
+  set(a, b);
+  set(b, a);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+  if (!GoodLayer(a) || !GoodLayer(b)) return false;
+  return (ignore_[static_cast<std::size_t>(a)] >> b) & 1u;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                                TriggerQuery triggers) const {
+  std::optional<RaycastHit> best;
+  Vec3 dir = ray.direction.Normalized();
+  if (!(maxDistance >= 0) || dir.LengthSquared() == 0) return best;
+  Ray r{ray.origin, dir};
+  for (Collider* c : colliders_) {
+    if (!((layerMask >> c->layer_) & 1u) || (triggers == TriggerQuery::Ignore && c->isTrigger)) continue;
+    Vec3 n{};
+    auto t = c->IntersectRay(r, &n);
+    if (!t || !(*t <= maxDistance)) continue;
+    RaycastHit hit{c, r.origin + r.direction * *t, *t, n};
+    if (!best || EarlierHit(hit, *best)) best = hit;
+  }
+  return best;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                                 TriggerQuery triggers) const {
+  std::vector<RaycastHit> hits;
+  Vec3 dir = ray.direction.Normalized();
+  if (!(maxDistance >= 0) || dir.LengthSquared() == 0) return hits;
+  Ray r{ray.origin, dir};
+  for (Collider* c : colliders_) {
+    if (!((layerMask >> c->layer_) & 1u) || (triggers == TriggerQuery::Ignore && c->isTrigger)) continue;
+    Vec3 n{};
+    auto t = c->IntersectRay(r, &n);
+    if (t && *t <= maxDistance) hits.push_back({c, r.origin + r.direction * *t, *t, n});
+  }
+  std::sort(hits.begin(), hits.end(), EarlierHit);
+  return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, uint32_t layerMask,
+                                                   TriggerQuery triggers) const {
+  std::vector<Collider*> out;
+  if (!(radius >= 0)) {
+    Log::Error("OverlapSphere: radius " + std::to_string(radius) + " refused");
+    return out;
+  }
+  for (Collider* c : colliders_) {
+    if (!((layerMask >> c->layer_) & 1u) || (triggers == TriggerQuery::Ignore && c->isTrigger)) continue;
+    if (c->OverlapsSphere(centre, radius)) out.push_back(c);
+  }
+  std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->serial_ < b->serial_; });
+  return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::PickScreen(const Camera& camera, Vec2 screenPoint, uint32_t layerMask,
+                                                   float maxDistance) const {
+  return Raycast(camera.ScreenPointToRay(screenPoint), maxDistance, layerMask);
+}
+
+std::vector<RaycastHit> PhysicsWorld::PickScreenAll(const Camera& camera, Vec2 screenPoint,
+                                                    uint32_t layerMask, float maxDistance) const {
+  return RaycastAll(camera.ScreenPointToRay(screenPoint), maxDistance, layerMask);
+}
+
+void PhysicsWorld::Add(Collider* c) {
+  if (c->world_ == this) return;
+  if (c->world_) c->world_->Remove(c);
+  if (c->serial_ == 0) c->serial_ = nextSerial_++;
+  c->world_ = this;
+  c->bounds_ = c->WorldBounds();
+  colliders_.push_back(c);
+  // Keep the sweep list sorted so the next step's insertion sort stays short.
+  auto at = std::upper_bound(sweep_.begin(), sweep_.end(), c->bounds_.min.x,
+                             [](float x, const Collider* o) { return x < o->bounds_.min.x; });
+  sweep_.insert(at, c);
+}
+
+void PhysicsWorld::Remove(Collider* c) {
+  if (c->world_ != this) return;
+  c->world_ = nullptr;  // first, so c's own side hears nothing more
+  if (auto it = std::find(colliders_.begin(), colliders_.end(), c); it != colliders_.end())
+    colliders_.erase(it);
+  if (auto it = std::find(sweep_.begin(), sweep_.end(), c); it != sweep_.end()) sweep_.erase(it);
+  // Each exit notice may remove more colliders, so rescan after every one.
+  for (bool again = true; again;) {
+    again = false;
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+      Pair p = pairs_[i];
+      if (p.a != c && p.b != c) continue;
+      pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(i));
+      if (p.told) {
+        Tell(p.a == c ? p.b : p.a, c, false);
+        again = true;
+        break;
+      }
+      --i;
+    }
+  }
+}
+
+void PhysicsWorld::Forget(Collider* c) {
+  if (c->world_ != this) return;
+  c->world_ = nullptr;
+  std::erase(colliders_, c);
+  std::erase(sweep_, c);
+  std::erase_if(pairs_, [c](const Pair& p) { return p.a == c || p.b == c; });
+}
+
+void PhysicsWorld::Add(Rigidbody* b) {
+  if (b->world_ == this) return;
+  if (b->world_) b->world_->Remove(b);
+  b->world_ = this;
+  bodies_.push_back(b);
+}
+
+void PhysicsWorld::Remove(Rigidbody* b) {
+  if (b->world_ != this) return;
+  b->world_ = nullptr;
+  if (auto it = std::find(bodies_.begin(), bodies_.end(), b); it != bodies_.end()) bodies_.erase(it);
+}
+
+bool PhysicsWorld::Pairs(const Collider& a, const Collider& b) const {
+  if (!a.isTrigger && !b.isTrigger) return false;
+  if (a.GetGameObject() == b.GetGameObject()) return false;
+  if (GetIgnoreLayerCollision(a.layer_, b.layer_)) return false;
+  return BoundsOverlap(a.bounds_, b.bounds_) && Collider::Overlap(a, b);
+}
+
+void PhysicsWorld::FindPairs() {
+  found_.clear();
+  for (Collider* c : sweep_) c->bounds_ = c->WorldBounds();
+  // Insertion sort: objects move little between frames, so this is near linear.
+  for (std::size_t i = 1; i < sweep_.size(); ++i) {
+    Collider* c = sweep_[i];
+    std::size_t j = i;
+    for (; j > 0 && c->bounds_.min.x < sweep_[j - 1]->bounds_.min.x; --j) sweep_[j] = sweep_[j - 1];
+    sweep_[j] = c;
+  }
+  for (std::size_t i = 0; i < sweep_.size(); ++i) {
+    Collider* a = sweep_[i];
+    for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j]->bounds_.min.x <= a->bounds_.max.x; ++j) {
+      Collider* b = sweep_[j];
+      if (!Pairs(*a, *b)) continue;
+      Collider* lo = a->serial_ < b->serial_ ? a : b;
+      Collider* hi = lo == a ? b : a;
+      found_.push_back({(uint64_t{lo->serial_} << 32) | hi->serial_, lo, hi, false});
+    }
+  }
+  std::sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+void PhysicsWorld::Step(float dt) {
+  if (stepping_) {
+    Log::Error("PhysicsWorld::Step called during a step; ignored");
+    return;
+  }
+  stepping_ = true;
+  if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
+  for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->Integrate(dt, gravity);
+
+  FindPairs();
+  notices_.clear();
+  std::size_t i = 0, j = 0;
+  while (i < pairs_.size() || j < found_.size()) {
+    if (j == found_.size() || (i < pairs_.size() && pairs_[i].key < found_[j].key)) {
+      const Pair& p = pairs_[i++];
+      if (p.told) notices_.push_back({p.key, p.a, p.b, false});
+    } else if (i == pairs_.size() || found_[j].key < pairs_[i].key) {
+      const Pair& p = found_[j++];
+      notices_.push_back({p.key, p.a, p.b, true});
+    } else {
+      found_[j++].told = pairs_[i++].told;
+    }
+  }
+  pairs_.swap(found_);
+
+  // Listeners may disable or remove colliders; a notice checks the pair again.
+  for (std::size_t n = 0; n < notices_.size(); ++n) {
+    Notice note = notices_[n];
+    if (note.enter) {
+      auto it = std::lower_bound(pairs_.begin(), pairs_.end(), note.key,
+                                 [](const Pair& p, uint64_t k) { return p.key < k; });
+      if (it == pairs_.end() || it->key != note.key || it->told) continue;
+      it->told = true;
+    }
+    Tell(note.a, note.b, note.enter);
+    Tell(note.b, note.a, note.enter);
+  }
+  stepping_ = false;
+}
+
+void PhysicsWorld::Tell(Collider* self, Collider* other, bool enter) {
+  if (self->world_ != this) return;
+  GameObject* object = self->GetGameObject();
+  if (!object) return;
+  for (ITriggerListener* l : object->GetComponents<ITriggerListener>()) {
+    auto* c = dynamic_cast<Component*>(l);
+    if (!c || !c->IsActiveAndEnabled() || c->IsDestroying()) continue;
+    try {
+      if (enter)
+        l->OnTriggerEnter(other);
+      else
+        l->OnTriggerExit(other);
+    } catch (const std::exception& e) {
+      Log::Error(std::string(enter ? "OnTriggerEnter" : "OnTriggerExit") + " of " + c->RoutineOwnerName() +
+                 " failed: " + e.what());
+    } catch (...) {
+      Log::Error(std::string(enter ? "OnTriggerEnter" : "OnTriggerExit") + " of " + c->RoutineOwnerName() +
+                 " failed");
+    }
+  }
+}
+
+}  // namespace siege::engine

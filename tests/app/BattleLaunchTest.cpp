@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSiegeBinary = SIEGE_BINARY_DIR "/app/siege";
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class BattleLaunchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("siege_battle_launch_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_TRUE(fs::exists(kSiegeBinary)) << "build siege first";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  int Run(const std::vector<std::string>& args, const std::string& data) {
+    std::string cmd = "SIEGE_AUDIO=off '" + kSiegeBinary.string() + "' --data-dir '" + (dir / data).string() +
+                      "' --assets '" SIEGE_SOURCE_DIR "/assets'";
+    for (const auto& a : args) cmd += " '" + a + "'";
+    cmd += " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "' </dev/null";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(BattleLaunchTest, LevelFromTheCommandLineIsPlayedAndDrawn) {
+  const fs::path battle = dir / "battle.png", home = dir / "home.png";
+  ASSERT_EQ(Run({"--headless", "--level", "1", "--frames", "600", "--screenshot", battle.string()}, "a"), 0)
+      << ReadAll(dir / "err");
+  ASSERT_EQ(Run({"--headless", "--frames", "150", "--screenshot", home.string()}, "b"), 0)
+      << ReadAll(dir / "err");
+  const std::string shot = ReadAll(battle);
+  ASSERT_GT(shot.size(), 8u);
+  EXPECT_EQ(shot.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+  // The battle is on the screen, not the home frame.
+  EXPECT_NE(shot, ReadAll(home));
+}
+
+TEST_F(BattleLaunchTest, DragInTheWindowSendsSoldiers) {
+  // Level 1: the player's camp at the bottom, a neutral camp in the middle.
+  // The same frame with and without the drag must differ (soldiers on the lane).
+  std::ofstream(dir / "drag.txt") << "300 drag 540 1480 540 960 20\n340 screenshot "
+                                  << (dir / "drag.png").string() << "\n";
+  std::ofstream(dir / "idle.txt") << "340 screenshot " << (dir / "idle.png").string() << "\n";
+  ASSERT_EQ(Run({"--headless", "--level", "1", "--script", (dir / "drag.txt").string()}, "c"), 0)
+      << ReadAll(dir / "err");
+  ASSERT_EQ(Run({"--headless", "--level", "1", "--script", (dir / "idle.txt").string()}, "d"), 0)
+      << ReadAll(dir / "err");
+  ASSERT_TRUE(fs::exists(dir / "drag.png"));
+  ASSERT_TRUE(fs::exists(dir / "idle.png"));
+  EXPECT_NE(ReadAll(dir / "drag.png"), ReadAll(dir / "idle.png"));
+}
+
+}  // namespace

@@ -1,0 +1,463 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "BuildBattleFixture.h"
+#include "battle/ExpeditionBuffData.h"
+#include "battle/units/BattleObjectPool.h"
+#include "battle/units/CavalryPathFinding.h"
+#include "battle/units/IMarchContext.h"
+#include "battle/units/LancerPathFinding.h"
+#include "battle/units/UnitDispatchSink.h"
+#include "engine/Log.h"
+
+namespace siege::battle::testing {
+namespace {
+
+class FakeMarchContext : public IMarchContext {
+ public:
+  bool IsPauseGame() const override { return paused; }
+  float OnGetExtraMoveSpeed(BuildBelong side) const override {
+    return side == BuildBelong::Player ? buffMove : 0;
+  }
+  float OnGetExtraAttack(BuildBelong side) const override {
+    return side == BuildBelong::Player ? buffAttack : 0;
+  }
+  float OnSkillAddMoveSpeedValue(BuildBelong) const override { return skillMove; }
+  float OnGetBeautiesSkillValue(BuildBelong) const override { return slow; }
+  bool IsSkillMomentPending() const override { return skillMomentPending; }
+  void OnSkillMoment() override { ++skillMoments; }
+  void AddBeHitFlyObj(ISoldierPathFinding&) override { ++flung; }
+
+  bool paused = false;
+  float buffMove = 0, buffAttack = 0, skillMove = 0, slow = 1;
+  bool skillMomentPending = false;
+  int skillMoments = 0, flung = 0;
+};
+
+class MarchingUnits : public BuildBattleFixture {
+ protected:
+  MarchingUnits() {
+    units = root->AddComponent<UnitDispatchSink>();
+    units->SetContext(&context);
+    paths->SetSink(units);
+    // Buildings that do not grow during a march keep the arithmetic plain.
+    for (auto kind : {BuildKind::LowBarracks, BuildKind::HighBarracks})
+      stats.AddRow(kind, 1, 10, 2, 1000, 20, 0.5f);
+  }
+
+  // A straight lane between the two buildings' positions, drawn from `from` to `to`.
+  const engine::BezierPath* Road(BuildBaseMgr* from, BuildBaseMgr* to) {
+    lanes.push_back(std::make_unique<engine::BezierPath>(
+        engine::BezierPath::FromPolyline({from->Position(), to->Position()})));
+    return Link(from, to, lanes.back().get());
+  }
+
+  std::vector<SoldierPathFinding*> Marching(BuildBelong side) {
+    std::vector<SoldierPathFinding*> out;
+    for (auto* u : registry->GetSoldiersByBelong(side)) out.push_back(dynamic_cast<SoldierPathFinding*>(u));
+    return out;
+  }
+
+  // Dispatches soldiers from start to end (all of them: soldiers 2n sends n).
+  void Send(BuildBaseMgr* start, BuildBaseMgr* end, int soldiers) {
+    SetStrength(start, soldiers, static_cast<float>(soldiers) * start->soldierPower());
+    OperationType op = end->m_Type == start->m_Type             ? OperationType::Move
+                       : end->m_Type == BuildBelong::Neutrality ? OperationType::Occupy
+                                                                : OperationType::Attack;
+    ASSERT_TRUE(paths->SetBuildPos(start->m_Type, op, start, end, true));
+  }
+
+  // Frames until the side has no marching soldier left; the game time then.
+  double TimeUntilNoneMarch(BuildBelong side, int maxFrames = 4000) {
+    bool done =
+        engine.RunUntil([&] { return registry->GetSoldiersByBelong(side).empty(); }, maxFrames, kStep);
+    EXPECT_TRUE(done);
+    return engine.Time().Time();
+  }
+
+  FakeMarchContext context;
+  UnitDispatchSink* units = nullptr;
+};
+
+TEST_F(MarchingUnits, WavesLeaveByThreeOrByTwoFromHighBarracks) {
+  struct Case {
+    const char* name;
+    BuildKind kind;
+    int sent;
+    std::vector<int> countAfterWave;  // soldiers marching after each 0.3 s
+    std::vector<float> firstWaveOffsets;
+  };
+  const Case cases[] = {
+      {"low barracks, 7", BuildKind::LowBarracks, 7, {3, 6, 7}, {-1.5f, 0, 1.5f}},
+      {"high barracks, 5", BuildKind::HighBarracks, 5, {2, 4, 5}, {-1.5f, 1.5f}},
+      {"low barracks, 2", BuildKind::LowBarracks, 2, {2, 2}, {-1.5f, 0}},
+  };
+  float x = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* start = AddBuild(BuildBelong::Player, c.kind, 1, {x, 0, 0});
+    auto* target = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {x, 0, 400});
+    Road(start, target);
+    x += 100;
+    StartBattle();
+    Send(start, target, c.sent * 2);
+    std::vector<float> offsets;
+    for (auto* u : Marching(BuildBelong::Player)) offsets.push_back(u->x_Offset);
+    EXPECT_EQ(offsets, c.firstWaveOffsets);
+    for (std::size_t w = 0; w < c.countAfterWave.size(); ++w) {
+      EXPECT_EQ(static_cast<int>(Marching(BuildBelong::Player).size()), c.countAfterWave[w]) << "wave " << w;
+      RunSeconds(0.3);
+    }
+    // One dispatch, one team id; each soldier carries the start's power.
+    auto marching = Marching(BuildBelong::Player);
+    for (auto* u : marching) {
+      EXPECT_EQ(u->TeamId, marching.front()->TeamId);
+      EXPECT_FLOAT_EQ(u->power, 10);
+      EXPECT_EQ(u->m_Model, c.kind == BuildKind::HighBarracks ? "lv2" : "lv1");
+    }
+    // Next case starts from a clean field.
+    for (auto* u : marching) u->OnApplyDamage(100, true);
+    RunSeconds(1);
+  }
+}
+
+TEST_F(MarchingUnits, SpeedAndArrivalTimeOnAStraightLane) {
+  struct Case {
+    const char* name;
+    BuildBelong side;
+    BuildKind kind;
+    float buffMove;
+    float heroValue2;
+    float speed;
+  };
+  const Case cases[] = {
+      {"player infantry", BuildBelong::Player, BuildKind::LowBarracks, 0, 0, 6},
+      {"player cavalry", BuildBelong::Player, BuildKind::HighBarracks, 0, 0, 8},
+      {"player infantry, buff and heroes", BuildBelong::Player, BuildKind::LowBarracks, 0.5f, 0.25f,
+       6 * 1.75f},
+      {"enemy infantry ignores every bonus", BuildBelong::Enemy, BuildKind::LowBarracks, 0.5f, 0.25f, 8},
+      {"enemy cavalry", BuildBelong::Enemy, BuildKind::HighBarracks, 0, 0, 8},
+  };
+  constexpr float kLength = 60;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    context.buffMove = c.buffMove;
+    stats.heroExtra[c.side] = progression::HeroPropertyData{0, c.heroValue2, 0};
+    auto* start = AddBuild(c.side, c.kind, 1, {0, 0, 0});
+    auto* target = AddBuild(BuildBelong::Neutrality, BuildKind::LowBarracks, 1, {kLength, 0, 0});
+    Road(start, target);
+    StartBattle();
+    SetStrength(target, 10, 100);
+    const double t0 = engine.Time().Time();
+    Send(start, target, 2);
+    auto marching = Marching(c.side);
+    ASSERT_EQ(marching.size(), 1u);
+    engine.RunFrames(2, kStep);
+    EXPECT_FLOAT_EQ(marching.front()->speed, c.speed);
+    const double took = TimeUntilNoneMarch(c.side) - t0;
+    // It reaches the end on the frame its walk covers the length and is
+    // counted in on the next one.
+    EXPECT_GE(took, kLength / c.speed);
+    EXPECT_LE(took, kLength / c.speed + 2 * kStep + 1e-9);
+    // The arrival hands its power to the target's damage entry.
+    EXPECT_FLOAT_EQ(target->buildHp, 90);
+    EXPECT_EQ(target->SoldierNum, 9);
+    start->GetGameObject()->SetActive(false);
+    target->GetGameObject()->SetActive(false);
+    registry->OnRemoveBuild(start);
+    registry->OnRemoveBuild(target);
+  }
+}
+
+TEST_F(MarchingUnits, ArrivalReinforcesOwnAndCapturesHostile) {
+  auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* own = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {30, 0, 0});
+  auto* enemy = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {0, 0, 30});
+  Road(start, own);
+  Road(start, enemy);
+  StartBattle();
+  SetStrength(own, 5, 50);
+  SetStrength(enemy, 1, 15);
+  Send(start, own, 2);
+  TimeUntilNoneMarch(BuildBelong::Player);
+  EXPECT_FLOAT_EQ(own->buildHp, 60);
+  Send(start, enemy, 4);
+  TimeUntilNoneMarch(BuildBelong::Player);
+  EXPECT_EQ(enemy->m_Type, BuildBelong::Player);
+  EXPECT_FLOAT_EQ(enemy->buildHp, 5);
+}
+
+TEST_F(MarchingUnits, TurnsAtWaypointsAndWalksReversedLanesFromTheirEnd) {
+  auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* waypoint = AddBuild(BuildBelong::Neutrality, BuildKind::EmptyPoint, 1, {30, 0, 0});
+  auto* target = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {30, 0, 40});
+  Road(start, waypoint);
+  Road(target, waypoint);  // drawn from the target towards the waypoint
+  StartBattle();
+  SetStrength(target, 10, 100);
+  Send(start, target, 2);
+  auto* unit = Marching(BuildBelong::Player).front();
+  ASSERT_EQ(unit->m_PathList.size(), 2u);
+  engine.RunFrames(1, kStep);
+  EXPECT_FALSE(unit->isNeedReverse);
+  EXPECT_EQ(unit->curretIndex, 0);
+  std::vector<float> percents;
+  bool sawWaypoint = false;
+  while (unit->curretIndex == 0) {
+    engine.RunFrames(1, kStep);
+    sawWaypoint = sawWaypoint || unit->position == waypoint->Position();
+  }
+  EXPECT_TRUE(sawWaypoint);
+  EXPECT_EQ(unit->curretIndex, 1);
+  EXPECT_TRUE(unit->isNeedReverse);
+  EXPECT_FLOAT_EQ(unit->currentTime, 40);
+  // Walked backwards, the percent still rises from 0 to 1 and the unit heads +z.
+  float last = -1;
+  while (!unit->HasArrived()) {
+    engine.RunFrames(1, kStep);
+    EXPECT_GE(unit->GetCurrentPathPercent(), last);
+    last = unit->GetCurrentPathPercent();
+  }
+  EXPECT_EQ(unit->position, target->Position());
+  EXPECT_FLOAT_EQ(unit->forward.z, 1);
+  TimeUntilNoneMarch(BuildBelong::Player);
+  EXPECT_FLOAT_EQ(target->buildHp, 90);
+}
+
+TEST_F(MarchingUnits, NothingMovesWhilePaused) {
+  struct Case {
+    const char* name;
+    std::function<void()> pause, resume;
+  };
+  const Case cases[] = {
+      {"time scale 0", [this] { engine.Time().SetTimeScale(0); }, [this] { engine.Time().SetTimeScale(1); }},
+      {"pause popup", [this] { context.paused = true; }, [this] { context.paused = false; }},
+      {"tutorial skill moment", [this] { engine.Events().Raise(core::EventName::SkillTimeState, true); },
+       [this] { engine.Events().Raise(core::EventName::OnGameStart); }},
+  };
+  auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* target = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {500, 0, 0});
+  Road(start, target);
+  StartBattle();
+  Send(start, target, 2);
+  auto* unit = Marching(BuildBelong::Player).front();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunSeconds(0.5);
+    c.pause();
+    const engine::Vec3 at = unit->position;
+    RunSeconds(1);
+    EXPECT_EQ(unit->position, at);
+    c.resume();
+    RunSeconds(0.5);
+    EXPECT_GT(unit->position.x, at.x);
+  }
+  EXPECT_FLOAT_EQ(unit->animator.speed, 1);
+}
+
+TEST_F(MarchingUnits, TutorialSkillMomentPausesEveryUnitOnce) {
+  auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* target = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {60, 0, 0});
+  Road(start, target);
+  StartBattle();
+  context.skillMomentPending = true;
+  Send(start, target, 2);
+  auto* unit = Marching(BuildBelong::Player).front();
+  RunSeconds(8);
+  EXPECT_EQ(context.skillMoments, 1);
+  EXPECT_TRUE(unit->isSkillTime);
+  EXPECT_FLOAT_EQ(unit->animator.speed, 0.01f);
+  EXPECT_GE(unit->GetCurrentPathPercent(), 0.6f);
+  EXPECT_LT(unit->GetCurrentPathPercent(), 0.65f);
+}
+
+TEST_F(MarchingUnits, ArrivalsAfterTheEndChangeNothing) {
+  auto* start = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* target = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {40, 0, 0});
+  auto* neutral = AddBuild(BuildBelong::Neutrality, BuildKind::LowBarracks, 1, {0, 0, -40});
+  // A capture by the computer side would start these AI loops.
+  auto* targetAI = target->GetGameObject()->AddComponent<BuildTestAI>();
+  auto* neutralAI = neutral->GetGameObject()->AddComponent<BuildTestAI>();
+  Road(start, target);
+  Road(start, neutral);
+  StartBattle();
+  SetStrength(target, 1, 5);
+  SetStrength(neutral, 1, 5);
+  Send(start, target, 2);
+  engine.Events().Raise(core::EventName::OnCompletedGame, false);
+  // A wave released after the end marches too, and changes nothing either.
+  Send(start, neutral, 2);
+  TimeUntilNoneMarch(BuildBelong::Enemy);
+  EXPECT_EQ(target->m_Type, BuildBelong::Player);
+  EXPECT_FLOAT_EQ(target->buildHp, 5);
+  EXPECT_EQ(neutral->m_Type, BuildBelong::Neutrality);
+  EXPECT_FLOAT_EQ(neutral->buildHp, 5);
+  EXPECT_EQ(targetAI->created + neutralAI->created, 0);
+  EXPECT_TRUE(registry->GetSoldiersByBelong(BuildBelong::Enemy).empty());
+  EXPECT_TRUE(scene.outcomes.empty());
+}
+
+TEST_F(MarchingUnits, DeathLeavesTheListAndFlingsOnlySkillKills) {
+  auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* target = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {500, 0, 0});
+  Road(start, target);
+  StartBattle();
+  Send(start, target, 6);
+  auto marching = Marching(BuildBelong::Player);
+  ASSERT_EQ(marching.size(), 3u);
+  marching[0]->OnApplyDamage(4, true);
+  EXPECT_FLOAT_EQ(marching[0]->power, 6);
+  marching[0]->OnApplyDamage(6, true);  // an arrow
+  marching[1]->落雷(20);                // lightning
+  marching[1]->落雷(20);                // a second hit on the falling body
+  EXPECT_EQ(context.flung, 1);
+  EXPECT_EQ(marching[0]->State, AIState::Die);
+  EXPECT_EQ(marching[0]->animator.status, 5);
+  EXPECT_EQ(Marching(BuildBelong::Player).size(), 1u);
+  engine::Handle<SoldierPathFinding> dead = marching[0];
+  RunSeconds(SoldierAnimatorController::kDeathDuration + 0.2);
+  EXPECT_FALSE(dead);
+  // The objects went back to the pool and serve the next dispatch.
+  auto& pool = BattleObjectPool::Current();
+  const int made = pool.MadeCount(UnitDispatchSink::kPlayerTemplate);
+  Send(start, target, 4);
+  EXPECT_EQ(pool.MadeCount(UnitDispatchSink::kPlayerTemplate), made);
+}
+
+TEST_F(MarchingUnits, TurnedBackUnitsReturnToTheirStart) {
+  auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* mid = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {60, 0, 0});
+  auto* target = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {60, 0, 60});
+  Road(start, mid);
+  Road(mid, target);
+  StartBattle();
+  SetStrength(target, 10, 100);
+  Send(start, target, 2);
+  auto* unit = Marching(BuildBelong::Player).front();
+  RunSeconds(2);  // 12 of the first 60
+  ASSERT_EQ(unit->curretIndex, 0);
+  const float startHp = start->buildHp;
+  engine.Events().Raise<BuildBaseMgr*>(core::EventName::OnReversePath, mid);  // not its target: ignored
+  EXPECT_EQ(unit->m_PathList.size(), 2u);
+  engine.Events().Raise<BuildBaseMgr*>(core::EventName::OnReversePath, target);
+  EXPECT_EQ(unit->m_PathList.size(), 1u);
+  EXPECT_EQ(unit->GetTargetBuild(), start);
+  const double t0 = engine.Time().Time();
+  const double took = TimeUntilNoneMarch(BuildBelong::Player) - t0;
+  EXPECT_NEAR(took, 2, 3 * kStep);
+  EXPECT_FLOAT_EQ(start->buildHp, startHp + 10);
+  EXPECT_FLOAT_EQ(target->buildHp, 100);
+}
+
+TEST_F(MarchingUnits, BuffsApplyOnceNotCompounding) {
+  auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* target = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {500, 0, 0});
+  Road(start, target);
+  StartBattle();
+  context.buffAttack = 0.2f;
+  Send(start, target, 2);
+  auto* unit = Marching(BuildBelong::Player).front();
+  EXPECT_FLOAT_EQ(unit->power, 12);
+  EXPECT_FLOAT_EQ(unit->modelScale, 3.6f);
+  EXPECT_TRUE(unit->attackEffectShown);
+  ExpeditionBuffData speedBuff;
+  speedBuff.type = BuffType::士气高涨;
+  context.buffMove = 0.5f;
+  engine.Events().Raise(core::EventName::OnBuffGet, speedBuff);
+  engine.Events().Raise(core::EventName::OnBuffGet, speedBuff);
+  EXPECT_FLOAT_EQ(unit->speed, 9);
+  EXPECT_FLOAT_EQ(unit->power, 12);
+  EXPECT_FLOAT_EQ(unit->modelScale, 3.6f);
+  // A stronger attack bonus replaces the old one, damage taken stays taken.
+  unit->OnApplyDamage(6, true);
+  ExpeditionBuffData attackBuff;
+  attackBuff.type = BuffType::全副武装;
+  context.buffAttack = 0.5f;
+  engine.Events().Raise(core::EventName::OnBuffGet, attackBuff);
+  EXPECT_FLOAT_EQ(unit->power, 7.5f);
+  // Other buff types and other sides' units are left alone.
+  attackBuff.type = BuffType::护盾;
+  context.buffAttack = 1;
+  engine.Events().Raise(core::EventName::OnBuffGet, attackBuff);
+  EXPECT_FLOAT_EQ(unit->power, 7.5f);
+}
+
+TEST_F(MarchingUnits, FreezeHoldsForItsGameTimeAndCharmChangesSides) {
+  auto* start = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* target = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {40, 0, 0});
+  Road(start, target);
+  StartBattle();
+  SetStrength(target, 5, 50);
+  engine.Time().SetTimeScale(1.5f);
+  Send(start, target, 2);
+  auto* unit = Marching(BuildBelong::Enemy).front();
+  engine.RunFrames(1, kStep);
+  unit->美丽冻人(2);
+  EXPECT_EQ(unit->State, AIState::Idle);
+  const engine::Vec3 at = unit->position;
+  const double frozenAt = engine.Time().Time();
+  ASSERT_TRUE(engine.RunUntil([&] { return !unit->isFrozen; }, 1000, kStep));
+  EXPECT_NEAR(engine.Time().Time() - frozenAt, 2, 1.5 * kStep + 1e-9);
+  EXPECT_EQ(unit->position, at);
+  EXPECT_EQ(unit->State, AIState::Run);
+  unit->魅惑(BuildBelong::Player);
+  EXPECT_TRUE(registry->GetSoldiersByBelong(BuildBelong::Enemy).empty());
+  EXPECT_EQ(Marching(BuildBelong::Player).size(), 1u);
+  TimeUntilNoneMarch(BuildBelong::Player);
+  EXPECT_FLOAT_EQ(target->buildHp, 60);  // reinforced as a unit of its new side
+}
+
+TEST_F(MarchingUnits, QueriesFollowTheWalk) {
+  auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* mid = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {30, 0, 0});
+  auto* enemy = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {30, 0, 30});
+  auto* neutral = AddBuild(BuildBelong::Neutrality, BuildKind::LowBarracks, 1, {-30, 0, 0});
+  Road(start, mid);
+  Road(mid, enemy);
+  Road(start, neutral);
+  StartBattle();
+  Send(start, neutral, 2);
+  auto* toNeutral = Marching(BuildBelong::Player).front();
+  EXPECT_EQ(toNeutral->m_OperationType, OperationType::Occupy);
+  EXPECT_FALSE(toNeutral->IsAttackEnemy());
+  Send(start, enemy, 2);
+  SoldierPathFinding* toEnemy = nullptr;
+  for (auto* u : Marching(BuildBelong::Player))
+    if (u->GetTargetBuild() == enemy) toEnemy = u;
+  ASSERT_TRUE(toEnemy);
+  EXPECT_TRUE(toEnemy->IsAttackEnemy());
+  EXPECT_EQ(toEnemy->GetTargetBuildBelong(), BuildBelong::Enemy);
+  RunSeconds(2.5);  // 15 of the first lane's 30
+  EXPECT_NEAR(toEnemy->GetCurrentPathPercent(), 0.5f, 0.05f);
+  EXPECT_FALSE(toEnemy->IsImmediatelyArrive(0.1f));
+  EXPECT_FALSE(toEnemy->IsNeedArriveHero(enemy));
+  RunSeconds(5);  // 15 of the last lane's 30
+  EXPECT_EQ(toEnemy->curretIndex, 1);
+  EXPECT_TRUE(toEnemy->IsImmediatelyArrive(0.4f));
+  EXPECT_FALSE(toEnemy->IsImmediatelyArrive(0.6f));
+  EXPECT_TRUE(toEnemy->IsNeedArriveHero(enemy));
+  EXPECT_FALSE(toEnemy->IsNeedArriveHero(mid));
+  // The model walks beside the unit: heading +z, its right is +x.
+  toEnemy->modelLocalPosition = {1.5f, 0, 0};
+  EXPECT_FLOAT_EQ(toEnemy->pos().x, toEnemy->position.x + 1.5f);
+}
+
+TEST_F(MarchingUnits, HeroStaysHomeWhenNobodyWalksHeroes) {
+  auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* target = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {40, 0, 0});
+  Road(start, target);
+  StartBattle();
+  Garrison(start, {70});
+  engine::LogCapture log;
+  Send(start, target, 2);
+  ASSERT_TRUE(start->m_BuildHero);
+  EXPECT_EQ(start->m_BuildHero->Count(), 1);
+  EXPECT_EQ(Marching(BuildBelong::Player).size(), 0u);  // the wave leaves 0.3 s after the hero
+  RunSeconds(0.3);
+  EXPECT_EQ(Marching(BuildBelong::Player).size(), 1u);
+}
+
+}  // namespace
+}  // namespace siege::battle::testing

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "battle/BattleEntry.h"
+#include "battle/BattleFeedback.h"
+#include "battle/BattleMap.h"
+#include "battle/BattleScenes.h"
+#include "battle/BuildBaseMgr.h"
+#include "battle/ExpeditionConfig.h"
+#include "battle/ExpeditionManager.h"
+#include "battle/ExpeditionSceneMgr.h"
+#include "battle_heroes/BattleHeroesWiring.h"
+#include "battle_heroes/EnemyAIMgr.h"
+#include "core/ValueControl.h"
+#include "engine/AssetLocator.h"
+#include "engine/EncryptedValues.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/Services.h"
+#include "engine/SettingsStore.h"
+#include "engine/WallClock.h"
+
+namespace siege::battle_heroes {
+namespace {
+
+namespace fs = std::filesystem;
+using battle::BuildBelong;
+
+// The real battle scene of a shipped level with the building AI plugged in:
+// the computer's buildings carry the AI and run its cycles once the battle starts.
+TEST(BattleHeroesWiring, ComputerBuildingsOfAShippedLevelRunTheirAI) {
+  engine::MemorySettingsStore store;
+  engine::EnsureSodium();
+  engine::InstallKey key{};
+  engine::EncryptedValues secure(store, key);
+  engine::FixedWallClock clock(0, 0);
+  engine::Random random(7);
+  engine::AssetLocator assets(fs::path(SIEGE_SOURCE_DIR) / "assets");
+  engine::Services services;
+  services.store = &store;
+  services.secure = &secure;
+  services.wallClock = &clock;
+  services.random = &random;
+  services.assets = &assets;
+  engine::ScopedServices scope(services);
+  battle::BattleEntry::ResetForTests();
+  battle::ExpeditionManager::ResetForTests();
+  core::ValueControl::ResetForTests();
+  battle::ExpeditionConfig::LoadFromAssets(fs::path(SIEGE_SOURCE_DIR) / "assets");
+
+  InstallIntoBattleScene();
+  {
+    engine::Engine world;
+    battle::BattleScenes::Register(world);
+    world.Scenes().Register("merge", [](engine::Engine& e) { e.CreateObject("Home"); });
+    battle::BattleEntry::SetLevelID(12, battle::SectionType::Main);
+    ASSERT_TRUE(world.Scenes().LoadScene(battle::ExpeditionManager::SectionSceneName));
+    world.RunFrames(60 * 15, 1.0 / 60.0);  // banner, then some seconds of battle
+
+    battle::ExpeditionSceneMgr* scene = battle::ExpeditionSceneMgr::Instance;
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->map, nullptr);
+    int computerBuildings = 0, cycles = 0;
+    for (battle::BuildBaseMgr* b : scene->map->Builds()) {
+      EnemyAIMgr* ai = b->GetComponent<EnemyAIMgr>();
+      if (b->OnGetType() == BuildBelong::Enemy) {
+        ++computerBuildings;
+        ASSERT_NE(ai, nullptr) << "enemy building " << b->No() << " has no AI";
+        cycles += ai->cycleCount;
+      }
+      if (b->OnGetType() == BuildBelong::Player && ai != nullptr) {
+        EXPECT_EQ(ai->cycleCount, 0) << "the player's building " << b->No() << " acted by itself";
+      }
+    }
+    EXPECT_GT(computerBuildings, 0);
+    EXPECT_GT(cycles, 0) << "the AI never ran a cycle";
+  }
+  battle::ExpeditionSceneMgr::onRegistryBuilt = nullptr;
+  battle::BattleEntry::ResetForTests();
+  core::ValueControl::ResetForTests();
+}
+
+}  // namespace
+}  // namespace siege::battle_heroes
