@@ -146,6 +146,7 @@ bool PathSelectionMgr::SetBuildPos(BuildBelong _type, OperationType _opType, Bui
   }
   if (isAutoCreat) {
     int num = _start->OnDispatchMaxNum();
+    if (onDispatch) onDispatch(*_start, *_end, _type, num);
     StartRoutine(OnInstanceSoldier(_start, _end, lanes, _type, _opType, num));
   }
   return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ class BuildBaseMgr;
 class PathSelectionMgr : public engine::Component {
  public:
   static PathSelectionMgr* Instance;
+  // Told of every send that starts marching (from, to, side, soldiers);
+  // the simulator reports sends of every side through it.
+  static inline std::function<void(BuildBaseMgr& from, BuildBaseMgr& to, BuildBelong side, int count)>
+      onDispatch;
   // A lane costs its length plus this.
   static constexpr float kLaneExtra = 10;
   // No lane, and the distance of a node to itself.

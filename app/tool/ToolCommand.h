@@ -22,6 +22,8 @@ int RunCsv(const std::vector<std::string>& args);
 void CsvHelp(std::FILE* out);
 int RunPrefs(const std::vector<std::string>& args);
 void PrefsHelp(std::FILE* out);
+int RunSim(const std::vector<std::string>& args);
+void SimHelp(std::FILE* out);
 int RunValidate(const std::vector<std::string>& args);
 void ValidateHelp(std::FILE* out);
 

@@ -12,6 +12,7 @@ const std::vector<ToolCommand>& Commands() {
   static const std::vector<ToolCommand> commands = {
       {"csv", "print the rows of a table file as JSON lines", &RunCsv, &CsvHelp},
       {"prefs", "list, read, write or delete the player's stored settings", &RunPrefs, &PrefsHelp},
+      {"sim", "run one battle headless and print its events as JSON lines", &RunSim, &SimHelp},
       {"validate", "check the packaged tables and maps", &RunValidate, &ValidateHelp},
   };
   return commands;

@@ -72,7 +72,10 @@ void BaseSoldierPathFinding::UpdatePatrol() {
   SetState(AIState::Idle);
   // Once the battle is over its result stands: a late arrival captures
   // nothing and wakes no computer side.
-  if (auto* target = m_Target.Get(); target && !isEnd) target->OnApplyDamage(m_BelongType, power);
+  if (auto* target = m_Target.Get(); target && !isEnd) {
+    if (onArrive) onArrive(*this, *target);
+    target->OnApplyDamage(m_BelongType, power);
+  }
   animatorController.SetSpeed(1);
   if (auto* registry = ExpeditionBuildMgr::Instance) {
     registry->OnReduceSoldiers(this);

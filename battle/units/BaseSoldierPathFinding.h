@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "battle/units/SoldierPathFinding.h"
 
 namespace siege::battle {
@@ -10,6 +12,10 @@ class BattleObjectPool;
 // when its power runs out and carries its side's march bonuses.
 class BaseSoldierPathFinding : public SoldierPathFinding {
  public:
+  // Told when a soldier reaches its target, before it hands over its power;
+  // the simulator reports arrivals through it.
+  static inline std::function<void(BaseSoldierPathFinding& unit, BuildBaseMgr& target)> onArrive;
+
   // Set-up by the dispatch.
   void OnSetTargetPos(BuildBaseMgr* target, LaneList lanes, BuildBelong side, BuildBaseMgr* start,
                       float x_offset, OperationType op, float power);

@@ -1,0 +1,109 @@
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/tool/ToolCommand.h"
+#include "battle/sim/BattleSim.h"
+#include "battle_heroes/BattleHeroesWiring.h"
+#include "engine/Log.h"
+
+namespace siege::tool {
+
+void SimHelp(std::FILE* out) {
+  std::fputs(
+      "usage: siege-tool sim --level ID [--type main|branch|arena] [--assets DIR] [--seed S]\n"
+      "                      [--script FILE | --bot] [--max-seconds T]\n"
+      "Runs one battle headless at 1/60 s per frame and prints its events as JSON lines:\n"
+      "dispatch, capture, upgrade, and last the result.\n"
+      "  --level ID        the level to play\n"
+      "  --type KIND       main (default), branch or arena\n"
+      "  --assets DIR      the assets folder (default: the one the game would use)\n"
+      "  --seed S          seed of the random numbers (default 1)\n"
+      "  --script FILE     player commands, one a line: 'SECONDS drag FROM[,FROM...] TO' or\n"
+      "                    'SECONDS upgrade No'; SECONDS are game seconds since the start\n"
+      "  --bot             let a simple reference player play the player's side\n"
+      "  --max-seconds T   stop with a timeout result after T game seconds (default 600)\n"
+      "Exit 0 after a result, 2 on bad arguments, a bad script line or an unknown level.\n",
+      out);
+}
+
+namespace {
+
+int Bad(const std::string& what) {
+  std::fprintf(stderr, "siege-tool sim: %s\n", what.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int RunSim(const std::vector<std::string>& args) {
+  battle::SimOptions options;
+  bool haveLevel = false, haveScript = false;
+  std::string scriptPath;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    try {
+      if (a == "--level" && value(v)) {
+        size_t used = 0;
+        options.level = std::stoi(v, &used);
+        if (used != v.size()) return Bad("bad level " + v);
+        haveLevel = true;
+      } else if (a == "--type" && value(v)) {
+        if (v == "main")
+          options.type = battle::SectionType::Main;
+        else if (v == "branch")
+          options.type = battle::SectionType::Branch;
+        else if (v == "arena")
+          options.type = battle::SectionType::PVP;
+        else
+          return Bad("bad type " + v + " (main, branch or arena)");
+      } else if (a == "--assets" && value(v)) {
+        options.assets = v;
+      } else if (a == "--seed" && value(v)) {
+        size_t used = 0;
+        options.seed = std::stoull(v, &used);
+        if (used != v.size() || v[0] == '-') return Bad("bad seed " + v);
+      } else if (a == "--script" && value(v)) {
+        scriptPath = v;
+        haveScript = true;
+      } else if (a == "--bot") {
+        options.bot = true;
+      } else if (a == "--max-seconds" && value(v)) {
+        size_t used = 0;
+        options.maxSeconds = std::stod(v, &used);
+        if (used != v.size() || !(options.maxSeconds > 0)) return Bad("bad --max-seconds " + v);
+      } else {
+        SimHelp(stderr);
+        return Bad("unexpected argument " + a);
+      }
+    } catch (const std::exception&) {
+      return Bad("bad value " + v + " for " + a);
+    }
+  }
+  if (!haveLevel) return Bad("--level is required");
+  if (haveScript && options.bot) return Bad("--script and --bot cannot be used together");
+  if (haveScript) {
+    std::ifstream in(scriptPath);
+    if (!in) return Bad("cannot read " + scriptPath);
+    std::string error;
+    if (!battle::BattleSim::ParseScript(in, scriptPath, options.script, error)) return Bad(error);
+    options.scriptName = scriptPath;
+  }
+  // The battle's own log lines would mix with the JSON on stdout.
+  engine::Log::SetEchoToStderr(false);
+  battle_heroes::InstallIntoBattleScene();
+  std::string error;
+  int code = battle::BattleSim::Run(options, std::cout, error);
+  std::cout.flush();
+  if (code != 0) return Bad(error);
+  return 0;
+}
+
+}  // namespace siege::tool

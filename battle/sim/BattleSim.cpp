@@ -1,0 +1,272 @@
+#include "battle/sim/BattleSim.h"
+
+#include <cmath>
+#include <istream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+
+#include "battle/BattleEntry.h"
+#include "battle/BattleMap.h"
+#include "battle/BattleScenes.h"
+#include "battle/BuildBaseMgr.h"
+#include "battle/DispatchCommand.h"
+#include "battle/ExpeditionBuildMgr.h"
+#include "battle/ExpeditionConfig.h"
+#include "battle/ExpeditionManager.h"
+#include "battle/ExpeditionSceneMgr.h"
+#include "battle/PathSelectionMgr.h"
+#include "battle/sim/ReferenceBot.h"
+#include "battle/units/BaseSoldierPathFinding.h"
+#include "core/EventName.h"
+#include "core/ValueControl.h"
+#include "engine/AssetLocator.h"
+#include "engine/EncryptedValues.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/Services.h"
+#include "engine/SettingsStore.h"
+#include "engine/WallClock.h"
+
+namespace siege::battle {
+
+namespace {
+
+bool ParseInt(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  size_t used = 0;
+  try {
+    out = std::stoi(s, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == s.size();
+}
+
+double Round3(double t) { return std::round(t * 1000) / 1000; }
+
+// Restores the static seams and level state the run changed.
+struct SeamGuard {
+  decltype(PathSelectionMgr::onDispatch) dispatch = PathSelectionMgr::onDispatch;
+  decltype(ExpeditionSceneMgr::openResult) result = ExpeditionSceneMgr::openResult;
+  decltype(BaseSoldierPathFinding::onArrive) arrive = BaseSoldierPathFinding::onArrive;
+  ~SeamGuard() {
+    PathSelectionMgr::onDispatch = dispatch;
+    ExpeditionSceneMgr::openResult = result;
+    BaseSoldierPathFinding::onArrive = arrive;
+    BattleEntry::ResetForTests();
+    core::ValueControl::ResetForTests();
+  }
+};
+
+}  // namespace
+
+bool BattleSim::ParseScript(std::istream& in, const std::string& name, std::vector<SimCommand>& out,
+                            std::string& error) {
+  std::string text;
+  int lineNo = 0;
+  auto fail = [&](const std::string& what) {
+    error = name + ":" + std::to_string(lineNo) + ": " + what;
+    return false;
+  };
+  while (std::getline(in, text)) {
+    ++lineNo;
+    if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+    std::istringstream words(text);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+    SimCommand c;
+    c.line = lineNo;
+    size_t used = 0;
+    try {
+      c.at = std::stod(w[0], &used);
+    } catch (...) {
+      used = 0;
+    }
+    if (used != w[0].size() || !std::isfinite(c.at) || c.at < 0)
+      return fail("bad time '" + w[0] + "' (game seconds, 0 or more)");
+    if (w.size() < 2) return fail("missing command after the time");
+    if (w[1] == "drag") {
+      if (w.size() != 4) return fail("drag takes FROM[,FROM...] TO");
+      std::stringstream list(w[2]);
+      for (std::string part; std::getline(list, part, ',');) {
+        int no = 0;
+        if (!ParseInt(part, no)) return fail("bad building number '" + part + "' in '" + w[2] + "'");
+        c.from.push_back(no);
+      }
+      if (c.from.empty() || w[2].back() == ',') return fail("bad building list '" + w[2] + "'");
+      if (!ParseInt(w[3], c.target)) return fail("bad building number '" + w[3] + "'");
+      c.kind = SimCommand::Kind::Drag;
+    } else if (w[1] == "upgrade") {
+      if (w.size() != 3) return fail("upgrade takes one building number");
+      if (!ParseInt(w[2], c.target)) return fail("bad building number '" + w[2] + "'");
+      c.kind = SimCommand::Kind::Upgrade;
+    } else {
+      return fail("unknown command '" + w[1] + "' (drag or upgrade)");
+    }
+    out.push_back(std::move(c));
+  }
+  // Commands run in time order; equal times keep the file's order.
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+  return true;
+}
+
+int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& error) {
+  std::filesystem::path root;
+  try {
+    root = engine::AssetLocator::Discover(options.assets).Root();
+  } catch (const std::exception& e) {
+    error = e.what();
+    return 2;
+  }
+  engine::MemorySettingsStore store;
+  engine::EnsureSodium();
+  engine::InstallKey key{};
+  engine::EncryptedValues secure(store, key);
+  engine::FixedWallClock clock(0, 0);
+  engine::Random random(options.seed);
+  engine::AssetLocator assets(root);
+  engine::Services services;
+  services.store = &store;
+  services.secure = &secure;
+  services.wallClock = &clock;
+  services.random = &random;
+  services.assets = &assets;
+  engine::ScopedServices scope(services);
+  SeamGuard guard;
+  BattleEntry::ResetForTests();
+  ExpeditionManager::ResetForTests();
+  core::ValueControl::ResetForTests();
+  try {
+    ExpeditionConfig::LoadFromAssets(root);
+  } catch (const std::exception& e) {
+    error = std::string("cannot load the tables: ") + e.what();
+    return 2;
+  }
+  if (!ExpeditionConfig::GetSection(options.level, options.type)) {
+    error =
+        std::string("unknown level ") + std::to_string(options.level) + " (" + ToString(options.type) + ")";
+    return 2;
+  }
+
+  engine::Engine world;
+  double startTime = -1;
+  auto now = [&] { return startTime < 0 ? 0.0 : Round3(world.Time().Time() - startTime); };
+  auto emit = [&](nlohmann::ordered_json j) { out << j.dump() << '\n'; };
+  std::optional<bool> result;
+
+  PathSelectionMgr::onDispatch = [&](BuildBaseMgr& from, BuildBaseMgr& to, BuildBelong side, int count) {
+    emit({{"t", now()},
+          {"event", "dispatch"},
+          {"side", ToString(side)},
+          {"from", from.No()},
+          {"to", to.No()},
+          {"count", count}});
+  };
+  BaseSoldierPathFinding::onArrive = [&](BaseSoldierPathFinding& unit, BuildBaseMgr& to) {
+    emit({{"t", now()},
+          {"event", "arrive"},
+          {"side", ToString(unit.OnGetBelong())},
+          {"to", to.No()},
+          {"power", unit.GetPower()}});
+  };
+  // The run ends at the result line; no result screen is needed.
+  ExpeditionSceneMgr::openResult = [](ExpeditionSceneMgr&, bool) {};
+  engine::Subscription onStart = world.Events().AddListener(core::EventName::OnGameStart, [&] {
+    if (startTime < 0) startTime = world.Time().Time();
+  });
+  engine::Subscription onEnd =
+      world.Events().AddListener<bool>(core::EventName::OnCompletedGame, [&](bool win) {
+        if (!result) result = win;
+      });
+
+  // A hero going into a building; which way it leaves is not told by the bus.
+  engine::Subscription onHero = world.Events().AddListener<int, BuildBaseMgr*>(
+      core::EventName::OnSetHeroToBuild, [&](int hero, BuildBaseMgr* b) {
+        if (b)
+          emit({{"t", now()},
+                {"event", "hero"},
+                {"state", "garrisoned"},
+                {"hero", hero},
+                {"building", b->No()}});
+      });
+
+  BattleScenes::Register(world);
+  world.Scenes().Register(ExpeditionSceneMgr::kHomeScene, [](engine::Engine& e) { e.CreateObject("Home"); });
+  BattleEntry::SetLevelID(options.level, options.type);
+  bool arena = options.type == SectionType::PVP || options.type == SectionType::PVPVP;
+  if (!world.Scenes().LoadScene(arena ? ExpeditionManager::ArenaSceneName
+                                      : ExpeditionManager::SectionSceneName)) {
+    error = "cannot load the battle scene";
+    return 2;
+  }
+
+  // Sides and levels seen last frame: a change is a capture or an upgrade.
+  std::map<BuildBaseMgr*, std::pair<BuildBelong, int>> seen;
+  size_t nextCommand = 0;
+  double nextBotTurn = 0;
+  constexpr double kStep = 1.0 / 60.0;
+  // A frame cap in real time guards against a battle that never starts.
+  const long maxFrames = static_cast<long>((options.maxSeconds + 600) * 60 * 4);
+  for (long frame = 0; frame < maxFrames && !result; ++frame) {
+    world.Frame(kStep);
+    auto* scene = ExpeditionSceneMgr::Instance;
+    auto* registry = ExpeditionBuildMgr::Instance;
+    if (scene && scene->map) {
+      for (BuildBaseMgr* b : scene->map->Builds()) {
+        auto state = std::make_pair(b->OnGetType(), b->OnGetBuildLevel());
+        auto [it, fresh] = seen.emplace(b, state);
+        if (fresh) continue;
+        if (it->second.first != state.first)
+          emit({{"t", now()},
+                {"event", "capture"},
+                {"building", b->No()},
+                {"from", ToString(it->second.first)},
+                {"to", ToString(state.first)}});
+        if (it->second.second != state.second && it->second.first == state.first)
+          emit({{"t", now()}, {"event", "upgrade"}, {"building", b->No()}, {"level", state.second}});
+        it->second = state;
+      }
+    }
+    if (result) break;
+    if (startTime < 0 || !registry) continue;
+    double t = world.Time().Time() - startTime;
+    if (t >= options.maxSeconds) break;
+    while (nextCommand < options.script.size() && options.script[nextCommand].at <= t) {
+      const SimCommand& c = options.script[nextCommand++];
+      auto find = [&](int no) -> BuildBaseMgr* {
+        BuildBaseMgr* b = registry->GetBuildByNo(no);
+        if (!b)
+          error = options.scriptName + ":" + std::to_string(c.line) + ": no building " + std::to_string(no);
+        return b;
+      };
+      BuildBaseMgr* target = find(c.target);
+      if (!target) return 2;
+      if (c.kind == SimCommand::Kind::Upgrade) {
+        DispatchCommand::Upgrade(*target);
+        continue;
+      }
+      std::vector<BuildBaseMgr*> gathered;
+      for (int no : c.from) {
+        BuildBaseMgr* b = find(no);
+        if (!b) return 2;
+        gathered.push_back(b);
+      }
+      DispatchCommand::Release(*gathered.front(), gathered, *target);
+    }
+    if (options.bot && t >= nextBotTurn) {
+      ReferenceBot::Act(*registry);
+      nextBotTurn += ReferenceBot::kTurnSeconds;
+    }
+  }
+  if (result) {
+    emit({{"t", now()}, {"event", "result"}, {"win", *result}});
+  } else {
+    emit({{"t", now()}, {"event", "result"}, {"win", false}, {"reason", "timeout"}});
+  }
+  return 0;
+}
+
+}  // namespace siege::battle

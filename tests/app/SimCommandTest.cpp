@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SimRun {
+  int code = -1;
+  std::string out, err;
+  std::vector<nlohmann::json> lines;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// siege-tool sim on the shipped assets, with scripts written by the test.
+class SimCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kTool)) << "build siege-tool first: " << kTool;
+    dir_ = fs::temp_directory_path() / ("siege_sim_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Script(const std::string& text) {
+    fs::path p = dir_ / "plan.txt";
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+    return p;
+  }
+  SimRun Sim(const std::string& args) {
+    std::string cmd = "'" + kTool + "' sim --assets '" SIEGE_SOURCE_DIR "/assets' " + args + " >'" +
+                      (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "' </dev/null";
+    int status = std::system(cmd.c_str());
+    SimRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir_ / "out"), Slurp(dir_ / "err"), {}};
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) r.lines.push_back(nlohmann::json::parse(line));
+    return r;
+  }
+
+  const std::string kTool = SIEGE_BINARY_DIR "/app/siege-tool";
+  fs::path dir_;
+};
+
+TEST_F(SimCommandTest, BotPlaysLevelOneToAResultLineLast) {
+  SimRun r = Sim("--level 1 --bot");
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_FALSE(r.lines.empty());
+  double last = 0;
+  for (size_t i = 0; i < r.lines.size(); ++i) {
+    const auto& j = r.lines[i];
+    EXPECT_GE(j.at("t").get<double>(), last) << j.dump();
+    last = j.at("t").get<double>();
+    EXPECT_EQ(j.at("event") == "result", i + 1 == r.lines.size()) << j.dump();
+  }
+  EXPECT_FALSE(r.lines.back().contains("reason")) << "the bot timed out on level 1";
+  bool captured = false, arrived = false;
+  for (const auto& j : r.lines) {
+    captured |= j["event"] == "capture" && j["to"] == "Player";
+    arrived |= j["event"] == "arrive" && j["side"] == "Player";
+  }
+  EXPECT_TRUE(captured) << r.out;
+  EXPECT_TRUE(arrived) << r.out;
+}
+
+TEST_F(SimCommandTest, ScriptedDragIsReportedAsADispatch) {
+  // Level 2 opens with 20 soldiers in the player's building 0; a send takes half.
+  SimRun r = Sim("--level 2 --max-seconds 5 --script '" + Script("# opening\n\n3 drag 0 1\n").string() + "'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<nlohmann::json> sends;
+  for (const auto& j : r.lines)
+    if (j["event"] == "dispatch") sends.push_back(j);
+  ASSERT_EQ(sends.size(), 1u) << r.out;
+  EXPECT_EQ(sends[0]["side"], "Player");
+  EXPECT_EQ(sends[0]["from"], 0);
+  EXPECT_EQ(sends[0]["to"], 1);
+  EXPECT_EQ(sends[0]["count"], 10);
+  EXPECT_NEAR(sends[0]["t"].get<double>(), 3, 0.05);
+  EXPECT_EQ(r.lines.back()["reason"], "timeout");
+}
+
+TEST_F(SimCommandTest, BadScriptLinesExitTwoNamingFileAndLine) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string where;  // expected in stderr after the file name
+  };
+  const std::vector<Case> cases = {
+      {"unknown command", "1 drag 0 1\n2 attack 0 1\n", ":2:"},
+      {"bad time", "# ok\nsoon drag 0 1\n", ":2:"},
+      {"negative time", "-1 upgrade 0\n", ":1:"},
+      {"bad building list", "\n\n1 drag 0,,2 1\n", ":3:"},
+      {"missing target", "1 drag 0\n", ":1:"},
+      {"upgrade without building", "1 upgrade\n", ":1:"},
+      // Found only once the battle runs.
+      {"no such building", "0.5 drag 0 999\n", ":1:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path p = Script(c.script);
+    SimRun r = Sim("--level 2 --max-seconds 5 --script '" + p.string() + "'");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(p.string() + c.where), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(SimCommandTest, SameSeedGivesTheSameOutput) {
+  SimRun a = Sim("--level 12 --bot --seed 5 --max-seconds 60");
+  SimRun b = Sim("--level 12 --bot --seed 5 --max-seconds 60");
+  ASSERT_EQ(a.code, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_GT(a.lines.size(), 3u);
+}
+
+TEST_F(SimCommandTest, BadArgumentsExitTwo) {
+  const std::vector<std::string> cases = {"--level 99999", "", "--level 1 --type side",
+                                          "--level 1 --bot --script x", "--level 1 --max-seconds 0"};
+  for (const auto& args : cases) {
+    SimRun r = Sim(args);
+    EXPECT_EQ(r.code, 2) << args;
+    EXPECT_FALSE(r.err.empty()) << args;
+  }
+}
+
+}  // namespace
