@@ -2,19 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Component.h"
+#include "engine/BoxCollider.h"
 #include "engine/Vec3.h"
 
 namespace siege::battle {
 
 // A box that taps and ray casts hit; the ground "对象023" and every building
-// carry one. Picking itself belongs to the view layer.
-class BoxCollider : public engine::Component {
+// carry one. It is the engine's box, so the engine's physics picks it.
+class BoxCollider : public engine::BoxCollider {
  public:
   void Deserialize(const nlohmann::json& data);
 
-  engine::Vec3 center{};
-  engine::Vec3 size{1, 1, 1};
+  // Not read by the physics: switch the box off with SetEnabled(false).
   bool enabled = true;
 };
 

@@ -21,6 +21,11 @@ class ISoldierPathFinding : public engine::Component {
   virtual engine::Vec3 GetPosition() const = 0;
   // Carries an attack order against a hostile target.
   virtual bool IsAttackEnemy() const { return m_OperationType == OperationType::Attack; }
+  // Damage and skill entries of towers and skills; a unit kind that cannot
+  // be hurt leaves them empty.
+  virtual void OnApplyDamage(float /*hurtNum*/, bool /*removeForce*/) {}
+  virtual void 美丽冻人(float /*time*/) {}
+  virtual void 魅惑(BuildBelong /*buildBelong*/) {}
 };
 
 }  // namespace siege::battle

@@ -13,7 +13,10 @@ class TurretBuildMgr : public BuildBaseMgr {
   engine::Vec3 m_TurretAttackPos{0, 0.5f, 0};
   int turretSetups = 0;
 
-  void InitTurret() override { ++turretSetups; }
+  // Arms its firing as soon as the map exists, and again at every change of
+  // level or owner.
+  void Start() override;
+  void InitTurret() override;
 };
 
 }  // namespace siege::battle

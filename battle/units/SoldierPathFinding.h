@@ -94,7 +94,7 @@ class SoldierPathFinding : public ISoldierPathFinding {
   virtual void InitModel() = 0;
   virtual void OnCompletedGame(bool isWin);
   virtual void OnReversePath(BuildBaseMgr* build);
-  virtual void OnApplyDamage(float hurtNum, bool removeForce) = 0;
+  void OnApplyDamage(float hurtNum, bool removeForce) override = 0;
   virtual void UpdatePatrol() = 0;
   virtual void OnSetBuff() {}
   virtual float GetStartSpeed() const = 0;
@@ -102,8 +102,8 @@ class SoldierPathFinding : public ISoldierPathFinding {
 
   // Damage and skill entries.
   void 落雷(float hurt) { OnApplyDamage(hurt, false); }
-  void 美丽冻人(float time);
-  void 魅惑(BuildBelong buildBelong);
+  void 美丽冻人(float time) override;
+  void 魅惑(BuildBelong buildBelong) override;
 
   void SetState(AIState state);
   bool IsDead() const { return State == AIState::Die; }

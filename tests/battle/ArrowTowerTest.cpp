@@ -219,6 +219,36 @@ TEST_F(ArrowTowers, ReArmingTakesTheNewOwnerAndLevelAtOnce) {
   EXPECT_EQ(tower->GetComponents<ExpeditionTurretMgr>().size(), 1u);
 }
 
+TEST_F(ArrowTowers, TowersArmAtFirstActivationAndOnCapture) {
+  stats.power[BuildBelong::Enemy] = 20;
+  auto* tower = Tower(BuildBelong::Enemy, 3);
+  StartBattle();
+  auto* turret = tower->GetComponent<ExpeditionTurretMgr>();
+  ASSERT_TRUE(turret);
+  EXPECT_FLOAT_EQ(turret->time, 0.55f);
+  EXPECT_FLOAT_EQ(turret->damage, 20 * (0 + 0.5f + 0.1f));
+  EXPECT_EQ(turret->m_type, BuildBelong::Enemy);
+  auto* player = Unit(BuildBelong::Player, {5, 0, 0}, 1000);
+  auto* enemy = Unit(BuildBelong::Enemy, {-5, 0, 0}, 1000);
+  RunSeconds(1.05);
+  const int shots = turret->shots;
+  EXPECT_GE(shots, 1);
+  // Taken by the player: level 1 of the new owner, shooting the enemy at once.
+  tower->OnApplyDamage(BuildBelong::Player, tower->buildHp + 50);
+  ASSERT_EQ(tower->m_Type, BuildBelong::Player);
+  EXPECT_EQ(turret->m_type, BuildBelong::Player);
+  EXPECT_FLOAT_EQ(turret->time, 0.85f);
+  EXPECT_FLOAT_EQ(turret->damage, 10 * 0.5f);
+  // The loop dropped the rest of its wait: the next look for a target comes
+  // 0.1 s after the capture, not at the end of the old interval.
+  ASSERT_TRUE(engine.RunUntil([&] { return turret->shots == shots + 1; }, 2, kStep));
+  engine::Handle<TurretBullet> arrow = turret->lastBullet;
+  EXPECT_EQ(arrow->m_soldier.Get(), enemy);
+  RunSeconds(0.5);
+  EXPECT_FLOAT_EQ(enemy->power, 995);
+  (void)player;
+}
+
 TEST_F(ArrowTowers, ArrowSpritesBySide) {
   EXPECT_STREQ(TurretBullet::GetIcon(BuildBelong::Player), "P_B");
   EXPECT_STREQ(TurretBullet::GetIcon(BuildBelong::Enemy), "E_B");

@@ -1,0 +1,253 @@
+// Game logic of one battle frame with 500 marching units on a shipped map,
+// and the allocations such a frame makes once the pools are warm.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "battle/BattleMap.h"
+#include "battle/BuildBaseMgr.h"
+#include "battle/ExpeditionBuildData.h"
+#include "battle/ExpeditionBuildMgr.h"
+#include "battle/ExpeditionTurretMgr.h"
+#include "battle/IBuildingStats.h"
+#include "battle/PathSelectionMgr.h"
+#include "battle/TurretBuildMgr.h"
+#include "battle/units/BaseSoldierPathFinding.h"
+#include "battle/units/SoldierPathFinding.h"
+#include "battle/units/UnitDispatchSink.h"
+#include "core/TableRow.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace {
+
+std::atomic<bool> gCounting{false};
+std::atomic<long long> gAllocations{0};
+
+}  // namespace
+
+// Counts allocations for the per-frame figure. AddressSanitizer brings its own
+// allocator, so sanitized builds (tests compile this file too) leave it alone.
+#if !defined(__SANITIZE_ADDRESS__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+#endif
+
+
+namespace {
+
+using namespace siege;
+using battle::BuildBelong;
+using battle::BuildKind;
+
+// Rows of every kind and level with growth and decay out of the way.
+class BenchStats : public battle::IBuildingStats {
+ public:
+  BenchStats() {
+    for (int kind = 1; kind <= 5; ++kind)
+      for (int level = 1; level <= 5; ++level) {
+        core::RowMap cells{{"buildid", std::to_string(kind)},
+                           {"level", std::to_string(level)},
+                           {"cost", "10"},
+                           {"Upgrade time", "2"},
+                           {"recoveryspeed", "1000"},
+                           {"limit", "20"},
+                           {"debuff", "1000"},
+                           {"attackradius", "1"},
+                           {"bulletspeed", "1"}};
+        rows_.emplace(std::pair{kind, level}, battle::ExpeditionBuildData(core::TableRow(cells)));
+      }
+  }
+  const battle::ExpeditionBuildData* GetBuild(BuildKind kind, int level) const override {
+    auto it = rows_.find({static_cast<int>(kind), level});
+    return it != rows_.end() ? &it->second : nullptr;
+  }
+  int GetBuildMaxLevel(BuildKind) const override { return 5; }
+  float SoldierPower(BuildKind, BuildBelong, const battle::SectionData*) const override { return 10; }
+  progression::HeroPropertyData HeroExtra(BuildBelong, const battle::SectionData*) const override {
+    return {};
+  }
+  float BuildExtra(BuildBelong, const battle::SectionData*, BuildKind) const override { return 0.2f; }
+
+ private:
+  std::map<std::pair<int, int>, battle::ExpeditionBuildData> rows_;
+};
+
+class Battle {
+ public:
+  Battle(bool arrows, bool units) {
+    engine::Services s = engine::Services::Current();
+    s.random = &random_;
+    scope_ = std::make_unique<engine::ScopedServices>(s);
+    engine::Log::SetMinLevel(engine::LogLevel::Error);
+    auto* root = engine_.CreateObject("Battle");
+    registry_ = root->AddComponent<battle::ExpeditionBuildMgr>();
+    registry_->SetStats(&stats_);
+    paths_ = root->AddComponent<battle::PathSelectionMgr>();
+    sink_ = root->AddComponent<battle::UnitDispatchSink>();
+    paths_->SetSink(sink_);
+    map_ = battle::BattleMap::LoadFile(std::string(SIEGE_SOURCE_DIR) + "/assets/maps/Main_118.json", root)
+               ->GetComponent<battle::BattleMap>();
+    engine_.RunFrames(1);
+    for (auto* b : map_->Builds())
+      if (auto* tower = dynamic_cast<battle::TurretBuildMgr*>(b)) {
+        auto* turret = battle::ExpeditionTurretMgr::InitTurret(*tower, tower->m_TurretAttackPos);
+        if (!arrows) turret->CloseTurretAttack();
+      }
+    if (units) TopUp();
+  }
+
+  // Dispatches until about 500 units march. Every soldier is slowed as soon
+  // as it leaves, so that none arrives while frames are measured: what is
+  // measured is marching, not the churn of arrivals and new dispatches.
+  void TopUp() {
+    auto builds = map_->Builds();
+    std::size_t next = 0;
+    int guard = 0;
+    while (Marching() < 500 && guard++ < 200) {
+      battle::BuildBaseMgr* start = builds[next++ % builds.size()];
+      if (start->m_Kind == BuildKind::EmptyPoint) continue;
+      for (auto* end : builds) {
+        if (end == start || end->m_Kind == BuildKind::EmptyPoint) continue;
+        start->SoldierNum = 60;
+        start->buildHp = 600;
+        auto op = end->m_Type == start->m_Type ? battle::OperationType::Move : battle::OperationType::Attack;
+        if (paths_->SetBuildPos(start->m_Type, op, start, end, true)) break;
+      }
+      // Ten waves of three leave over 3 s.
+      for (int frame = 0; frame < 200; ++frame) {
+        engine_.RunFrames(1);
+        Slow();
+      }
+    }
+  }
+
+  void Slow() {
+    for (auto side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy})
+      for (auto* u : registry_->GetSoldiersByBelong(side))
+        if (auto* s = dynamic_cast<battle::SoldierPathFinding*>(u)) s->speed = 0.01f;
+  }
+
+  int Marching() const {
+    int n = 0;
+    for (auto side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy})
+      n += static_cast<int>(registry_->GetSoldiersByBelong(side).size());
+    return n;
+  }
+
+  engine::Engine& Engine() { return engine_; }
+  battle::UnitDispatchSink& Sink() { return *sink_; }
+  battle::BattleMap& Map() { return *map_; }
+  battle::PathSelectionMgr& Paths() { return *paths_; }
+
+ private:
+  engine::Random random_{7};
+  std::unique_ptr<engine::ScopedServices> scope_;
+  engine::Engine engine_;
+  BenchStats stats_;
+  battle::ExpeditionBuildMgr* registry_ = nullptr;
+  battle::PathSelectionMgr* paths_ = nullptr;
+  battle::UnitDispatchSink* sink_ = nullptr;
+  battle::BattleMap* map_ = nullptr;
+};
+
+void RunFrames(benchmark::State& state, bool arrows, bool withUnits = true) {
+  Battle battle(arrows, withUnits);
+  long long frames = 0, units = 0;
+  gAllocations = 0;
+  for (auto _ : state) {
+    if (withUnits && battle.Marching() < 450) {
+      state.PauseTiming();
+      battle.TopUp();
+      state.ResumeTiming();
+    }
+    units += battle.Marching();
+    gCounting = true;
+    battle.Engine().Frame(1.0 / 60.0);
+    gCounting = false;
+    ++frames;
+  }
+  state.counters["units"] = static_cast<double>(units) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load()) / static_cast<double>(frames);
+}
+
+// The map alone: what the engine and the buildings cost without units.
+void BM_FrameMapOnly(benchmark::State& state) { RunFrames(state, false, false); }
+BENCHMARK(BM_FrameMapOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_Frame500Marching(benchmark::State& state) { RunFrames(state, false); }
+BENCHMARK(BM_Frame500Marching)->Unit(benchmark::kMicrosecond);
+
+// The same with the map's towers shooting (each shot takes a pooled arrow
+// and adds a fresh arrow component).
+void BM_Frame500MarchingUnderArrows(benchmark::State& state) { RunFrames(state, true); }
+BENCHMARK(BM_Frame500MarchingUnderArrows)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// One soldier released from a warm pool, walking one frame, then ended: what
+// a dispatch costs per soldier (its fresh component, its event listeners,
+// its team id).
+void BM_ReleaseOneSoldier(benchmark::State& state) {
+  Battle battle(false, false);
+  auto builds = battle.Map().Builds();
+  battle::BuildBaseMgr* start = builds.front();
+  battle::BuildBaseMgr* end = nullptr;
+  for (auto* b : builds)
+    if (b != start &&
+        battle.Paths().SetBuildPos(start->m_Type, battle::OperationType::Move, start, b, false)) {
+      end = b;
+      break;
+    }
+  if (!end) {
+    state.SkipWithError("no route on the map");
+    return;
+  }
+  battle::DispatchInfo info;
+  info.teamId = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  info.start = start;
+  info.target = end;
+  info.lanes = battle.Paths().lanes;
+  info.side = start->m_Type;
+  info.op = battle::OperationType::Move;
+  info.num = 1;
+  info.power = 10;
+  battle.Sink().Warm(start->m_Type, 20);
+  long long releases = 0;
+  gAllocations = 0;
+  for (auto _ : state) {
+    gCounting = true;
+    battle.Sink().OnReleaseSoldier(info, 0, 0);
+    auto* unit = battle.Sink().lastSoldier;
+    battle.Engine().Frame(1.0 / 60.0);
+    unit->OnApplyDamage(100, true);
+    unit->OnDeadEvent();
+    battle.Engine().Frame(1.0 / 60.0);
+    gCounting = false;
+    ++releases;
+  }
+  state.counters["allocs_per_soldier"] =
+      static_cast<double>(gAllocations.load()) / static_cast<double>(releases);
+}
+BENCHMARK(BM_ReleaseOneSoldier)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
