@@ -12,9 +12,6 @@ namespace siege::battle {
 class BoxCollider : public engine::BoxCollider {
  public:
   void Deserialize(const nlohmann::json& data);
-
-  // Not read by the physics: switch the box off with SetEnabled(false).
-  bool enabled = true;
 };
 
 }  // namespace siege::battle

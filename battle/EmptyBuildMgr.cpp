@@ -7,7 +7,7 @@
 namespace siege::battle {
 
 void EmptyBuildMgr::Awake() {
-  if (auto* box = GetComponent<BoxCollider>()) box->enabled = false;
+  if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
   colliderEnabled = false;
   for (const char* name : {"2DSprite", "Sprite"})
     if (auto* child = GetGameObject()->Find(name)) child->SetActive(false);

@@ -25,7 +25,8 @@ TEST(GroundPick, MapGroundAndBuildingBoxesArePickable) {
   engine::ComponentRegistry registry;
   registry.Register<BoxCollider>("BoxCollider");
   registry.Register<WorldTransform>("Transform");
-  for (const char* type : {"BattleMap", "BuildBaseMgr", "TurretBuildMgr", "EmptyBuildMgr", "StaticOccupyBuildMgr", "Lane"})
+  for (const char* type :
+       {"BattleMap", "BuildBaseMgr", "TurretBuildMgr", "EmptyBuildMgr", "StaticOccupyBuildMgr", "Lane"})
     registry.Register<Stub>(type);
   engine::TemplateLoader loader(registry);
   auto path = std::filesystem::path(SIEGE_SOURCE_DIR) / "assets" / "maps" / "Main_080.json";

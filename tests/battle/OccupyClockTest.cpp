@@ -228,7 +228,7 @@ TEST_F(OccupyClock, EmptyPointIsAnInertWaypoint) {
   auto* player = Marked(BuildBelong::Player, false);
   StartBattle();
   RunSeconds(5);
-  EXPECT_FALSE(box->enabled);
+  EXPECT_FALSE(box->Enabled());
   EXPECT_FALSE(point->colliderEnabled);
   EXPECT_FALSE(sprite->ActiveSelf());
   EXPECT_EQ(point->m_OccupyClockMgr, nullptr);
