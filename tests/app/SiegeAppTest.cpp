@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+
 #include <unistd.h>
+#include "app/CommandRunner.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,26 +13,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Result = siege::apptest::CommandResult;
+using siege::apptest::RunProgram;
+using siege::apptest::Slurp;
 
 const fs::path kSiege = SIEGE_BINARY_DIR "/app/siege";
-
-struct Result {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 
 bool IsPng(const fs::path& p) {
   std::string bytes = Slurp(p);
@@ -52,15 +38,7 @@ class SiegeAppTest : public ::testing::Test {
 
   // Runs siege with its own data folder and the source assets.
   Result Run(std::vector<std::string> args) {
-    std::string cmd = "SIEGE_AUDIO=off " + Quote(kSiege.string());
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string()) + " </dev/null";
-    int status = std::system(cmd.c_str());
-    Result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = Slurp(dir / "out");
-    r.err = Slurp(dir / "err");
-    return r;
+    return RunProgram(kSiege.string(), args, dir, "SIEGE_AUDIO=off ");
   }
   std::vector<std::string> Base() {
     return {"--data-dir", (dir / "data").string(), "--assets", SIEGE_SOURCE_DIR "/assets"};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+
 #include <unistd.h>
+#include "app/CommandRunner.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -12,24 +13,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using Result = siege::apptest::CommandResult;
+using siege::apptest::RunProgram;
+using siege::apptest::Slurp;
 
 class SiegeToolTest : public ::testing::Test {
  protected:
@@ -43,17 +29,7 @@ class SiegeToolTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  Result Run(const std::vector<std::string>& args) {
-    std::string cmd = Quote(kTool);
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string()) + " </dev/null";
-    int status = std::system(cmd.c_str());
-    Result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = Slurp(dir / "out");
-    r.err = Slurp(dir / "err");
-    return r;
-  }
+  Result Run(const std::vector<std::string>& args) { return RunProgram(kTool, args, dir); }
 
   fs::path Write(const std::string& name, const std::string& bytes) {
     fs::path p = dir / name;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+
 #include <unistd.h>
+#include "app/CommandRunner.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,13 +20,6 @@ struct SimRun {
   std::vector<nlohmann::json> lines;
 };
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // siege-tool sim on the shipped assets, with scripts written by the test.
 class SimCommandTest : public ::testing::Test {
  protected:
@@ -43,10 +37,11 @@ class SimCommandTest : public ::testing::Test {
     return p;
   }
   SimRun Sim(const std::string& args) {
-    std::string cmd = "'" + kTool + "' sim --assets '" SIEGE_SOURCE_DIR "/assets' " + args + " >'" +
-                      (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "' </dev/null";
-    int status = std::system(cmd.c_str());
-    SimRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir_ / "out"), Slurp(dir_ / "err"), {}};
+    siege::apptest::CommandResult run =
+        siege::apptest::RunShell(siege::apptest::ShellQuote(kTool) + " sim --assets " +
+                                     siege::apptest::ShellQuote(SIEGE_SOURCE_DIR "/assets") + " " + args,
+                                 dir_);
+    SimRun r{run.code, run.out, run.err, {}};
     std::istringstream in(r.out);
     for (std::string line; std::getline(in, line);) r.lines.push_back(nlohmann::json::parse(line));
     return r;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+
 #include <unistd.h>
+#include "app/CommandRunner.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,18 +11,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using ToolRun = siege::apptest::CommandResult;
+using siege::apptest::RunProgram;
+using siege::apptest::Slurp;
 
 fs::path U8(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
 
@@ -38,10 +30,7 @@ class ValidateCommandTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   ToolRun Validate(const fs::path& assets) {
-    std::string cmd = "'" + kTool + "' validate --assets '" + assets.string() + "' >'" +
-                      (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "' </dev/null";
-    int status = std::system(cmd.c_str());
-    return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir_ / "out"), Slurp(dir_ / "err")};
+    return RunProgram(kTool, {"validate", "--assets", assets.string()}, dir_);
   }
   void Replace(const std::string& table, const std::string& from, const std::string& to) {
     fs::path p = dir_ / "assets" / "tables" / U8(table);
