@@ -7,11 +7,13 @@
 #include "battle/BattleStats.h"
 #include "battle/BuffResultMgr.h"
 #include "battle/BuildHeroMgr.h"
+#include "battle/BuildModeMgr.h"
 #include "battle/ExpeditionBuildData.h"
 #include "battle/ExpeditionBuildMgr.h"
 #include "battle/IBuildingAI.h"
 #include "battle/OccupyClockMgr.h"
 #include "battle/SkillResultMgr.h"
+#include "battle/UIExpeditionInfoTips.h"
 #include "battle/WorldTransform.h"
 #include "core/EventName.h"
 #include "core/NumberDisplayUtils.h"
@@ -107,12 +109,22 @@ void BuildBaseMgr::Start() {
   if (!skillMgr) skillMgr = GetGameObject()->AddComponent<SkillResultMgr>();
   buffMgr = GetComponent<BuffResultMgr>();
   if (!buffMgr) buffMgr = GetGameObject()->AddComponent<BuffResultMgr>();
+  InitMode();
   InitConfig(true);
+  m_BuildInfoTips->Follow(*this);
   soldierGrowth = StartRoutine(OnGrowth());
   soldierReduce = StartRoutine(OnMaxReduce());
   heroRecoverHp = StartRoutine(HeroRecoverHp(15, 0.1f));
   completedSub_ = EventBus::Current().AddListener<bool>(EventName::OnCompletedGame,
                                                         [this](bool win) { OnCompletedGame(win); });
+}
+
+void BuildBaseMgr::InitMode() {
+  m_ModeMgr = GetComponent<BuildModeMgr>();
+  if (!m_ModeMgr) m_ModeMgr = GetGameObject()->AddComponent<BuildModeMgr>();
+  m_ModeMgr->OnSetBuildRenderer(m_Type, m_Kind, startLevel, false);
+  m_BuildInfoTips = GetComponent<UIExpeditionInfoTips>();
+  if (!m_BuildInfoTips) m_BuildInfoTips = GetGameObject()->AddComponent<UIExpeditionInfoTips>();
 }
 
 void BuildBaseMgr::OnDestroy() {
@@ -135,9 +147,14 @@ void BuildBaseMgr::OnCompletedGame(bool) {
 
 void BuildBaseMgr::StartAI() {
   if (!enemyAI.IsValid()) {
-    auto* ai = GetComponent<IBuildingAI>();
-    if (!ai) return;  // levels 1 and 2 of the campaign run no AI
-    enemyAI = ai->CreateLoop(*this);
+    if (auto* ai = GetComponent<IBuildingAI>()) {
+      enemyAI = ai->CreateLoop(*this);
+    } else {
+      // Main levels 1 and 2 have no AI component: the plain loop, if any.
+      auto* r = Registry();
+      if (!r || !r->plainAILoop) return;
+      enemyAI = r->plainAILoop(*this);
+    }
   }
   if (enemyAI.IsValid() && !enemyAI.IsRunning()) StartRoutine(enemyAI);
 }

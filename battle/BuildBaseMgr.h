@@ -24,6 +24,8 @@ namespace siege::battle {
 
 class BuffResultMgr;
 class BuildHeroMgr;
+class BuildModeMgr;
+class UIExpeditionInfoTips;
 class ExpeditionBuildData;
 class ExpeditionBuildMgr;
 class IHeroCastItem;
@@ -89,6 +91,9 @@ class BuildBaseMgr : public engine::Component {
   bool canUseSkill = false;
   std::optional<engine::Vec3> arrowTarget;
   bool colliderEnabled = true;
+  // The building's view (picture, hit reaction, effects) and its HUD panel.
+  BuildModeMgr* m_ModeMgr = nullptr;
+  UIExpeditionInfoTips* m_BuildInfoTips = nullptr;
 
   // Occupy clock of a marked building on a hold-the-buildings level, and
   // what its HUD shows of it.
@@ -145,6 +150,8 @@ class BuildBaseMgr : public engine::Component {
   float GrowthInterval() const;
 
   void InitConfig(bool isstart);
+  // Adds the view and the HUD panel and shows the starting picture.
+  void InitMode();
   void UpdateFightingCapability() {}
 
   // Damage and capture.

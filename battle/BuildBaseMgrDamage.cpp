@@ -7,6 +7,7 @@
 #include "battle/BuffResultMgr.h"
 #include "battle/BuildBaseMgr.h"
 #include "battle/BuildHeroMgr.h"
+#include "battle/BuildModeMgr.h"
 #include "battle/ExpeditionBuildMgr.h"
 #include "battle/IHeroCastItem.h"
 #include "battle/OccupyClockMgr.h"
@@ -69,20 +70,24 @@ void BuildBaseMgr::ResetBuildInfo(BuildBelong bl, float power, int level) {
   startLevel = level;
   SoldierNum = SoldiersFor(power);
   if (bl == BuildBelong::Player && buffMgr) buffMgr->ResettingBuff();
+  if (m_ModeMgr) m_ModeMgr->悲歌(false);
 }
 
 void BuildBaseMgr::StopUpgrade() {
   if (buildingIe.IsValid()) StopRoutine(buildingIe);
   buildingIe.Reset();
   isUpGrade = false;
+  if (m_ModeMgr) m_ModeMgr->OnShowBuilding(false);
 }
 
 Routine BuildBaseMgr::OnGetAttack() {
   ++attackLooks_;
   attackLook = true;
+  if (m_ModeMgr) m_ModeMgr->OnApplyDamage(true);
   co_await engine::WaitGameSeconds(1);
   // Overlapping hits each switch the look off one second after their own hit.
   attackLook = false;
+  if (m_ModeMgr) m_ModeMgr->OnApplyDamage(false);
 }
 
 void BuildBaseMgr::Capture(BuildBelong bType, const std::function<void()>& act) {
@@ -97,8 +102,10 @@ void BuildBaseMgr::Capture(BuildBelong bType, const std::function<void()>& act) 
   OnShowSeclectEffect(false);
   if (isFinalityBuild && m_OccupyClockMgr) m_OccupyClockMgr->OnStartCoroutine();
   InitTurret();
+  if (m_ModeMgr) m_ModeMgr->OnSetBuildRenderer(m_Type, m_Kind, startLevel, true);
   StopUpgrade();
   attackLook = false;
+  if (m_ModeMgr) m_ModeMgr->OnApplyDamage(false);
   if (auto* r = Registry()) r->OnCheckResult();
 }
 
@@ -173,8 +180,10 @@ void BuildBaseMgr::OnSkillDamage(float hurt, bool isCanDefeat, const std::functi
       StopAI();
       ResetBuildInfo(BuildBelong::Neutrality, 1, 1);
       InitTurret();
+      if (m_ModeMgr) m_ModeMgr->OnSetBuildRenderer(m_Type, m_Kind, startLevel, false);
       StopUpgrade();
       attackLook = false;
+      if (m_ModeMgr) m_ModeMgr->OnApplyDamage(false);
     } else {
       ResetBuildInfo(m_Type, 1, startLevel);
     }

@@ -5,6 +5,7 @@
 
 #include "battle/BuildBaseMgr.h"
 #include "battle/BuildHeroMgr.h"
+#include "battle/BuildModeMgr.h"
 #include "battle/DispatchCommand.h"
 #include "battle/ExpeditionBuildData.h"
 #include "battle/ExpeditionBuildMgr.h"
@@ -60,13 +61,23 @@ void BuildBaseMgr::OnUpGradeLevel() {
   buildingIe = StartRoutine(OnBuilding(false));
 }
 
-Routine BuildBaseMgr::OnBuilding(bool) {
+Routine BuildBaseMgr::OnBuilding(bool isShowBlessingEffect) {
+  if (auto* r = Registry(); r && r->playSound) r->playSound("expedition_build");
   isUpGrade = true;
+  if (m_ModeMgr) {
+    m_ModeMgr->OnShowBuilding(true);
+    if (isShowBlessingEffect) m_ModeMgr->OnShowBlessingEffect(true);
+  }
   float wait = upgradeTime;
   co_await engine::WaitGameSeconds(wait);
   isUpGrade = false;
   InitConfig(false);
+  if (m_ModeMgr) m_ModeMgr->OnSetBuildRenderer(m_Type, m_Kind, startLevel, false);
   InitTurret();
+  if (m_ModeMgr) {
+    m_ModeMgr->OnShowUpGradeEffect();
+    m_ModeMgr->OnShowBuilding(false);
+  }
   if (m_Type == BuildBelong::Player) {
     RaiseBuildTips("升到" + std::to_string(startLevel) + "级");
     co_await engine::WaitGameSeconds(0.5);

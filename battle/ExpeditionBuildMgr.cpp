@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "battle/BattleStats.h"
 #include "battle/BuildBaseMgr.h"
@@ -15,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "progression/HeroConfig.h"
 
 namespace siege::battle {
 
@@ -110,9 +112,11 @@ void ExpeditionBuildMgr::SetStartHeroes(BuildBelong side, HeroList heroes) {
       break;
     case BuildBelong::Enemy:
       enemyHeroes_ = std::move(heroes);
+      enemyHeroesSet_ = true;
       break;
     case BuildBelong::YellowEnemy:
       yellowHeroes_ = std::move(heroes);
+      yellowHeroesSet_ = true;
       break;
     default:
       engine::Log::Error("Heroes of a side that holds no heroes were ignored");
@@ -283,15 +287,46 @@ ISoldierPathFinding* ExpeditionBuildMgr::GetAttackSoldier(BuildBelong side, cons
 
 ISoldierPathFinding* ExpeditionBuildMgr::GetNearSoldier(BuildBelong side, engine::Vec3 position,
                                                         float r) const {
+  // Every tower asks ten times a second: the lists are walked in place, in
+  // the order GetAnotherEnemySoldiers gives, rather than copied.
+  BuildBelong order[3];
+  int sides = 0;
+  switch (side) {
+    case BuildBelong::Player:
+      order[sides++] = BuildBelong::Enemy;
+      order[sides++] = BuildBelong::YellowEnemy;
+      break;
+    case BuildBelong::Enemy:
+      order[sides++] = BuildBelong::Player;
+      order[sides++] = BuildBelong::YellowEnemy;
+      break;
+    case BuildBelong::Neutrality:
+      order[sides++] = BuildBelong::Enemy;
+      order[sides++] = BuildBelong::Player;
+      order[sides++] = BuildBelong::YellowEnemy;
+      break;
+    case BuildBelong::YellowEnemy:
+      order[sides++] = BuildBelong::Enemy;
+      order[sides++] = BuildBelong::Player;
+      break;
+    default:
+      return nullptr;
+  }
   ISoldierPathFinding* best = nullptr;
   float bestDistance = 10000;
-  for (auto* u : GetAnotherEnemySoldiers(side)) {
-    engine::Vec3 p = u->GetPosition();
-    float dx = p.x - position.x, dz = p.z - position.z;
-    float d = std::sqrt(dx * dx + dz * dz);
-    if (d < bestDistance && d <= r && u->GetPower() > 0) {
-      best = u;
-      bestDistance = d;
+  for (int k = 0; k < sides; ++k) {
+    const auto* list = ListOf(order[k]);
+    if (!list) continue;
+    for (const auto& h : *list) {
+      auto* u = h.Get();
+      if (!u) continue;
+      engine::Vec3 p = u->GetPosition();
+      float dx = p.x - position.x, dz = p.z - position.z;
+      float d = std::sqrt(dx * dx + dz * dz);
+      if (d < bestDistance && d <= r && u->GetPower() > 0) {
+        best = u;
+        bestDistance = d;
+      }
     }
   }
   return best;
@@ -300,16 +335,25 @@ ISoldierPathFinding* ExpeditionBuildMgr::GetNearSoldier(BuildBelong side, engine
 int ExpeditionBuildMgr::OnGetSoldierNum(BuildBelong side) const {
   const auto* list = ListOf(side);
   if (!list) return 0;
-  int total = static_cast<int>(GetSoldiersByBelong(side).size());
-  for (auto* b : OnGetBuildsByType(side, false)) total += b->SoldierNum;
+  // Counted in place, as GetSoldiersByBelong and OnGetBuildsByType would list them.
+  int total = 0;
+  for (const auto& h : *list)
+    if (h) ++total;
+  for (auto* b : m_BuildList)
+    if (b->m_Kind != BuildKind::EmptyPoint && b->m_Type == side) total += b->SoldierNum;
   return total;
 }
 
 int ExpeditionBuildMgr::GetSoldierPowerByBuildBelong(BuildBelong side) const {
-  if (!ListOf(side)) return 0;
+  const auto* list = ListOf(side);
+  if (!list) return 0;
+  // Read every frame by the scene: summed in place, in the order of GetSoldiersByBelong
+  // then OnGetBuildsByType, so the total is the same to the last bit.
   double total = 0;
-  for (auto* u : GetSoldiersByBelong(side)) total += u->GetPower();
-  for (auto* b : OnGetBuildsByType(side, false)) total += b->GetPower(true);
+  for (const auto& h : *list)
+    if (auto* u = h.Get()) total += u->GetPower();
+  for (auto* b : m_BuildList)
+    if (b->m_Kind != BuildKind::EmptyPoint && b->m_Type == side) total += b->GetPower(true);
   return static_cast<int>(total);
 }
 
@@ -441,20 +485,45 @@ void ExpeditionBuildMgr::PlaceHeroes(BuildBelong side, const HeroList& heroes) {
     return static_cast<int>(a->GetBuildNear()) < static_cast<int>(b->GetBuildNear());
   });
   const std::size_t count = builds.size();
+  placingHeroes_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{placingHeroes_};
   for (std::size_t i = 0; i < heroes.size(); ++i) {
-    BuildBaseMgr* build = builds[i % count];
-    auto hero = heroes[i];
-    if (hero.maxHp <= 0) hero.FullOfHp(Stats().SoldierPower(BuildKind::LowBarracks, side, section_));
-    hero.currentHp = hero.maxHp;
-    build->SetHeroToBuild(hero, false, nullptr);
+    // Full health for the building it enters, whatever the record carried.
+    builds[i % count]->SetHeroToBuild(heroes[i], true, nullptr);
   }
+}
+
+ExpeditionBuildMgr::HeroList ExpeditionBuildMgr::RecordHeroes(BuildBelong side) const {
+  HeroList out;
+  if (!section_) return out;
+  for (const auto& entry : section_->EnemyHeros) {
+    if (entry.BuildBelong != side) continue;
+    std::optional<progression::Hero::HeroPropertyData> hero;
+    try {
+      hero = progression::HeroConfig::GetHeroPropertyData(entry.HeroId, entry.HeroLevel, false);
+    } catch (const std::exception& e) {
+      engine::Log::Error("No hero stats for enemy hero " + std::to_string(entry.HeroId) + ": " + e.what());
+      continue;
+    }
+    if (!hero) {
+      engine::Log::Error("No hero stats for enemy hero " + std::to_string(entry.HeroId));
+      continue;
+    }
+    out.push_back(*hero);
+  }
+  return out;
 }
 
 engine::Routine ExpeditionBuildMgr::PlaceHeroesAfterStart() {
   co_await engine::WaitGameSeconds(0.5);
-  PlaceHeroes(BuildBelong::Enemy, enemyHeroes_);
+  PlaceHeroes(BuildBelong::Enemy, enemyHeroesSet_ ? enemyHeroes_ : RecordHeroes(BuildBelong::Enemy));
   PlaceHeroes(BuildBelong::Player, playerHeroes_);
-  if (sectionType_ == SectionType::PVPVP) PlaceHeroes(BuildBelong::YellowEnemy, yellowHeroes_);
+  if (sectionType_ == SectionType::PVPVP)
+    PlaceHeroes(BuildBelong::YellowEnemy,
+                yellowHeroesSet_ ? yellowHeroes_ : RecordHeroes(BuildBelong::YellowEnemy));
 }
 
 }  // namespace siege::battle

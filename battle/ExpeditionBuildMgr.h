@@ -55,9 +55,12 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   void SetStats(const IBuildingStats* stats) { stats_ = stats; }
   const IBuildingStats& Stats() const;
   // Heroes to place 0.5 s after the start: the player's line-up (from the
-  // hero bar) and each computer side's (from the level record's enemy heroes).
+  // hero bar). A computer side not set here gets the level record's heroes.
   void SetStartHeroes(BuildBelong side, HeroList heroes);
-  // Called with every hero that dies in a building (the hero panel listens).
+  // The level record's heroes of a computer side, as the hero tables make them.
+  HeroList RecordHeroes(BuildBelong side) const;
+  // Called with every hero that dies, in a building or on the lanes (the hero
+  // panel listens).
   std::function<void(BuildBelong, const progression::Hero::HeroPropertyData&)> onHeroDead;
 
   // Whether a dragged skill or hero card may land on a building of buildSide;
@@ -68,6 +71,9 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   // levels that run the building AI (any level but main levels 1 and 2).
   std::function<void(BuildBaseMgr&)> attachAI;
   bool RunsBuildingAI() const;
+  // The AI loop of a computer building that has no AI component (main levels
+  // 1 and 2); without it such buildings stay idle.
+  std::function<engine::Routine(BuildBaseMgr&)> plainAILoop;
 
   // Whether a hero is female (its death sound); the hero table when not set.
   std::function<bool(int heroId)> isFemaleHero;
@@ -137,6 +143,9 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
 
   // The hero placement of the start, also usable on its own.
   void PlaceHeroes(BuildBelong side, const HeroList& heroes);
+  // While PlaceHeroes puts heroes in: a hero entering a building then was
+  // placed, not marched in or revived.
+  bool IsPlacingHeroes() const { return placingHeroes_; }
 
  private:
   using UnitList = std::vector<engine::Handle<ISoldierPathFinding>>;
@@ -159,7 +168,9 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   int levelId_ = 0;
   const IBuildingStats* stats_ = nullptr;
   HeroList playerHeroes_, enemyHeroes_, yellowHeroes_;
+  bool enemyHeroesSet_ = false, yellowHeroesSet_ = false;
   engine::Routine placement_;
+  bool placingHeroes_ = false;
   engine::Subscription buffSub_;
 };
 

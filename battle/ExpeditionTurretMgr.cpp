@@ -94,6 +94,7 @@ void ExpeditionTurretMgr::Shoot(SoldierPathFinding& unit) {
   bullet->LookAt(unit.pos());
   lastBullet = bullet;
   ++shots;
+  if (onShoot) onShoot(*this, unit);
 }
 
 }  // namespace siege::battle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "battle/BattleTypes.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -23,6 +25,9 @@ class ExpeditionTurretMgr : public engine::Component {
   static constexpr const char* kBulletTemplate = "Map/TurretBullet";
   // A tower above the table's levels would otherwise shoot with no interval at all.
   static constexpr float kMinInterval = 0.1f;
+  // Told of every arrow shot (the tower's firing, the target); tests and
+  // tools watch the firing through it.
+  static inline std::function<void(const ExpeditionTurretMgr&, const SoldierPathFinding&)> onShoot;
 
   // What arming gives a tower of level L, soldier power P and tower bonus.
   struct Arming {

@@ -1,7 +1,8 @@
 #include "battle/PathSelectionMgr.h"
 
+#include <charconv>
 #include <cstdio>
-#include <sstream>
+#include <string_view>
 
 #include "battle/BuildBaseMgr.h"
 #include "battle/BuildHeroMgr.h"
@@ -38,23 +39,36 @@ const engine::BezierPath* LaneTo(const BuildBaseMgr* from, const BuildBaseMgr* t
 }  // namespace
 
 void PathSelectionMgr::OnSetDistance() {
-  dict.clear();
-  S.clear();
-  mid.clear();
   const int n = static_cast<int>(list.size());
+  // The AI asks for routes many times a second: rows and strings keep their storage.
+  dict.erase(dict.lower_bound(n), dict.end());
+  S.assign(static_cast<std::size_t>(n), 0);
+  mid.resize(static_cast<std::size_t>(n));
+  for (auto& m : mid) m.clear();
+  numbers_.clear();
+  for (auto* b : list) numbers_.push_back(b->No());
   for (int i = 0; i < n; ++i) {
-    std::vector<float> row(n, kNoLane);
-    for (int j = 0; j < n; ++j) {
-      if (list[j]->No() == list[i]->No()) continue;
-      if (const auto* lane = LaneTo(list[i], list[j])) row[j] = lane->Length() + kLaneExtra;
+    std::vector<float>& row = dict[i];
+    row.assign(static_cast<std::size_t>(n), kNoLane);
+    // A node's lane to j is its first neighbour numbered like j (as LaneTo finds it).
+    found_.assign(static_cast<std::size_t>(n), 0);
+    for (const auto& info : list[static_cast<std::size_t>(i)]->m_NearbyBuild) {
+      if (!info.m_Pos) continue;
+      const int no = info.m_Pos->No();
+      for (int j = 0; j < n; ++j) {
+        const auto uj = static_cast<std::size_t>(j);
+        if (found_[uj] || numbers_[uj] != no || numbers_[uj] == numbers_[static_cast<std::size_t>(i)])
+          continue;
+        found_[uj] = 1;
+        if (info.m_Path) row[uj] = info.m_Path->Length() + kLaneExtra;
+      }
     }
-    dict[i] = std::move(row);
-    S.push_back(0);
-    mid.emplace_back();
   }
 }
 
 bool PathSelectionMgr::IsContain(int i) const {
+  // S[k] is 0 or k, so only S[i] can name i (for i >= 1, the only ones asked).
+  if (i >= 1) return static_cast<std::size_t>(i) < S.size() && S[static_cast<std::size_t>(i)] == i;
   for (std::size_t k = 1; k < S.size(); ++k)
     if (S[k] == i) return true;
   return false;
@@ -81,7 +95,14 @@ void PathSelectionMgr::ShortestPathByDijkstra() {
       // Strict: a route found earlier wins against an equal one found later.
       if (best + rowKey[i] < row0[i]) {
         row0[i] = best + rowKey[i];
-        mid[i] = mid[key] + "-" + std::to_string(list[key]->No());
+        // Built in place (i is never key here), so the string keeps its storage.
+        std::string& via = mid[static_cast<std::size_t>(i)];
+        via.assign(mid[static_cast<std::size_t>(key)]);
+        via += '-';
+        char digits[16];
+        const auto written =
+            std::to_chars(digits, digits + sizeof digits, numbers_[static_cast<std::size_t>(key)]);
+        via.append(digits, written.ptr);
       }
     }
   }
@@ -116,11 +137,17 @@ bool PathSelectionMgr::SetBuildPos(BuildBelong _type, OperationType _opType, Bui
   if (mid[e].empty() && S[e] == 0) return false;
   route.push_back(_start);
   if (!mid[e].empty()) {
-    std::stringstream pieces(mid[e]);
-    std::string piece;
-    while (std::getline(pieces, piece, '-')) {
+    // "-3-5": the stops' numbers in order (split by hand: a string stream costs more than the search).
+    const std::string& stops = mid[static_cast<std::size_t>(e)];
+    for (std::size_t at = 0; at < stops.size();) {
+      std::size_t dash = stops.find('-', at);
+      if (dash == std::string::npos) dash = stops.size();
+      const std::string_view piece(stops.data() + at, dash - at);
+      at = dash + 1;
       if (piece.empty()) continue;
-      int no = std::stoi(piece);
+      int no = 0;
+      const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), no);
+      if (ec != std::errc() || end != piece.data() + piece.size()) no = std::stoi(std::string(piece));
       for (auto* b : list)
         if (b->No() == no) {
           route.push_back(b);

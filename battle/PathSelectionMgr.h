@@ -71,6 +71,9 @@ class PathSelectionMgr : public engine::Component {
 
   IDispatchSink* sink_ = nullptr;
   int teamCounter_ = 0;
+  // Scratch of OnSetDistance: the nodes' numbers, and which lanes a row has.
+  std::vector<int> numbers_;
+  std::vector<unsigned char> found_;
 };
 
 }  // namespace siege::battle

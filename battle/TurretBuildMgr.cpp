@@ -19,6 +19,11 @@ void TurretBuildMgr::Start() {
   InitTurret();
 }
 
+void TurretBuildMgr::OnCompletedGame(bool) {
+  if (m_Type != BuildBelong::Player && m_Type != BuildBelong::Neutrality) StopAI();
+  colliderEnabled = false;
+}
+
 void TurretBuildMgr::InitTurret() {
   ++turretSetups;
   ExpeditionTurretMgr::InitTurret(*this, m_TurretAttackPos);

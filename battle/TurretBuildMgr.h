@@ -17,6 +17,9 @@ class TurretBuildMgr : public BuildBaseMgr {
   // level or owner.
   void Start() override;
   void InitTurret() override;
+  // A tower keeps its routines, firing included, after the battle: only the
+  // computer side's AI stops and the collider goes off.
+  void OnCompletedGame(bool isWin) override;
 };
 
 }  // namespace siege::battle

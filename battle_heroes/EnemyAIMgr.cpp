@@ -54,6 +54,7 @@ void EnemyAIMgr::Install(ExpeditionBuildMgr& registry) {
   registry.attachAI = [](BuildBaseMgr& build) {
     if (!build.GetComponent<EnemyAIMgr>()) build.GetGameObject()->AddComponent<EnemyAIMgr>();
   };
+  registry.plainAILoop = [](BuildBaseMgr& build) { return PlainLoop(build); };
 }
 
 AIAction EnemyAIMgr::PickAction(const std::vector<float>& cumulative, float r) {
@@ -94,11 +95,13 @@ void EnemyAIMgr::OnDestroy() {
   }
 }
 
-float EnemyAIMgr::Draw() const {
+float EnemyAIMgr::DrawValue() {
   if (auto* random = engine::Services::Current().random) return random->Value();
   static engine::Random fallback;
   return fallback.Value();
 }
+
+float EnemyAIMgr::Draw() const { return DrawValue(); }
 
 int EnemyAIMgr::AILevel() const {
   if (!sectionData || !m_buildBase) return 0;
@@ -231,15 +234,38 @@ engine::Routine EnemyAIMgr::CreateLoop(BuildBaseMgr& build) {
   return Loop(cycle);
 }
 
-bool EnemyAIMgr::Attack(BuildBelong side) {
+BuildBaseMgr* EnemyAIMgr::Attack(BuildBaseMgr& build, BuildBelong side) {
   auto* paths = battle::PathSelectionMgr::Instance;
-  if (!paths) return false;
-  BuildBaseMgr* target = paths->OnEnemyAttackAI(side, m_buildBase);
-  if (!target) return false;
-  if (!DispatchCommand::Send(*m_buildBase, *target, m_buildBase->m_Type, OperationType::Attack)) return false;
-  attackSide_ = side;
-  attackTarget_ = target;
-  return true;
+  if (!paths) return nullptr;
+  BuildBaseMgr* target = paths->OnEnemyAttackAI(side, &build);
+  if (!target) return nullptr;
+  if (!DispatchCommand::Send(build, *target, build.m_Type, OperationType::Attack)) return nullptr;
+  return target;
+}
+
+template <class SideFn>
+BuildBaseMgr* EnemyAIMgr::Act(BuildBaseMgr& build, AIAction action, SideFn sideToAttack) {
+  switch (action) {
+    case AIAction::AttackSide:
+      return Attack(build, sideToAttack());
+    case AIAction::AttackNeutral:
+      return Attack(build, BuildBelong::Neutrality);
+    case AIAction::Upgrade:
+      // A computer building takes its new level's stats at once.
+      if (DispatchCommand::Upgrade(build)) {
+        build.InitConfig(false);
+        build.InitTurret();
+      }
+      return nullptr;
+    case AIAction::Move:
+      if (auto* paths = battle::PathSelectionMgr::Instance)
+        if (BuildBaseMgr* target = paths->OnEnemyMoveAI(&build))
+          DispatchCommand::Send(build, *target, build.m_Type, OperationType::Move);
+      return nullptr;
+    case AIAction::None:
+      break;
+  }
+  return nullptr;
 }
 
 void EnemyAIMgr::RunCycle(float r) {
@@ -254,27 +280,33 @@ void EnemyAIMgr::RunCycle(float r) {
   }
   if (!build.IsCanDispatch()) return;
   lastAction = PickAction(aiActionPro, r);
-  switch (lastAction) {
-    case AIAction::AttackSide:
-      Attack(GetAttackTargetBelong());
-      break;
-    case AIAction::AttackNeutral:
-      Attack(BuildBelong::Neutrality);
-      break;
-    case AIAction::Upgrade:
-      // A computer building takes its new level's stats at once.
-      if (DispatchCommand::Upgrade(build)) {
-        build.InitConfig(false);
-        build.InitTurret();
-      }
-      break;
-    case AIAction::Move:
-      if (auto* paths = battle::PathSelectionMgr::Instance)
-        if (BuildBaseMgr* target = paths->OnEnemyMoveAI(&build))
-          DispatchCommand::Send(build, *target, build.m_Type, OperationType::Move);
-      break;
-    case AIAction::None:
-      break;
+  BuildBelong side = BuildBelong::Neutrality;
+  attackTarget_ = Act(build, lastAction, [&] { return side = GetAttackTargetBelong(); });
+  if (attackTarget_) attackSide_ = side;
+}
+
+engine::Routine EnemyAIMgr::PlainLoop(BuildBaseMgr& build) {
+  const battle::SectionData* section = build.m_cfg_section;
+  if (!section)
+    if (auto* r = ExpeditionBuildMgr::Instance) section = r->Section();
+  if (!section) co_return;
+  const float cycleSeconds = section->GetEnemyAIData(EntrySide(build.m_Type)).AIaction_rate;
+  if (!(cycleSeconds > 0)) {
+    engine::Log::Error(
+        "Building AI of " + Where(&build) +
+        ": the level record has no AIaction_rate above 0 for its side; the building stays idle");
+    co_return;
+  }
+  co_await engine::WaitGameSeconds(1.0 + DrawValue());
+  // The collider goes off only when the battle is over.
+  while (build.colliderEnabled) {
+    const float r = DrawValue();
+    if (ExpeditionBuildMgr::IsHaveAIBuildBelong(build.m_Type) && build.IsCanDispatch()) {
+      const auto weights =
+          battle::AIData::GetCumulative(section->GetEnemyAIData(EntrySide(build.m_Type)).AIaction_pro);
+      Act(build, PickAction(weights, r), [] { return BuildBelong::Player; });
+    }
+    co_await engine::WaitGameSeconds(cycleSeconds);
   }
 }
 
@@ -303,7 +335,9 @@ engine::Routine EnemyAIMgr::Loop(float cycleSeconds) {
           co_await engine::WaitGameSeconds(wait);
           if (isGameOver) co_return;
           if (m_buildBase->m_Type == side) break;
-          DispatchCommand::Send(*m_buildBase, *target, m_buildBase->m_Type, OperationType::Attack);
+          // A repeat asks no dispatch check: its last soldier, or its hero alone, goes too.
+          if (auto* paths = battle::PathSelectionMgr::Instance)
+            paths->SetBuildPos(m_buildBase->m_Type, OperationType::Attack, m_buildBase, target, true);
         }
         attackTarget_ = nullptr;
       }

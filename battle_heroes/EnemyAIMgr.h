@@ -48,6 +48,10 @@ class EnemyAIMgr : public battle::IBuildingAI {
   void OnDestroy() override;
 
   engine::Routine CreateLoop(battle::BuildBaseMgr& build) override;
+  // The loop of a computer building that has no AI component (main levels 1
+  // and 2): the level's weights every cycle, no checks, and no repeated
+  // attacks; its side-attack band goes for the player.
+  static engine::Routine PlainLoop(battle::BuildBaseMgr& build);
 
   // The building's weights.
   void ResetEnemyAIInfo();
@@ -78,7 +82,12 @@ class EnemyAIMgr : public battle::IBuildingAI {
  private:
   engine::Routine Loop(float cycleSeconds);
   void RunCycle(float r);
-  bool Attack(BuildBelong side);
+  // Carries out the action the draw picked; the attacked building, if any.
+  // sideToAttack is asked only when the action attacks a side.
+  template <class SideFn>
+  static battle::BuildBaseMgr* Act(battle::BuildBaseMgr& build, AIAction action, SideFn sideToAttack);
+  static battle::BuildBaseMgr* Attack(battle::BuildBaseMgr& build, BuildBelong side);
+  static float DrawValue();
   // The table's weights of the building's AI level, nullptr (logged) when the
   // tables lack them.
   const std::vector<float>* Weights(battle::EnemyAIBehavior behavior) const;

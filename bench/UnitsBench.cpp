@@ -50,7 +50,6 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 #endif
 
-
 namespace {
 
 using namespace siege;
@@ -110,6 +109,7 @@ class Battle {
       if (auto* tower = dynamic_cast<battle::TurretBuildMgr*>(b)) {
         auto* turret = battle::ExpeditionTurretMgr::InitTurret(*tower, tower->m_TurretAttackPos);
         if (!arrows) turret->CloseTurretAttack();
+        turrets_.push_back(turret);
       }
     if (units) TopUp();
   }
@@ -131,10 +131,16 @@ class Battle {
         auto op = end->m_Type == start->m_Type ? battle::OperationType::Move : battle::OperationType::Attack;
         if (paths_->SetBuildPos(start->m_Type, op, start, end, true)) break;
       }
-      // Ten waves of three leave over 3 s.
-      for (int frame = 0; frame < 200; ++frame) {
+      // Waves of three leave 0.3 s apart: run until the last one is out (a
+      // second without a new unit), so measured frames see no dispatch and,
+      // every unit slowed, no arrival.
+      int last = -1;
+      for (int frame = 0, still = 0; frame < 200 || (still < 60 && frame < 3000); ++frame) {
         engine_.RunFrames(1);
         Slow();
+        const int now = Marching();
+        still = now == last ? still + 1 : 0;
+        last = now;
       }
     }
   }
@@ -152,6 +158,13 @@ class Battle {
     return n;
   }
 
+  // Arrows shot so far by the map's towers.
+  long long Shots() const {
+    long long n = 0;
+    for (auto* t : turrets_) n += t->shots;
+    return n;
+  }
+
   engine::Engine& Engine() { return engine_; }
   battle::UnitDispatchSink& Sink() { return *sink_; }
   battle::BattleMap& Map() { return *map_; }
@@ -166,11 +179,12 @@ class Battle {
   battle::PathSelectionMgr* paths_ = nullptr;
   battle::UnitDispatchSink* sink_ = nullptr;
   battle::BattleMap* map_ = nullptr;
+  std::vector<battle::ExpeditionTurretMgr*> turrets_;
 };
 
 void RunFrames(benchmark::State& state, bool arrows, bool withUnits = true) {
   Battle battle(arrows, withUnits);
-  long long frames = 0, units = 0;
+  long long frames = 0, units = 0, shots = 0;
   gAllocations = 0;
   for (auto _ : state) {
     if (withUnits && battle.Marching() < 450) {
@@ -179,12 +193,16 @@ void RunFrames(benchmark::State& state, bool arrows, bool withUnits = true) {
       state.ResumeTiming();
     }
     units += battle.Marching();
+    const long long shotsBefore = battle.Shots();
     gCounting = true;
     battle.Engine().Frame(1.0 / 60.0);
     gCounting = false;
+    shots += battle.Shots() - shotsBefore;
     ++frames;
   }
   state.counters["units"] = static_cast<double>(units) / static_cast<double>(frames);
+  // The towers' target polls run every 0.1 s whether or not a unit is in range.
+  state.counters["shots_per_frame"] = static_cast<double>(shots) / static_cast<double>(frames);
   state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load()) / static_cast<double>(frames);
 }
 

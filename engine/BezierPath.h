@@ -54,9 +54,18 @@ class BezierPath {
   void Locate(double distance, std::size_t& segment, double& t) const;
   double DistanceAt(std::size_t segment, double t) const;
 
+  // A remembered answer of PointAtDistance; NaN marks an empty slot.
+  struct Recent {
+    float distance;
+    Vec3 point;
+  };
+
   std::vector<Vec3> control_;
   std::vector<Segment> segments_;
   double totalLength_ = 0;
+  // Answers of PointAtDistance by distance (direct mapped). A pure function's
+  // results, so a copy of the path may share them.
+  mutable std::vector<Recent> recent_;
 };
 
 }  // namespace siege::engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,13 @@ class Canvas2D {
   virtual void DrawText(std::string_view text, const TextStyle& style, const RectF& box,
                         const DrawParams& params = {}) = 0;
   virtual Vec2 MeasureText(std::string_view text, const TextStyle& style) = 0;
+  // Draws what paint draws, keeping the picture under key: a back-end may
+  // paint it once off-screen and then only copy it until key or the window
+  // size changes. For an opaque picture that does not change (the ground).
+  virtual void DrawStaticLayer(std::string_view key, const std::function<void(Canvas2D&)>& paint) {
+    (void)key;
+    paint(*this);
+  }
   virtual void PushClip(const RectF& rect) = 0;
   virtual void PopClip() = 0;
 };

@@ -69,6 +69,9 @@ class Component : public Tracked, public RoutineOwner {
   bool enabledInWorld_ = false;
   bool started_ = false;
   bool destroying_ = false;
+  // Set when registered: the class has its own Update / LateUpdate to call.
+  bool hasUpdate_ = true;
+  bool hasLateUpdate_ = true;
 };
 
 }  // namespace siege::engine

@@ -12,6 +12,21 @@ namespace {
 
 Engine* g_current = nullptr;
 
+// Whether a component's class overrides Update / LateUpdate. Most components
+// (transforms, colliders, data holders) do not, and calling the empty base
+// for each of them twice a frame is a good part of a battle's frame. g++'s
+// bound member function extension gives the function a virtual call would
+// reach; it is compared with what a plain Component reaches.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+using Callback = void (*)(Component*);
+bool Overrides(Component& c, void (Component::*fn)()) {
+  static Component plain;  // never attached: no engine, no routines
+  return reinterpret_cast<Callback>(c.*fn) != reinterpret_cast<Callback>(plain.*fn);
+}
+#pragma GCC diagnostic pop
+
 }  // namespace
 
 Engine::Engine() : previous_(g_current), previousServices_(Services::Current()) {
@@ -70,7 +85,8 @@ void Engine::Frame(double realDelta) {
   phase_ = FramePhase::Update;
   for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->enabledInWorld_ && !c->destroying_) Call(c, &Component::Update, "Update");
+    if (c && c->hasUpdate_ && c->started_ && c->enabledInWorld_ && !c->destroying_)
+      Call(c, &Component::Update, "Update");
   }
 
   phase_ = FramePhase::Routines;
@@ -79,7 +95,7 @@ void Engine::Frame(double realDelta) {
   phase_ = FramePhase::LateUpdate;
   for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->enabledInWorld_ && !c->destroying_)
+    if (c && c->hasLateUpdate_ && c->started_ && c->enabledInWorld_ && !c->destroying_)
       Call(c, &Component::LateUpdate, "LateUpdate");
   }
 
@@ -128,6 +144,8 @@ GameObject* Engine::GetRoot(int index) const {
 }
 
 void Engine::Register(Component* c) {
+  c->hasUpdate_ = Overrides(*c, &Component::Update);
+  c->hasLateUpdate_ = Overrides(*c, &Component::LateUpdate);
   c->registryIndex_ = components_.size();
   components_.push_back(c);
 }
@@ -244,6 +262,7 @@ void Engine::DestroyNow(Component* c) {
   if (it == list.end()) return;
   std::unique_ptr<Component> doomed = std::move(*it);
   list.erase(it);
+  c->object_->ForgetLookups();
   doomed.reset();
 }
 

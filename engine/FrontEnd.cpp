@@ -31,6 +31,9 @@ void FrontEnd::PumpWindowEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) app_.Quit();
+    // The cached ground and stamps live in target textures, which these lose.
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+      renderer_->DropRenderTargets();
     input_.HandleSdlEvent(e, renderer_->Mapping());
   }
 }

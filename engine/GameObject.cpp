@@ -11,7 +11,9 @@ GameObject::~GameObject() {
   MarkDead();
   // Children and components go before the fields they may still read.
   children_.clear();
+  ForgetLookups();
   components_.clear();
+  ForgetLookups();
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -69,8 +71,15 @@ GameObject* GameObject::GetChild(int index) const {
 
 int GameObject::GetSiblingIndex() const {
   auto& list = Siblings();
+  // Building numbers are sibling indices read every frame: the last index is
+  // checked first, and the list is searched only after it changed.
+  const auto cached = static_cast<std::size_t>(siblingIndex_);
+  if (siblingIndex_ >= 0 && cached < list.size() && list[cached].get() == this) return siblingIndex_;
   for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == this) return static_cast<int>(i);
+    if (list[i].get() == this) {
+      siblingIndex_ = static_cast<int>(i);
+      return siblingIndex_;
+    }
   return -1;
 }
 
@@ -117,6 +126,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   c->SetScheduler(&engine_->Routines());
   c->destroying_ = destroying_;
   components_.push_back(std::move(component));
+  ForgetLookups();
   engine_->Register(c);
   engine_->Refresh(c);
   return c;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -58,9 +61,20 @@ class GameObject : public Tracked {
   }
   template <class T>
   T* GetComponent() const {
+    // Views ask their object for the same few types every frame, and a
+    // failing dynamic_cast walks the whole class tree: the last answers per
+    // type are kept until a component is added or removed.
+    for (const Lookup& l : lookups_)
+      if (l.type == &typeid(T)) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        found = t;
+        break;
+      }
+    lookups_[nextLookup_] = {&typeid(T), const_cast<std::remove_cv_t<T>*>(found)};
+    nextLookup_ = (nextLookup_ + 1) % lookups_.size();
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -111,12 +125,26 @@ class GameObject : public Tracked {
     for (auto& child : children_) child->CollectInChildren(out, includeInactive);
   }
 
+  struct Lookup {
+    const std::type_info* type = nullptr;
+    void* found = nullptr;  // the T* GetComponent<T> gives
+  };
+  // Called whenever components_ changes.
+  void ForgetLookups() const {
+    lookups_ = {};
+    nextLookup_ = 0;
+  }
+
   Engine* engine_;
   std::string name_;
   bool activeSelf_ = true;
   bool destroying_ = false;
   bool dontDestroyOnLoad_ = false;
   GameObject* parent_ = nullptr;
+  // Last known place among the siblings; checked before use, never trusted.
+  mutable int siblingIndex_ = -1;
+  mutable std::array<Lookup, 4> lookups_{};
+  mutable std::size_t nextLookup_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<GameObject>> children_;
 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -65,6 +66,8 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
 Renderer::Renderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer)
     : window_(window), surface_(surface), renderer_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   mapping_.SetWindowSize(w, h);
@@ -82,6 +85,7 @@ Renderer::Renderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* rende
 }
 
 Renderer::~Renderer() {
+  DropRenderTargets();
   sprites_.reset();
   texts_.reset();
   rasterizer_.reset();
@@ -100,6 +104,7 @@ void Renderer::BeginFrame(Color bars) {
     // Sizes changed: old labels and sprites would be drawn blurred.
     texts_->Clear();
     sprites_->Clear();
+    DropRenderTargets();
   }
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -111,6 +116,8 @@ void Renderer::BeginFrame(Color bars) {
 void Renderer::Present() {
   if (window_) SDL_RenderPresent(renderer_);
 }
+
+void Renderer::Flush() { SDL_RenderFlush(renderer_); }
 
 bool Renderer::SavePng(const std::filesystem::path& path) {
   SDL_Surface* shot = surface_;
@@ -160,16 +167,156 @@ void Renderer::PopClip() {
   ApplyClip();
 }
 
-void Renderer::Clear(Color color) {
+void Renderer::FillWindowRect(const RectF& windowRect, Color color) {
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  SDL_FRect r = ToSdl(mapping_.Viewport());
+  SDL_FRect r = ToSdl(windowRect);
+  // An opaque fill looks the same unblended, and the software renderer then
+  // fills rows instead of blending every pixel.
+  if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(renderer_, &r);
+  if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void Renderer::FillRect(const RectF& rect, Color color) {
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  SDL_FRect r = ToSdl(mapping_.ToWindow(rect));
-  SDL_RenderFillRectF(renderer_, &r);
+void Renderer::Clear(Color color) { FillWindowRect(mapping_.Viewport(), color); }
+
+void Renderer::FillRect(const RectF& rect, Color color) { FillWindowRect(mapping_.ToWindow(rect), color); }
+
+void Renderer::DropStamps() {
+  for (Stamp& s : stamps_)
+    if (s.texture) SDL_DestroyTexture(s.texture);
+  stamps_.clear();
+  stampIndex_.clear();
+  stampPixels_ = 0;
+}
+
+bool Renderer::DrawStamp(SDL_Texture* texture, uint64_t stampId, const SDL_Rect& dst, Color tint) {
+  constexpr size_t kMaxStamps = 4096, kMaxStampPixels = size_t(8) << 20;
+  const StampKey key{stampId, dst.w, dst.h,
+                     (uint32_t(tint.r) << 24) | (uint32_t(tint.g) << 16) | (uint32_t(tint.b) << 8) | tint.a};
+  auto found = stampIndex_.find(key);
+  if (found == stampIndex_.end()) {
+    // Seen once: drawn directly, so a size that changes every frame (a
+    // filling bar) costs no copies.
+    stamps_.push_front(Stamp{key, nullptr});
+    stampIndex_.emplace(key, stamps_.begin());
+    while (stamps_.size() > kMaxStamps || (stamps_.size() > 1 && stampPixels_ > kMaxStampPixels)) {
+      Stamp& old = stamps_.back();
+      if (old.texture) {
+        stampPixels_ -= size_t(old.key.width) * size_t(old.key.height);
+        SDL_DestroyTexture(old.texture);
+      }
+      stampIndex_.erase(old.key);
+      stamps_.pop_back();
+    }
+    return false;
+  }
+  stamps_.splice(stamps_.begin(), stamps_, found->second);
+  Stamp& stamp = *found->second;
+  if (!stamp.texture) {
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+    if (!made) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, made) != 0) {
+      SDL_DestroyTexture(made);
+      return false;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // Copied, not blended: the stamp holds the scaled, tinted picture with its alpha.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_Rect whole{0, 0, dst.w, dst.h};
+    SDL_RenderCopy(renderer_, texture, nullptr, &whole);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    ApplyClip();
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    stamp.texture = made;
+    stampPixels_ += size_t(dst.w) * size_t(dst.h);
+    ++stampsMade_;
+  }
+  SDL_RenderCopy(renderer_, stamp.texture, nullptr, &dst);
+  return true;
+}
+
+bool Renderer::IsOpaque(const RectF& windowRect) {
+  SDL_Rect r{int(std::floor(windowRect.x)), int(std::floor(windowRect.y)), int(std::ceil(windowRect.w)),
+             int(std::ceil(windowRect.h))};
+  if (r.w <= 0 || r.h <= 0) return false;
+  std::vector<uint32_t> pixels(size_t(r.w) * size_t(r.h));
+  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, pixels.data(), r.w * 4) != 0)
+    return false;
+  // Blending over an opaque pixel can leave its alpha a step or two short of
+  // full; such a pixel is what drawing straight into the frame gives too.
+  return std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) >= 0xF0; });
+}
+
+void Renderer::DropRenderTargets() {
+  DropLayers();
+  DropStamps();
+}
+
+void Renderer::DropLayers() {
+  for (Layer& l : layers_)
+    if (l.texture) SDL_DestroyTexture(l.texture);
+  layers_.clear();
+}
+
+void Renderer::DrawStaticLayer(std::string_view key, const std::function<void(Canvas2D&)>& paint) {
+  constexpr size_t kMaxLayers = 4;
+  const int w = mapping_.WindowWidth(), h = mapping_.WindowHeight();
+  if (inLayer_ || w <= 0 || h <= 0) {
+    paint(*this);
+    return;
+  }
+  auto it = std::find_if(layers_.begin(), layers_.end(),
+                         [&](const Layer& l) { return l.key == key && l.width == w && l.height == h; });
+  if (it == layers_.end()) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!texture) {  // no render targets here: draw it every frame
+      paint(*this);
+      return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    std::vector<RectF> clips;
+    clips.swap(clips_);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, texture) != 0) {
+      clips.swap(clips_);
+      SDL_DestroyTexture(texture);
+      paint(*this);
+      return;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    ApplyClip();
+    inLayer_ = true;
+    paint(*this);
+    inLayer_ = false;
+    const bool opaque = IsOpaque(mapping_.Viewport());
+    SDL_SetRenderTarget(renderer_, previous);
+    clips.swap(clips_);
+    ApplyClip();
+    ++layerPaints_;
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    layers_.insert(layers_.begin(), Layer{std::string(key), texture, w, h, opaque});
+    while (layers_.size() > kMaxLayers) {
+      SDL_DestroyTexture(layers_.back().texture);
+      layers_.pop_back();
+    }
+    it = layers_.begin();
+  } else if (it != layers_.begin()) {
+    std::rotate(layers_.begin(), it, it + 1);
+    it = layers_.begin();
+  }
+  RectF v = mapping_.Viewport();
+  SDL_Rect r{int(std::floor(v.x)), int(std::floor(v.y)), int(std::ceil(v.w)), int(std::ceil(v.h))};
+  SDL_SetTextureColorMod(it->texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(it->texture, 255);
+  SDL_RenderCopy(renderer_, it->texture, &r, &r);
 }
 
 void Renderer::FillRoundedRect(const RectF& rect, float radius, Color color) {
@@ -185,7 +332,7 @@ void Renderer::FillRoundedRect(const RectF& rect, float radius, Color color) {
                                       });
   DrawParams p;
   p.tint = color;
-  DrawTextureQuad(e.texture, e.width, e.height, w, p);
+  DrawTextureQuad(e.texture, e.width, e.height, w, p, e.id);
 }
 
 void Renderer::FillCircle(Vec2 centre, float radius, Color color) {
@@ -197,7 +344,7 @@ void Renderer::FillCircle(Vec2 centre, float radius, Color color) {
   });
   DrawParams p;
   p.tint = color;
-  DrawTextureQuad(e.texture, e.width, e.height, w, p);
+  DrawTextureQuad(e.texture, e.width, e.height, w, p, e.id);
 }
 
 void Renderer::DrawRing(Vec2 centre, float radius, float thickness, Color color) {
@@ -212,7 +359,7 @@ void Renderer::DrawRing(Vec2 centre, float radius, float thickness, Color color)
                                       });
   DrawParams p;
   p.tint = color;
-  DrawTextureQuad(e.texture, e.width, e.height, w, p);
+  DrawTextureQuad(e.texture, e.width, e.height, w, p, e.id);
 }
 
 void Renderer::DrawLine(Vec2 a, Vec2 b, Color color, float width) {
@@ -221,6 +368,15 @@ void Renderer::DrawLine(Vec2 a, Vec2 b, Color color, float width) {
   float len = d.Length();
   if (len <= 0) return;
   float half = std::max(0.5f, width * mapping_.Scale() / 2);
+  if (d.x == 0 || d.y == 0) {
+    // Axis-aligned (a spear, a bar): a rectangle covers the same pixels, and
+    // filling it is far cheaper than two triangles in the software renderer.
+    float x0 = std::min(wa.x, wb.x), y0 = std::min(wa.y, wb.y);
+    RectF r = d.x == 0 ? RectF{x0 - half, y0, 2 * half, std::fabs(d.y)}
+                       : RectF{x0, y0 - half, std::fabs(d.x), 2 * half};
+    FillWindowRect(r, color);
+    return;
+  }
   Vec2 n{-d.y / len * half, d.x / len * half};
   SDL_Vertex v[4] = {Vertex(wa + n, color), Vertex(wb + n, color), Vertex(wb - n, color),
                      Vertex(wa - n, color)};
@@ -238,11 +394,9 @@ void Renderer::FillPolygon(const std::vector<Vec2>& points, Color color) {
   SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
 }
 
-void Renderer::DrawTextureQuad(SDL_Texture* texture, int texW, int texH, const RectF& wr,
-                               const DrawParams& p) {
+void Renderer::DrawTextureQuad(SDL_Texture* texture, int texW, int texH, const RectF& wr, const DrawParams& p,
+                               uint64_t stampId) {
   if (!texture || wr.w <= 0 || wr.h <= 0) return;
-  SDL_SetTextureColorMod(texture, p.tint.r, p.tint.g, p.tint.b);
-  SDL_SetTextureAlphaMod(texture, uint8_t(std::clamp(p.tint.a * p.alpha, 0.0f, 255.0f)));
   RectF src01 = p.source;
   SDL_Rect src{int(std::lround(src01.x * texW)), int(std::lround(src01.y * texH)),
                std::max(1, int(std::lround(src01.w * texW))), std::max(1, int(std::lround(src01.h * texH)))};
@@ -255,6 +409,17 @@ void Renderer::DrawTextureQuad(SDL_Texture* texture, int texW, int texH, const R
   if (p.scale.y < 0) scaled.y -= scaled.h;
   SDL_FRect dst = ToSdl(scaled);
   int flip = (p.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (p.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  const bool whole = src.x == 0 && src.y == 0 && src.w == texW && src.h == texH;
+  if (software_ && stampId != 0 && p.rotation == 0 && flip == 0 && whole) {
+    // The software renderer places a copy at truncated pixel positions.
+    SDL_Rect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    if (at.w <= 0 || at.h <= 0) return;
+    Color tint = p.tint.WithAlpha(uint8_t(std::clamp(p.tint.a * p.alpha, 0.0f, 255.0f)));
+    bool plain = at.w == texW && at.h == texH && tint == colors::White;
+    if (!plain && DrawStamp(texture, stampId, at, tint)) return;
+  }
+  SDL_SetTextureColorMod(texture, p.tint.r, p.tint.g, p.tint.b);
+  SDL_SetTextureAlphaMod(texture, uint8_t(std::clamp(p.tint.a * p.alpha, 0.0f, 255.0f)));
   if (p.rotation == 0 && flip == 0) {
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
   } else {
@@ -266,7 +431,7 @@ void Renderer::DrawTextureQuad(SDL_Texture* texture, int texW, int texH, const R
 void Renderer::DrawSprite(std::string_view name, const RectF& rect, const DrawParams& params) {
   RectF w = mapping_.ToWindow(rect);
   const auto& e = sprites_->Get(name, int(std::ceil(w.w)), int(std::ceil(w.h)), params.grey);
-  DrawTextureQuad(e.texture, e.width, e.height, w, params);
+  DrawTextureQuad(e.texture, e.width, e.height, w, params, e.id);
 }
 
 void Renderer::DrawText(std::string_view text, const TextStyle& style, const RectF& box,

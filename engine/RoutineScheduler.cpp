@@ -81,8 +81,10 @@ bool RoutineScheduler::IsDue(detail::RoutineState& root) {
 void RoutineScheduler::ResumeDue() {
   const std::size_t n = running_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    auto root = running_[i];  // a copy: Step may grow the list
-    if (IsDue(*root)) Step(root);
+    // The list holds the state while it is asked; a copy only to step it, as Step may grow the list.
+    if (!IsDue(*running_[i])) continue;
+    auto root = running_[i];
+    Step(root);
   }
   std::erase_if(running_, [](const auto& s) {
     if (s->status == detail::RoutineStatus::Running) return false;
@@ -93,9 +95,11 @@ void RoutineScheduler::ResumeDue() {
 
 void RoutineScheduler::ResumeEndOfFrame() {
   endPassed_ = FrameCount();
-  auto list = std::move(atEnd_);
+  // Swapped with a kept buffer: routines waiting again queue into the other
+  // one, and neither gives its storage back, so a warm frame allocates nothing.
+  endStep_.swap(atEnd_);
   atEnd_.clear();
-  for (auto& root : list) {
+  for (auto& root : endStep_) {
     root->queuedAtEnd = false;
     if (root->status != detail::RoutineStatus::Running || root->wait != detail::WaitKind::EndOfFrame)
       continue;
@@ -104,6 +108,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
     else
       QueueEndOfFrame(*root);
   }
+  endStep_.clear();
 }
 
 void RoutineScheduler::Step(const std::shared_ptr<detail::RoutineState>& root) {

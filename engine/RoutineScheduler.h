@@ -39,6 +39,7 @@ class RoutineScheduler {
   const FrameTime& time_;
   std::vector<std::shared_ptr<detail::RoutineState>> running_;
   std::vector<std::shared_ptr<detail::RoutineState>> atEnd_;
+  std::vector<std::shared_ptr<detail::RoutineState>> endStep_;  // the list being stepped
   int64_t endPassed_ = -1;  // last frame whose end-of-frame step has begun
 };
 

@@ -71,7 +71,7 @@ const SpriteAtlas::Entry& SpriteAtlas::Make(std::string key, int w, int h, bool 
     }
     SDL_UnlockSurface(surface);
   }
-  Entry entry{nullptr, w, h};
+  Entry entry{nullptr, w, h, ++lastId_};
   if (surface) {
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ class SpriteAtlas {
   struct Entry {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    uint64_t id = 0;  // never reused, so copies made from a texture can be keyed by it
   };
 
   SpriteAtlas(SDL_Renderer* renderer, const SpritePainters& painters = SpritePainters::Default(),
@@ -56,6 +58,7 @@ class SpriteAtlas {
   std::list<Node> lru_;
   std::unordered_map<std::string, std::list<Node>::iterator> map_;
   long paints_ = 0;
+  uint64_t lastId_ = 0;
 };
 
 }  // namespace siege::engine

@@ -6,6 +6,8 @@
 #include "battle/ExpeditionManager.h"
 #include "core/NumberDisplayUtils.h"
 #include "core/ValueControl.h"
+#include "economy/CurrencyDisplay.h"
+#include "economy/PlayerAssetsManager.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -87,23 +89,34 @@ void BuildTransition(engine::Engine&) {
   canvas->AddComponent<LoadingUI>()->TextContent = tip;
 }
 
+// A counter on the label that shows the balance from the first frame on.
+void AddCurrencyDisplay(engine::Text* label, engine::Image* icon, economy::Currency currency) {
+  label->text = core::NumberDisplayUtils::Short(
+      static_cast<int64_t>(economy::PlayerAssetsManager::Instance().GetFinancial(currency)));
+  auto* display = label->GetGameObject()->AddComponent<economy::CurrencyDisplay>();
+  display->text = label;
+  display->image = icon;
+  display->currencyId = currency;
+  display->autoUpdate = true;
+}
+
 void BuildHome(engine::Engine& engine) {
   EnsureExitApp(engine);
   GameObject* root = ShellUi::MakeCanvas("MergeMain");
-  auto* merge = root->AddComponent<MergeMain>();
+  root->AddComponent<MergeMain>();
   Backdrop(root, "bg_home");
 
-  // Currency bar.
+  // Currency bar: both counters follow the stored balances.
   ShellUi::AddImage(root, "TopPanel", "panel_dark", {20, 40, 1040, 130});
-  ShellUi::AddImage(root, "GoldIcon", "icon_gold", {50, 65, 80, 80});
-  engine::Text* gold =
-      ShellUi::AddText(root, "GoldText", core::NumberDisplayUtils::Short(merge->gold_number, false), 44,
-                       {145, 65, 260, 80}, TextAnchor::MiddleLeft);
+  engine::Image* goldIcon = ShellUi::AddImage(root, "GoldIcon", "icon_gold", {50, 65, 80, 80});
+  engine::Text* gold = ShellUi::AddText(root, "GoldText", "", 44, {145, 65, 260, 80}, TextAnchor::MiddleLeft);
   gold->bold = true;
-  ShellUi::AddImage(root, "DiamondIcon", "icon_diamond", {430, 65, 80, 80});
+  AddCurrencyDisplay(gold, goldIcon, economy::Currency::Gold);
+  engine::Image* diamondIcon = ShellUi::AddImage(root, "DiamondIcon", "icon_diamond", {430, 65, 80, 80});
   engine::Text* diamond =
-      ShellUi::AddText(root, "DiamondText", "0", 44, {525, 65, 260, 80}, TextAnchor::MiddleLeft);
+      ShellUi::AddText(root, "DiamondText", "", 44, {525, 65, 260, 80}, TextAnchor::MiddleLeft);
   diamond->bold = true;
+  AddCurrencyDisplay(diamond, diamondIcon, economy::Currency::Diamond);
   ShellUi::AddImage(root, "SettingsIcon", "icon_settings", {950, 65, 80, 80});
 
   ShellUi::AddImage(root, "ChapterRibbon", "ribbon", {190, 250, 700, 150});

@@ -7,10 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "arena/ArenaResultWiring.h"
 #include "battle/BattleEntry.h"
 #include "battle/BattleFeedback.h"
 #include "battle/BattleScenes.h"
 #include "battle/ExpeditionConfig.h"
+#include "battle/result/ResultScreenWiring.h"
 #include "battle_heroes/BattleHeroesWiring.h"
 #include "core/ValueControl.h"
 #include "engine/AssetLocator.h"
@@ -142,6 +144,8 @@ int RunSiege(const std::vector<std::string>& args) {
   shell::ShellScenes::Register(engine);
   battle::BattleScenes::Register(engine);
   battle_heroes::InstallIntoBattleScene();
+  battle::ResultScreenWiring::Install();
+  arena::InstallIntoResultScreen();
   engine.Scenes().LoadScene(shell::ShellScenes::kLoading);
 
   // Headless runs end after --frames, or after the script's last command.

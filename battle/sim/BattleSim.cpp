@@ -19,6 +19,7 @@
 #include "battle/PathSelectionMgr.h"
 #include "battle/sim/ReferenceBot.h"
 #include "battle/units/BaseSoldierPathFinding.h"
+#include "battle/units/HeroPathFindingMgr.h"
 #include "core/EventName.h"
 #include "core/ValueControl.h"
 #include "engine/AssetLocator.h"
@@ -51,10 +52,14 @@ struct SeamGuard {
   decltype(PathSelectionMgr::onDispatch) dispatch = PathSelectionMgr::onDispatch;
   decltype(ExpeditionSceneMgr::openResult) result = ExpeditionSceneMgr::openResult;
   decltype(BaseSoldierPathFinding::onArrive) arrive = BaseSoldierPathFinding::onArrive;
+  decltype(HeroPathFindingMgr::onMarch) heroMarch = HeroPathFindingMgr::onMarch;
+  decltype(HeroPathFindingMgr::onFall) heroFall = HeroPathFindingMgr::onFall;
   ~SeamGuard() {
     PathSelectionMgr::onDispatch = dispatch;
     ExpeditionSceneMgr::openResult = result;
     BaseSoldierPathFinding::onArrive = arrive;
+    HeroPathFindingMgr::onMarch = heroMarch;
+    HeroPathFindingMgr::onFall = heroFall;
     BattleEntry::ResetForTests();
     core::ValueControl::ResetForTests();
   }
@@ -182,16 +187,24 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
         if (!result) result = win;
       });
 
-  // A hero going into a building; which way it leaves is not told by the bus.
+  // A hero going into a building: placed at the start, or garrisoned.
+  auto heroLine = [&](const char* state, int hero, const BuildBaseMgr* b) {
+    emit({{"t", now()},
+          {"event", "hero"},
+          {"state", state},
+          {"hero", hero},
+          {"building", b ? nlohmann::ordered_json(b->No()) : nlohmann::ordered_json()}});
+  };
   engine::Subscription onHero = world.Events().AddListener<int, BuildBaseMgr*>(
       core::EventName::OnSetHeroToBuild, [&](int hero, BuildBaseMgr* b) {
-        if (b)
-          emit({{"t", now()},
-                {"event", "hero"},
-                {"state", "garrisoned"},
-                {"hero", hero},
-                {"building", b->No()}});
+        auto* registry = ExpeditionBuildMgr::Instance;
+        if (b) heroLine(registry && registry->IsPlacingHeroes() ? "placed" : "garrisoned", hero, b);
       });
+  // Heroes on the lanes are not on the bus: they tell the simulator themselves.
+  HeroPathFindingMgr::onMarch = [&](HeroPathFindingMgr& h) {
+    heroLine("marching", h.HeroId(), h.m_Start.Get());
+  };
+  HeroPathFindingMgr::onFall = [&](HeroPathFindingMgr& h) { heroLine("dead", h.HeroId(), h.m_Target.Get()); };
 
   BattleScenes::Register(world);
   world.Scenes().Register(ExpeditionSceneMgr::kHomeScene, [](engine::Engine& e) { e.CreateObject("Home"); });
@@ -205,8 +218,12 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
 
   // Sides and levels seen last frame: a change is a capture or an upgrade.
   std::map<BuildBaseMgr*, std::pair<BuildBelong, int>> seen;
+  // A map's buildings stay for its battle; listing them every frame is not free.
+  const BattleMap* listedMap = nullptr;
+  std::vector<BuildBaseMgr*> builds;
   size_t nextCommand = 0;
   double nextBotTurn = 0;
+  ReferenceBot bot;
   constexpr double kStep = 1.0 / 60.0;
   // A frame cap in real time guards against a battle that never starts.
   const long maxFrames = static_cast<long>((options.maxSeconds + 600) * 60 * 4);
@@ -215,7 +232,11 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
     auto* scene = ExpeditionSceneMgr::Instance;
     auto* registry = ExpeditionBuildMgr::Instance;
     if (scene && scene->map) {
-      for (BuildBaseMgr* b : scene->map->Builds()) {
+      if (listedMap != scene->map) {
+        listedMap = scene->map;
+        builds = scene->map->Builds();
+      }
+      for (BuildBaseMgr* b : builds) {
         auto state = std::make_pair(b->OnGetType(), b->OnGetBuildLevel());
         auto [it, fresh] = seen.emplace(b, state);
         if (fresh) continue;
@@ -257,7 +278,7 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
       DispatchCommand::Release(*gathered.front(), gathered, *target);
     }
     if (options.bot && t >= nextBotTurn) {
-      ReferenceBot::Act(*registry);
+      bot.Act(*registry, t);
       nextBotTurn += ReferenceBot::kTurnSeconds;
     }
   }

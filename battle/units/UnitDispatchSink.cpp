@@ -3,15 +3,15 @@
 #include <string>
 
 #include "battle/BuildBaseMgr.h"
-#include "battle/BuildHeroMgr.h"
 #include "battle/ExpeditionBuildMgr.h"
 #include "battle/PathSelectionMgr.h"
 #include "battle/units/BattleObjectPool.h"
 #include "battle/units/CavalryPathFinding.h"
+#include "battle/units/HeroPathFindingMgr.h"
 #include "battle/units/LancerPathFinding.h"
 #include "core/EventName.h"
+#include "economy/PlayerAssetsManager.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 
 namespace siege::battle {
 
@@ -19,6 +19,18 @@ namespace {
 
 engine::GameObject* MakeUnitObject(engine::GameObject* parent) {
   return engine::Engine::Current().CreateObject("soldier", parent);
+}
+
+// A hero model template: the model under "Offset" and the effect children a
+// unit template carries.
+engine::GameObject* MakeHeroObject(engine::GameObject* parent, const std::string& templateName) {
+  auto& world = engine::Engine::Current();
+  engine::GameObject* hero = world.CreateObject("hero", parent);
+  engine::GameObject* offset = world.CreateObject("Offset", hero);
+  const auto slash = templateName.rfind('/');
+  world.CreateObject(slash == std::string::npos ? templateName : templateName.substr(slash + 1), offset);
+  for (const char* effect : {"Attack", "Speed", "魅惑特效", "shuilao"}) world.CreateObject(effect, hero);
+  return hero;
 }
 
 }  // namespace
@@ -61,19 +73,29 @@ void UnitDispatchSink::Warm(BuildBelong side, int count) {
   Pool().Warm(TemplateFor(side), count, MakeUnitObject);
 }
 
+std::string UnitDispatchSink::HeroTemplateFor(int heroId) {
+  if (auto mode = economy::PlayerAssetsManager::Instance().GetHeroMode(heroId); mode && !mode->empty())
+    return *mode;
+  return "Hero/Hero" + std::to_string(heroId);
+}
+
 void UnitDispatchSink::OnReleaseHero(const DispatchInfo& info,
                                      const progression::Hero::HeroPropertyData& hero) {
-  if (releaseHero) {
-    releaseHero(info, hero);
-    return;
-  }
-  // Nobody walks heroes in this battle: the hero is not lost, it stays home.
-  if (info.start) {
-    if (!info.start->m_BuildHero)
-      info.start->m_BuildHero = info.start->GetGameObject()->AddComponent<BuildHeroMgr>();
-    info.start->m_BuildHero->AddHero(hero);
-  }
-  engine::Log::Warning("No marching hero in this battle; the hero stays in its building");
+  if (!info.start) return;
+  BattleObjectPool& pool = Pool();
+  const std::string key = HeroTemplateFor(hero.HeroId);
+  engine::GameObject* object =
+      pool.Get(key, [&key](engine::GameObject* parent) { return MakeHeroObject(parent, key); });
+  object->SetName("hero" + std::to_string(hero.HeroId));
+  auto* unit = object->AddComponent<HeroPathFindingMgr>();
+  unit->modelScale = kHeroScale;
+  unit->SetContext(context_);
+  unit->SetPool(&pool, key);
+  unit->isEnd = isEnd;
+  unit->OnSetTargetPos(info.target, info.lanes, info.side, info.start, hero);
+  unit->TeamId = info.teamId;
+  // Not listed with the referee: towers and area skills leave heroes alone.
+  lastHero = unit;
 }
 
 void UnitDispatchSink::OnReleaseSoldier(const DispatchInfo& info, int, float xOffset) {

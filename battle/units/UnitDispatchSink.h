@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <string>
 
 #include "battle/IDispatchSink.h"
 #include "engine/Component.h"
@@ -10,18 +10,24 @@ namespace siege::battle {
 
 class BaseSoldierPathFinding;
 class BattleObjectPool;
+class HeroPathFindingMgr;
 class IMarchContext;
 
-// Turns the route search's releases into marching soldiers: an object of the
+// Turns the route search's releases into marching units: an object of the
 // side's unit template from the pool, a fresh infantry or cavalry component
-// on it, registered with the referee. It plugs itself into the battle's route
-// search when that exists.
+// on it, registered with the referee; a hero gets an object of its model
+// template and a marching-hero component, and the referee does not list it.
+// It plugs itself into the battle's route search when that exists.
 class UnitDispatchSink : public engine::Component, public IDispatchSink {
  public:
   static constexpr const char* kPlayerTemplate = "Map/SoldierPlayer";
   static constexpr const char* kEnemyTemplate = "Map/SoldierEnemy";
   static constexpr const char* kYellowEnemyTemplate = "Map/SoldierYellowEnemy";
   static const char* TemplateFor(BuildBelong side);
+  // The hero's model template ("Hero/..."), or one named after its id when
+  // the asset list has none.
+  static std::string HeroTemplateFor(int heroId);
+  static constexpr float kHeroScale = 1.7f;
 
   void Awake() override;
   void OnEnable() override;
@@ -36,10 +42,9 @@ class UnitDispatchSink : public engine::Component, public IDispatchSink {
   void OnReleaseHero(const DispatchInfo& info, const progression::Hero::HeroPropertyData& hero) override;
   void OnReleaseSoldier(const DispatchInfo& info, int index, float xOffset) override;
 
-  // The marching hero's set-up. Without one the hero stays in its building.
-  std::function<void(const DispatchInfo&, const progression::Hero::HeroPropertyData&)> releaseHero;
-  // The last soldier released, for whoever wants to follow it.
+  // The last soldier and hero released, for whoever wants to follow them.
   BaseSoldierPathFinding* lastSoldier = nullptr;
+  HeroPathFindingMgr* lastHero = nullptr;
   int releasedCount = 0;
   bool isEnd = false;
 

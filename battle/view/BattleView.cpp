@@ -2,20 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "battle/BattleMap.h"
 #include "battle/BuildBaseMgr.h"
+#include "battle/BuildModeMgr.h"
 #include "battle/ExpeditionBuildData.h"
 #include "battle/ExpeditionBuildMgr.h"
 #include "battle/ExpeditionSceneMgr.h"
 #include "battle/GameTimeScaleMgr.h"
+#include "battle/HeroHpUIMgr.h"
 #include "battle/ISoldierPathFinding.h"
 #include "battle/Lane.h"
 #include "battle/MissionTipsMgr.h"
 #include "battle/SectionData.h"
+#include "battle/UIBuildTipsMgr.h"
+#include "battle/UIExpeditionInfoTips.h"
+#include "battle/units/HeroPathFindingMgr.h"
 #include "battle/units/TurretBullet.h"
 #include "battle/view/BattlePick.h"
+#include "battle/view/BuildingOverlayView.h"
 #include "engine/Engine.h"
 #include "engine/FrontEnd.h"
 #include "engine/GameObject.h"
@@ -48,36 +55,6 @@ TextStyle Label(float size, Color color = engine::colors::White, TextAlign align
   return s;
 }
 
-char SideLetter(BuildBelong side) {
-  switch (side) {
-    case BuildBelong::Player:
-      return 'P';
-    case BuildBelong::Enemy:
-      return 'E';
-    case BuildBelong::YellowEnemy:
-      return 'Y';
-    default:
-      return 'N';
-  }
-}
-
-char KindLetter(BuildKind kind) {
-  switch (kind) {
-    case BuildKind::LowBarracks:
-      return 'L';
-    case BuildKind::HighBarracks:
-      return 'H';
-    case BuildKind::Turret:
-      return 'T';
-    case BuildKind::OccupyPoint:
-      return 'O';
-    case BuildKind::EmptyPoint:
-      return 'E';
-    default:
-      return 'N';
-  }
-}
-
 // Lane colours of the road pictures: border and surface.
 struct LaneStyle {
   Color edge, surface;
@@ -107,7 +84,7 @@ constexpr PopupButton kBack{{290, 1160, 500, 150}, "返回主城", "btn_yellow"}
 }  // namespace
 
 std::string BattleView::SpriteName(BuildBelong side, BuildKind kind, int level) {
-  return std::string{SideLetter(side), '_', KindLetter(kind), '_'} + std::to_string(level);
+  return BuildModeMgr::SpriteName(side, kind, level);
 }
 
 Color BattleView::SideColor(BuildBelong side) {
@@ -128,6 +105,9 @@ void BattleView::OnEnable() {
   if (front == nullptr) return;
   front->drawWorld = [this](Canvas2D& canvas) { Draw(canvas); };
   hooked_ = true;
+  tips_ = GetComponent<UIBuildTipsMgr>();
+  if (tips_ == nullptr) tips_ = GetGameObject()->AddComponent<UIBuildTipsMgr>();
+  tips_->camera = &front->WorldCamera();
 }
 
 void BattleView::OnDisable() {
@@ -197,14 +177,50 @@ void BattleView::HandlePointer() {
   }
 }
 
+namespace {
+
+// Marching heroes are not listed with the referee: a larger marker ringed in
+// the side's colour, with its health bar over it.
+void DrawMarchingHeroes(Canvas2D& canvas, const engine::Camera& camera, engine::Engine& world) {
+  const float ppu = camera.PixelsPerUnit();
+  for (HeroPathFindingMgr* hero : world.FindObjectsOfType<HeroPathFindingMgr>()) {
+    if (hero->IsReleased() || hero->IsDestroying()) continue;
+    const Vec2 p = camera.WorldToScreen(hero->GetPosition());
+    const Color body = BattleView::SideColor(hero->OnGetBelong());
+    const uint8_t alpha = hero->IsDead() ? 120 : 255;
+    canvas.FillCircle({p.x, p.y + 1.4f * ppu}, 1.3f * ppu, Color::Rgb(0x000000, 80));
+    canvas.FillCircle(p, 1.5f * ppu, body.WithAlpha(alpha));
+    canvas.DrawRing(p, 1.5f * ppu, 0.3f * ppu, kGold.WithAlpha(alpha));
+    canvas.FillCircle({p.x, p.y - 1.6f * ppu}, 0.7f * ppu, Color::Rgb(0xF2D2A9, alpha));
+    const HeroHpUIMgr* bar = hero->_heroBloodUi.Get();
+    if (!bar || !bar->placed) continue;
+    const Vec2 b = camera.WorldToScreen(bar->anchor);
+    const RectF frame{b.x - 2.2f * ppu, b.y - 0.35f * ppu, 4.4f * ppu, 0.7f * ppu};
+    canvas.FillRoundedRect(frame, frame.h / 2, Color::Rgb(0x1A1A1A, 200));
+    canvas.FillRoundedRect({frame.x, frame.y, frame.w * bar->fillAmount, frame.h}, frame.h / 2,
+                           bar->fillColor);
+  }
+}
+
+}  // namespace
+
 void BattleView::Draw(Canvas2D& canvas) {
   auto* front = engine::FrontEnd::CurrentOrNull();
   if (front == nullptr || scene == nullptr) return;
   engine::Camera& camera = front->WorldCamera();
   FrameCamera(camera);
-  canvas.DrawSprite("bg_battle", {0, 0, 1080, 1920});
+  // The ground and the lanes never change during a battle: one cached layer.
+  const SectionData* section = scene->OnGetCurrentSectionData();
+  char layerKey[160];
+  std::snprintf(layerKey, sizeof layerKey, "battle-ground|%p|%s|%s|%.3f|%.3f|%.3f|%.3f",
+                static_cast<const void*>(scene->map), section ? section->prefab.c_str() : "",
+                section ? section->roadName.c_str() : "", camera.focus.x, camera.focus.z, camera.orthoSize,
+                camera.pitchDegrees);
+  canvas.DrawStaticLayer(layerKey, [&](Canvas2D& layer) {
+    layer.DrawSprite("bg_battle", {0, 0, 1080, 1920});
+    if (scene->map) DrawLanes(layer, camera);
+  });
   if (scene->map) {
-    DrawLanes(canvas, camera);
     auto builds = scene->map->Builds();
     // Lower buildings in front.
     std::sort(builds.begin(), builds.end(),
@@ -212,7 +228,9 @@ void BattleView::Draw(Canvas2D& canvas) {
     for (BuildBaseMgr* b : builds)
       if (b) DrawBuild(canvas, camera, *b);
     DrawUnits(canvas, camera);
+    DrawMarchingHeroes(canvas, camera, GetEngine());
   }
+  DrawBuildTips(canvas, camera);
   DrawHud(canvas);
 }
 
@@ -257,8 +275,12 @@ void BattleView::DrawBuild(Canvas2D& canvas, const engine::Camera& camera, Build
 
   // Ground shadow and side ring.
   canvas.FillCircle({c.x, c.y + size * 0.3f}, size * 0.4f, Color::Rgb(0x000000, 45));
-  if (b.selectEffect || b.canUseSkill) {
-    Color ring = b.canUseSkill ? Color::Rgb(0x4CFF6A) : Color::Rgb(0xFFF27A);
+  // With a view the highlight is the view's, and with a HUD panel the
+  // skill-drop mark is the panel's.
+  const bool selected = b.m_ModeMgr ? b.m_ModeMgr->selcetEffect : b.selectEffect;
+  const bool skillMark = b.canUseSkill && b.m_BuildInfoTips == nullptr;
+  if (selected || skillMark) {
+    Color ring = skillMark ? Color::Rgb(0x4CFF6A) : Color::Rgb(0xFFF27A);
     canvas.DrawRing({c.x, c.y + size * 0.2f}, size * 0.58f, 0.6f * ppu, ring);
   }
   if (b.m_Kind == BuildKind::Turret && b.m_SectionBuild_Data && b.m_Type != BuildBelong::Neutrality) {
@@ -266,14 +288,20 @@ void BattleView::DrawBuild(Canvas2D& canvas, const engine::Camera& camera, Build
     canvas.DrawRing(c, reach, 3, side.WithAlpha(static_cast<uint8_t>(70)));
   }
 
-  engine::DrawParams params;
-  if (b.attackLook) params.tint = Color::Rgb(0xFF9A9A);
   if (b.isFinalityBuild) canvas.DrawRing(c, size * 0.62f, 0.5f * ppu, kGold);
-  canvas.DrawSprite(SpriteName(b.m_Type, b.m_Kind, b.startLevel),
-                    {c.x - size / 2, c.y - size / 2, size, size}, params);
+  const double now = GetEngine().Time().Time();
+  if (b.m_ModeMgr) {
+    BuildingOverlayView::DrawPicture(canvas, c, size, ppu, b, *b.m_ModeMgr, now);
+    BuildingOverlayView::DrawArrow(canvas, camera, *b.m_ModeMgr);
+  } else {
+    engine::DrawParams params;
+    if (b.attackLook) params.tint = Color::Rgb(0xFF9A9A);
+    canvas.DrawSprite(SpriteName(b.m_Type, b.m_Kind, b.startLevel),
+                      {c.x - size / 2, c.y - size / 2, size, size}, params);
+  }
 
-  // Drag arrow.
-  if (b.arrowTarget) {
+  // Drag arrow of a building without a view.
+  if (b.arrowTarget && !b.m_ModeMgr) {
     Vec2 t = camera.WorldToScreen(*b.arrowTarget);
     float dx = t.x - c.x, dy = t.y - c.y, len = std::hypot(dx, dy);
     if (len > 8) {
@@ -283,6 +311,14 @@ void BattleView::DrawBuild(Canvas2D& canvas, const engine::Camera& camera, Build
       Vec2 r{t.x - ux * 2.2f * ppu + uy * 1.3f * ppu, t.y - uy * 2.2f * ppu - ux * 1.3f * ppu};
       canvas.FillPolygon({t, l, r}, Color::Rgb(0xFFFFFF, 230));
     }
+  }
+
+  if (b.m_BuildInfoTips) {
+    b.m_BuildInfoTips->UpdateHUD(b.Position(), b.GetHeight(), &camera);
+    if (b.m_BuildInfoTips->active)
+      BuildingOverlayView::DrawPanel(canvas, c, size, ppu, b, *b.m_BuildInfoTips, now);
+    DrawUpgradeBar(canvas, ppu, c, size, b);
+    return;
   }
 
   // Soldier count on a plate under the building.
@@ -299,7 +335,10 @@ void BattleView::DrawBuild(Canvas2D& canvas, const engine::Camera& camera, Build
     canvas.DrawSprite("icon_star",
                       {x0 + star * static_cast<float>(i), c.y - size * 0.5f - star * 0.6f, star, star});
 
-  // Upgrade progress.
+  DrawUpgradeBar(canvas, ppu, c, size, b);
+}
+
+void BattleView::DrawUpgradeBar(Canvas2D& canvas, float ppu, Vec2 c, float size, const BuildBaseMgr& b) {
   if (b.isUpGrade) {
     double now = GetEngine().Time().Time();
     auto [it, fresh] = upgradeStart_.try_emplace(&b, now);
@@ -312,6 +351,12 @@ void BattleView::DrawBuild(Canvas2D& canvas, const engine::Camera& camera, Build
   } else {
     upgradeStart_.erase(&b);
   }
+}
+
+void BattleView::DrawBuildTips(Canvas2D& canvas, const engine::Camera& camera) {
+  if (tips_ == nullptr) return;
+  tips_->camera = &camera;
+  BuildingOverlayView::DrawTips(canvas, *tips_, GetEngine().Time().Time());
 }
 
 void BattleView::DrawUnits(Canvas2D& canvas, const engine::Camera& camera) {

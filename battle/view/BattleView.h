@@ -16,6 +16,7 @@ namespace siege::battle {
 
 class BuildBaseMgr;
 class ExpeditionSceneMgr;
+class UIBuildTipsMgr;
 
 // Draws the battle into the front end's world pass (ground, lanes,
 // buildings, units, arrows, HUD) and turns the pointer into building input.
@@ -39,7 +40,9 @@ class BattleView : public engine::Component {
   void FrameCamera(engine::Camera& camera) const;
   void DrawLanes(engine::Canvas2D& canvas, const engine::Camera& camera);
   void DrawBuild(engine::Canvas2D& canvas, const engine::Camera& camera, BuildBaseMgr& b);
+  void DrawUpgradeBar(engine::Canvas2D& canvas, float ppu, engine::Vec2 c, float size, const BuildBaseMgr& b);
   void DrawUnits(engine::Canvas2D& canvas, const engine::Camera& camera);
+  void DrawBuildTips(engine::Canvas2D& canvas, const engine::Camera& camera);
   void DrawHud(engine::Canvas2D& canvas);
   void HandlePointer();
 
@@ -47,6 +50,8 @@ class BattleView : public engine::Component {
   // Game time each upgrade was first seen, for its progress bar.
   std::map<const BuildBaseMgr*, double> upgradeStart_;
   bool hooked_ = false;
+  // The floating building tips, made with the window's camera.
+  UIBuildTipsMgr* tips_ = nullptr;
 };
 
 }  // namespace siege::battle

@@ -98,6 +98,31 @@ TEST_F(ArrowTowers, ShootsAtItsIntervalForItsDamage) {
   EXPECT_GE(turret->shots, shots + 2);
 }
 
+// At the battle's end a tower only stops its AI (computer sides) and its
+// collider: unlike other buildings it keeps its decay and hero recovery.
+TEST_F(ArrowTowers, BattleEndStopsOnlyTheAIAndTheCollider) {
+  registry->attachAI = [](BuildBaseMgr& b) { b.GetGameObject()->AddComponent<BuildTestAI>(); };
+  UseSection(SectionType::Branch, MissionType::OccupyAll);
+  auto* enemyTower = Tower(BuildBelong::Enemy);
+  auto* playerTower = Tower(BuildBelong::Player);
+  auto* barracks = AddBuild(BuildBelong::Enemy);
+  StartBattle();
+  ASSERT_TRUE(enemyTower->enemyAI.IsRunning());
+  engine.Events().Raise(core::EventName::OnCompletedGame, false);
+  EXPECT_FALSE(enemyTower->enemyAI.IsRunning());
+  for (auto* t : {enemyTower, playerTower}) {
+    EXPECT_FALSE(t->colliderEnabled);
+    EXPECT_TRUE(t->soldierReduce.IsRunning());
+    EXPECT_TRUE(t->heroRecoverHp.IsRunning());
+  }
+  EXPECT_FALSE(barracks->enemyAI.IsRunning());
+  EXPECT_FALSE(barracks->soldierReduce.IsRunning());
+  // Over capacity after the end, the tower still melts down to it.
+  SetStrength(playerTower, 22, 220);
+  RunSeconds(1.2);
+  EXPECT_EQ(playerTower->SoldierNum, 20);
+}
+
 TEST_F(ArrowTowers, ReachIsHorizontalAndOnlyHostileSidesAreShot) {
   struct Case {
     const char* name;

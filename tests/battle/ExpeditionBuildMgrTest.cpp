@@ -198,10 +198,11 @@ TEST_F(Referee, RandomBuildsKeepOrderWhenFewer) {
   EXPECT_TRUE(registry->OnGetRandomNumBuildsByType(BuildBelong::Enemy, 0).empty());
 }
 
-progression::Hero::HeroPropertyData Hero(int id, float hp) {
+// A hero record as the hero tables hand it out: force, no battle health yet.
+progression::Hero::HeroPropertyData Hero(int id, int para1) {
   progression::Hero::HeroPropertyData h;
   h.HeroId = id;
-  h.maxHp = hp;
+  h.para1 = para1;
   return h;
 }
 
@@ -212,7 +213,7 @@ TEST_F(Referee, HeroesArePlacedHalfASecondAfterTheStart) {
   auto* foe = AddBuild(BuildBelong::Enemy);
   Link(inner, front, 10);
   Link(front, foe, 10);
-  registry->SetStartHeroes(BuildBelong::Player, {Hero(1, 40), Hero(2, 50), Hero(3, 60)});
+  registry->SetStartHeroes(BuildBelong::Player, {Hero(1, 150), Hero(2, 300), Hero(3, 450)});
   registry->SetStartHeroes(BuildBelong::Enemy, {Hero(7, 70), Hero(8, 80)});
   engine.RunFrames(1, kStep);
   RunSeconds(0.4);
@@ -223,7 +224,9 @@ TEST_F(Referee, HeroesArePlacedHalfASecondAfterTheStart) {
   EXPECT_EQ(front->m_BuildHero->Count(), 2);
   EXPECT_EQ(front->m_BuildHero->heros[0].HeroId, 1);
   EXPECT_EQ(front->m_BuildHero->heros[1].HeroId, 3);
-  EXPECT_FLOAT_EQ(front->m_BuildHero->heros[1].currentHp, 60);
+  // Full health for its building: (450 / 150) x 7 x the soldier power of 10.
+  EXPECT_FLOAT_EQ(front->m_BuildHero->heros[1].maxHp, 210);
+  EXPECT_FLOAT_EQ(front->m_BuildHero->heros[1].currentHp, 210);
   EXPECT_EQ(inner->m_BuildHero->heros[0].HeroId, 2);
   EXPECT_EQ(foe->m_BuildHero->Count(), 2);
 }

@@ -7,6 +7,7 @@
 #include "battle/ExpeditionBuffData.h"
 #include "battle/units/BattleObjectPool.h"
 #include "battle/units/CavalryPathFinding.h"
+#include "battle/units/HeroPathFindingMgr.h"
 #include "battle/units/IMarchContext.h"
 #include "battle/units/LancerPathFinding.h"
 #include "battle/units/UnitDispatchSink.h"
@@ -444,17 +445,19 @@ TEST_F(MarchingUnits, QueriesFollowTheWalk) {
   EXPECT_FLOAT_EQ(toEnemy->pos().x, toEnemy->position.x + 1.5f);
 }
 
-TEST_F(MarchingUnits, HeroStaysHomeWhenNobodyWalksHeroes) {
+TEST_F(MarchingUnits, HeroWalksFirstAndTheWaveFollows) {
   auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
   auto* target = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {40, 0, 0});
   Road(start, target);
   StartBattle();
   Garrison(start, {70});
-  engine::LogCapture log;
   Send(start, target, 2);
   ASSERT_TRUE(start->m_BuildHero);
-  EXPECT_EQ(start->m_BuildHero->Count(), 1);
-  EXPECT_EQ(Marching(BuildBelong::Player).size(), 0u);  // the wave leaves 0.3 s after the hero
+  EXPECT_EQ(start->m_BuildHero->Count(), 0);
+  ASSERT_NE(units->lastHero, nullptr);
+  EXPECT_FLOAT_EQ(units->lastHero->GetPower(), 70);
+  // The hero is not listed with the referee; the wave leaves 0.3 s after it.
+  EXPECT_EQ(Marching(BuildBelong::Player).size(), 0u);
   RunSeconds(0.3);
   EXPECT_EQ(Marching(BuildBelong::Player).size(), 1u);
 }

@@ -80,7 +80,10 @@ class EnemyAITest : public battle::testing::BuildBattleFixture {
     folder.Write("AI表.csv", kAITable);
     folder.Write("AI攻击权重表.csv", kAttackTable);
     ExpeditionConfig::LoadFrom(folder.Tables());
-    return *ExpeditionConfig::GetSection(5, SectionType::Main);
+    battle::SectionData section = *ExpeditionConfig::GetSection(5, SectionType::Main);
+    // No enemy hero is stationed: a garrisoned hero would let a building send.
+    section.EnemyHeros.clear();
+    return section;
   }
 
   battle::testing::TableFolder tables;
@@ -266,6 +269,58 @@ TEST_F(EnemyAITest, UpgradeTakesTheNewStatsAtOnceWhenRichEnough) {
   EXPECT_EQ(tower->startLevel, 2);
   EXPECT_EQ(tower->maxSoldierNum, 30);
   EXPECT_GT(tower->turretSetups, setups);
+}
+
+// Main levels 1 and 2 have no AI component, but their computer buildings still
+// run the loop on the level's weights: upgrades, moves and attacks, no checks.
+TEST_F(EnemyAITest, FirstMainLevelsRunThePlainLoopOnTheLevelWeights) {
+  const struct {
+    const char* name;
+    std::vector<float> weights;
+    OperationType order;  // of the one send; Move for none expected when !sends
+    bool sends;
+    int level;  // of the enemy building after the cycles
+  } cases[] = {
+      {"upgrade band", {0, 0, 1, 0}, OperationType::Move, false, 2},
+      {"side band attacks the player", {1, 0, 0, 0}, OperationType::Attack, true, 1},
+      {"neutral band attacks the neutral", {0, 1, 0, 0}, OperationType::Attack, true, 1},
+      {"move band reinforces its own", {0, 0, 0, 1}, OperationType::Move, true, 1},
+      {"high draws idle", {0, 0, 0, 0}, OperationType::Move, false, 1},
+  };
+  section.levelid = 2;
+  section.SectionType = SectionType::Main;
+  registry->SetSectionType(SectionType::Main);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetWeights(c.weights, {0, 0, 0, 0});
+    auto* enemy = AddBuild(BuildBelong::Enemy);
+    auto* target = AddBuild(c.weights[1] > 0   ? BuildBelong::Neutrality
+                            : c.weights[3] > 0 ? BuildBelong::Enemy
+                                               : BuildBelong::Player);
+    Link(enemy, target, 20);
+    const double start = Now();
+    StartBattle();
+    ASSERT_EQ(AI(enemy), nullptr);
+    ASSERT_TRUE(enemy->enemyAI.IsRunning());
+    // First cycle 1 to 2 s after the start; none of the sends comes earlier.
+    RunSeconds(2.05);
+    std::vector<battle::testing::BuildTestSink::Release> sent;
+    for (const auto& r : sink.releases)
+      if (r.info.start == enemy) sent.push_back(r);
+    if (c.sends) {
+      ASSERT_FALSE(sent.empty());
+      EXPECT_GE(sent.front().time - start, 1.0);
+      EXPECT_EQ(sent.front().info.target, target);
+      EXPECT_EQ(sent.front().info.op, c.order);
+    } else {
+      EXPECT_TRUE(sent.empty());
+    }
+    EXPECT_EQ(enemy->startLevel, c.level);
+    RunSeconds(1);  // the last waves leave before their buildings go
+    engine::Destroy(enemy->GetGameObject());
+    engine::Destroy(target->GetGameObject());
+    engine.RunFrames(1, kStep);
+  }
 }
 
 // --- Starting and stopping ---
@@ -483,6 +538,34 @@ TEST_F(EnemyAITest, ArenaRepeatSendsAgainEveryHalfSecond) {
   EXPECT_GT(halfSecondGaps, 0);
 }
 
+// A repeat asks for no dispatch check: a building down to its last soldier
+// still sends it, as long as its power ratio allows the repeat.
+TEST_F(EnemyAITest, ArenaRepeatSendsEvenTheLastSoldier) {
+  SetWeights({1, 0, 0, 0}, {0, 0, 0, 0});
+  stats.AddRow(BuildKind::LowBarracks, 1, 10, 2, 100, 20, 0.5f);  // no growth during the test
+  registry->SetSectionType(SectionType::PVP);
+  section.enemyAIDatas[0].AILevelType = 4;  // 70 % repeat chance, lowest ratio 0.15
+  int emptied = 0;
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    random.Seed(seed);
+    auto* enemy = AddBuild(BuildBelong::Enemy);
+    auto* player = AddBuild(BuildBelong::Player);
+    Link(enemy, player, 10);
+    StartBattle();
+    SetStrength(enemy, 2, 20);
+    enemy->maxSoldierNum = 2;
+    RunSeconds(3);
+    // The cycle sends 1 of 2 (when its draw picks the player, 65 %); a repeat
+    // (ratio 1 / 2 left, 70 %) sends the last one.
+    if (enemy->SoldierNum == 0) ++emptied;
+    engine::Destroy(enemy->GetGameObject());
+    engine::Destroy(player->GetGameObject());
+    engine.RunFrames(1, kStep);
+  }
+  EXPECT_GT(emptied, 0);
+}
+
 // --- Broken level records and tables ---
 
 TEST_F(EnemyAITest, MissingEntryOrTableLevelIsLoggedAndTheBattleGoesOn) {
@@ -508,7 +591,9 @@ TEST_F(EnemyAITest, RemovedAIComponentTakesItsLoopAlong) {
   enemy->OnApplyDamage(BuildBelong::Player, 1000);
   enemy->OnApplyDamage(BuildBelong::Enemy, 1e6f);
   RunSeconds(6);
-  EXPECT_FALSE(enemy->enemyAI.IsValid());
+  // Taken back, it runs the plain loop of a building without the component.
+  EXPECT_TRUE(enemy->enemyAI.IsRunning());
+  EXPECT_EQ(AI(enemy), nullptr);
 }
 
 }  // namespace

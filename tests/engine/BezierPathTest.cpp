@@ -144,3 +144,22 @@ TEST(BezierPath, BadControlPointsAreRejected) {
                std::invalid_argument);
   EXPECT_THROW(BezierPath::FromPolyline({{0, 0, 0}}), std::invalid_argument);
 }
+
+TEST(BezierPath, RepeatedDistancesGiveTheSamePointsAsAFreshPath) {
+  // Units walk the same sums of steps again and again: points asked before
+  // (and distances that share a remembered slot) must match a path that
+  // never saw them.
+  const BezierPath lane = CurvedLane();
+  std::vector<float> distances;
+  for (int i = 1; i < 3000; ++i) distances.push_back(static_cast<float>(i) * 0.0173f);
+  for (int pass = 0; pass < 2; ++pass)
+    for (float d : distances) {
+      const Vec3 fresh = CurvedLane().PointAtDistance(d);
+      const Vec3 seen = lane.PointAtDistance(d);
+      ASSERT_EQ(seen.x, fresh.x) << d;
+      ASSERT_EQ(seen.y, fresh.y) << d;
+      ASSERT_EQ(seen.z, fresh.z) << d;
+    }
+  const BezierPath copy = lane;
+  EXPECT_EQ(copy.PointAtDistance(distances[7]).x, lane.PointAtDistance(distances[7]).x);
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -123,4 +125,81 @@ TEST(GameObject, EngineSetsServicesAndRestoresThem) {
   EXPECT_EQ(Engine::CurrentOrNull(), nullptr);
   EXPECT_EQ(Services::Current().time, nullptr);
   EXPECT_THROW(Engine::Current(), std::logic_error);
+}
+
+TEST(GameObject, SiblingIndexFollowsEveryChangeOfTheList) {
+  Engine engine;
+  GameObject* root = GameObject::Create("root");
+  GameObject* other = GameObject::Create("other");
+  for (const char* n : {"a", "b", "c", "d", "e"}) GameObject::Create(n, root);
+  auto expectIndicesMatchOrder = [&](const char* step) {
+    for (GameObject* parent : {root, other})
+      for (int i = 0; i < parent->ChildCount(); ++i)
+        EXPECT_EQ(parent->GetChild(i)->GetSiblingIndex(), i) << step << ": " << parent->GetChild(i)->Name();
+  };
+  // Each step runs after every index was read, so a remembered index is stale.
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"move to front", [&] { root->Find("e")->SetSiblingIndex(0); }},
+      {"move to back", [&] { root->Find("a")->SetAsLastSibling(); }},
+      {"reparent", [&] { root->Find("b")->SetParent(other); }},
+      {"reparent back", [&] { other->Find("b")->SetParent(root); }},
+      {"new first sibling", [&] { GameObject::Create("f", root)->SetAsFirstSibling(); }},
+      {"destroyed sibling",
+       [&] {
+         Destroy(root->Find("c"));
+         engine.RunFrames(1);
+       }},
+  };
+  expectIndicesMatchOrder("start");
+  for (const auto& [name, change] : steps) {
+    change();
+    expectIndicesMatchOrder(name);
+  }
+  EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"f", "e", "d", "a", "b"}));
+}
+
+namespace {
+
+// An interface a component may carry beside Component (a cross-cast).
+class Tagged {
+ public:
+  virtual ~Tagged() = default;
+  virtual int Tag() const = 0;
+};
+class TaggedMarker : public Marker, public Tagged {
+ public:
+  using Marker::Marker;
+  int Tag() const override { return id * 10; }
+};
+
+}  // namespace
+
+TEST(GameObject, GetComponentSeesEveryAddAndRemove) {
+  Engine engine;
+  GameObject* obj = GameObject::Create("obj");
+  // Each lookup is asked again after every change, answers and misses alike.
+  EXPECT_EQ(obj->GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(obj->GetComponent<Tagged>(), nullptr);
+  auto* tagged = obj->AddComponent<TaggedMarker>(1);
+  EXPECT_EQ(obj->GetComponent<Marker>(), tagged);
+  EXPECT_EQ(obj->GetComponent<Tagged>()->Tag(), 10);
+  obj->AddComponent<Marker>(2);
+  EXPECT_EQ(obj->GetComponent<Marker>()->id, 1);  // the first one still
+  Destroy(tagged);
+  engine.RunFrames(1);
+  EXPECT_EQ(obj->GetComponent<Marker>()->id, 2);
+  EXPECT_EQ(obj->GetComponent<Tagged>(), nullptr);
+  EXPECT_EQ(obj->GetComponent<TaggedMarker>(), nullptr);
+  // More types than an object remembers at once.
+  EXPECT_EQ(obj->GetComponent<SubMarker>(), nullptr);
+  EXPECT_NE(obj->GetComponent<Component>(), nullptr);
+  obj->AddComponent<SubMarker>(3);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(obj->GetComponent<SubMarker>()->id, 3);
+    EXPECT_EQ(obj->GetComponent<Marker>()->id, 2);
+    EXPECT_EQ(obj->GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(obj->GetComponent<TaggedMarker>(), nullptr);
+    EXPECT_EQ(obj->GetComponent<const Marker>()->id, 2);
+    EXPECT_EQ(obj->GetComponent<Component>(), obj->GetComponent<Marker>());
+  }
 }

@@ -219,3 +219,39 @@ TEST(Lifecycle, TemplateTreeIsCompleteBeforeAwake) {
   EXPECT_EQ(engine.Instantiate("Map/Nothing", map), nullptr);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "Unknown object template: Map/Nothing"));
 }
+
+namespace {
+
+// Callbacks overridden at different depths of a class tree.
+class LateOnly : public Component {
+ public:
+  explicit LateOnly(Log_& log) : log_(log) {}
+  void LateUpdate() override { log_.push_back("late:LateUpdate"); }
+
+ protected:
+  Log_& log_;
+};
+class UpdatesToo : public LateOnly {
+ public:
+  using LateOnly::LateOnly;
+  void Update() override { log_.push_back("too:Update"); }
+};
+class InheritsBoth : public UpdatesToo {
+ public:
+  using UpdatesToo::UpdatesToo;
+};
+class Silent : public Component {};
+
+}  // namespace
+
+TEST(Lifecycle, UpdateAndLateUpdateReachWhicheverClassOverridesThem) {
+  Log_ log;
+  Engine engine;
+  GameObject* obj = GameObject::Create("A");
+  obj->AddComponent<Silent>();
+  obj->AddComponent<LateOnly>(log);
+  obj->AddComponent<InheritsBoth>(log);
+  engine.RunFrames(2);
+  EXPECT_EQ(log, (Log_{"too:Update", "late:LateUpdate", "late:LateUpdate", "too:Update", "late:LateUpdate",
+                       "late:LateUpdate"}));
+}

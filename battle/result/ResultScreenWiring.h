@@ -1,0 +1,17 @@
+#pragma once
+
+namespace siege::battle {
+
+class ExpeditionSceneMgr;
+class UIGameOverExpedition;
+
+// Opens the result screen from the battle scene's end: the scene manager's
+// openResult seam. Headless runs that skip the screen leave it unset.
+struct ResultScreenWiring {
+  static void Install();
+  // The scene's screen (built on first use), filled for the outcome. In the
+  // arena it takes the arena rewards of the player's dan and placing first.
+  static UIGameOverExpedition* Open(ExpeditionSceneMgr& scene, bool isWin);
+};
+
+}  // namespace siege::battle
