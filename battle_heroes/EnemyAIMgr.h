@@ -34,7 +34,8 @@ class EnemyAIMgr : public battle::IBuildingAI {
   static const std::array<float, 4> 再次进攻其他阵营需要最低战力比;
 
   // Puts the component on every building the registry creates from now on
-  // (the registry itself leaves out main levels 1 and 2).
+  // (the registry itself leaves out main levels 1 and 2, whose computer
+  // buildings get the plain loop instead).
   static void Install(battle::ExpeditionBuildMgr& registry);
 
   // The band of the cumulative weights r falls in; above the last one (or

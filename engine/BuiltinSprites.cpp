@@ -345,6 +345,14 @@ void PaintStar(PixelCanvas& c, std::string_view name) {
                4 * b.u);
 }
 
+// The mark over a building a mission asks to hold.
+void PaintFlag(PixelCanvas& c, std::string_view) {
+  Box b(c);
+  c.Line(b.P(28, 8), b.P(28, 94), 8 * b.u, Paint::Solid(kInk));
+  OutlinedPoly(c, {b.P(32, 10), b.P(88, 26), b.P(32, 48)},
+               Paint::Vertical(Color::Rgb(0xFFE27A), kGold.Shade(0.85f), b.P(0, 10).y, b.P(0, 48).y), 4 * b.u);
+}
+
 void PaintClose(PixelCanvas& c, std::string_view) {
   Box b(c);
   c.FillCircle(b.P(50, 50), 46 * b.u, Paint::Solid(kInk));
@@ -613,6 +621,7 @@ void RegisterBuiltinSprites(SpritePainters& p) {
   p.Register("icon_star*", PaintStar);
   p.Register("star*", PaintStar);
   p.Register("icon_close", PaintClose);
+  p.Register("icon_flag", PaintFlag);
   p.Register("icon_settings", PaintGear);
   p.Register("icon_lock", PaintLock);
   p.Register("icon_back", PaintBack);

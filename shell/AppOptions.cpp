@@ -59,6 +59,8 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args, std::string& 
       const std::string* v = value("a folder");
       if (!v) return o;
       o.assets = *v;
+    } else if (a == "--bot") {
+      o.bot = true;
     } else if (a == "--script") {
       const std::string* v = value("a file");
       if (!v) return o;
@@ -70,6 +72,8 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args, std::string& 
   }
   if (o.help) return o;
   if (o.headless && !o.frames && !o.script) error = "--headless needs --frames N or --script FILE";
+  // Nobody plays a headless level without a script: let the bot, so the run shows a battle.
+  if (o.headless && o.level && !o.script) o.bot = true;
   return o;
 }
 
@@ -92,6 +96,8 @@ void AppOptions::PrintHelp(std::FILE* out) {
       "  --data-dir DIR       keep the saved game in DIR (default: $XDG_DATA_HOME/siege-lines)\n"
       "  --assets DIR         the game's assets folder (default: found next to the program)\n"
       "  --level N            play main level N straight after loading\n"
+      "  --bot                a simple computer player plays your side (on in a headless --level run\n"
+      "                       without --script)\n"
       "  --help, -h           this text\n"
       "\n"
       "Exit status: 0 normal, 1 the game could not run (store, window, screenshot), 2 bad arguments or "

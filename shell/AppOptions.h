@@ -18,6 +18,8 @@ struct AppOptions {
   std::optional<std::filesystem::path> assets;
   std::optional<std::filesystem::path> script;
   std::optional<int> level;
+  // The reference bot plays the player's side of every battle.
+  bool bot = false;
 
   // Empty error on success; otherwise what is wrong (the caller exits 2).
   static AppOptions Parse(const std::vector<std::string>& args, std::string& error);

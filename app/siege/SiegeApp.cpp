@@ -13,6 +13,7 @@
 #include "battle/BattleScenes.h"
 #include "battle/ExpeditionConfig.h"
 #include "battle/result/ResultScreenWiring.h"
+#include "battle/sim/ReferenceBotPlayer.h"
 #include "battle_heroes/BattleHeroesWiring.h"
 #include "core/ValueControl.h"
 #include "engine/AssetLocator.h"
@@ -146,6 +147,7 @@ int RunSiege(const std::vector<std::string>& args) {
   battle_heroes::InstallIntoBattleScene();
   battle::ResultScreenWiring::Install();
   arena::InstallIntoResultScreen();
+  battle::ReferenceBotPlayer::Install(options.bot);
   engine.Scenes().LoadScene(shell::ShellScenes::kLoading);
 
   // Headless runs end after --frames, or after the script's last command.

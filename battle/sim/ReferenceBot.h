@@ -5,11 +5,13 @@ namespace siege::battle {
 class BuildBaseMgr;
 class ExpeditionBuildMgr;
 
-// A simple stand-in player for unattended runs. It picks the cheapest enemy
-// or neutral building that all its buildings able to reach it can take
-// together (with a margin), and sends from all of them for a few turns, each
-// send taking half of what a building holds; with nothing to take, a full
-// building spends soldiers on an upgrade.
+// A simple stand-in player for unattended runs. Each turn, in this order:
+// it reinforces a building that a march on it would take, when the others
+// can save it; presses the attack it launched for a few turns; upgrades a
+// full building that nothing marches on; or else launches an attack on the
+// cheapest enemy or neutral building (towers count dearer) that all its
+// buildings able to reach it can take together, with a margin. Every send
+// takes half of what a building holds.
 class ReferenceBot {
  public:
   // Game seconds between two turns.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScenarioAI, ::testing::ValuesIn(kAICases),
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;
                          });
+
+// Main levels 1 and 2 have no AI component, yet their computer buildings
+// act on the level's weights from the first cycle, 1 to 2 s after the start.
+TEST(ScenarioAIFirstLevels, ComputerActsInTheTutorialLevels) {
+  InstallIntoBattleScene();
+  for (int level : {1, 2}) {
+    SCOPED_TRACE(level);
+    battle::SimOptions options;
+    options.level = level;
+    options.assets = std::filesystem::path(SIEGE_SOURCE_DIR) / "assets";
+    options.maxSeconds = 20;
+    std::ostringstream out;
+    std::string error;
+    ASSERT_EQ(battle::BattleSim::Run(options, out, error), 0) << error;
+    std::istringstream in(out.str());
+    double first = -1;
+    for (std::string line; std::getline(in, line);) {
+      const auto j = nlohmann::json::parse(line);
+      const bool enemyAct = (j["event"] == "dispatch" && j["side"] == "Enemy") || j["event"] == "upgrade";
+      if (enemyAct && first < 0) first = j["t"];
+    }
+    EXPECT_GE(first, 1.0);
+    EXPECT_LE(first, 20.0);
+  }
+  battle::ExpeditionSceneMgr::onRegistryBuilt = nullptr;
+}
 
 }  // namespace
 }  // namespace siege::battle_heroes

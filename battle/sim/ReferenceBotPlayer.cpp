@@ -1,0 +1,39 @@
+#include "battle/sim/ReferenceBotPlayer.h"
+
+#include "battle/ExpeditionBuildMgr.h"
+#include "battle/ExpeditionSceneMgr.h"
+#include "core/EventName.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+namespace siege::battle {
+
+void ReferenceBotPlayer::Install(bool on) {
+  if (!on) {
+    ExpeditionSceneMgr::onBattleBuilt = nullptr;
+    return;
+  }
+  ExpeditionSceneMgr::onBattleBuilt = [](ExpeditionSceneMgr& scene) {
+    if (!scene.GetGameObject()->GetComponent<ReferenceBotPlayer>())
+      scene.GetGameObject()->AddComponent<ReferenceBotPlayer>();
+  };
+}
+
+void ReferenceBotPlayer::Awake() {
+  onStart_ = engine::EventBus::Current().AddListener(core::EventName::OnGameStart, [this] {
+    if (startTime_ < 0) startTime_ = GetEngine().Time().Time();
+  });
+  onEnd_ = engine::EventBus::Current().AddListener<bool>(core::EventName::OnCompletedGame,
+                                                         [this](bool) { ended_ = true; });
+}
+
+void ReferenceBotPlayer::Update() {
+  auto* registry = ExpeditionBuildMgr::Instance;
+  if (ended_ || startTime_ < 0 || !registry) return;
+  const double t = GetEngine().Time().Time() - startTime_;
+  if (t < nextTurn_) return;
+  bot_.Act(*registry, t);
+  nextTurn_ += ReferenceBot::kTurnSeconds;
+}
+
+}  // namespace siege::battle

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "battle/sim/ReferenceBot.h"
+#include "engine/Component.h"
+#include "engine/EventBus.h"
+
+namespace siege::battle {
+
+// Lets the reference bot play the player's side inside a running battle
+// scene (demo and headless runs of the game), one turn every half game
+// second from "OnGameStart" on, and nothing after the end.
+class ReferenceBotPlayer : public engine::Component {
+ public:
+  // Adds the player to every battle scene built from now on (or stops).
+  static void Install(bool on);
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  ReferenceBot bot_;
+  double startTime_ = -1;
+  double nextTurn_ = 0;
+  bool ended_ = false;
+  engine::Subscription onStart_;
+  engine::Subscription onEnd_;
+};
+
+}  // namespace siege::battle
