@@ -555,6 +555,67 @@ def pass_card_rows():
 # --- Main ------------------------------------------------------------------------
 
 
+# --- Shop and sign-in ----------------------------------------------------------
+
+# Campaign stages a shop row applies to (inclusive level ranges).
+SHOP_STAGES = [(1, 30), (31, 70), (71, MAIN_LEVELS)]
+FRAGMENT_HEROES = [101, 102, 103, 104, 201, 202, 203, 205, 301, 302, 303, 304, 308]
+
+
+def shop_rows():
+    """Pools: 1 diamonds for an ad, 2 gold for an ad, 3 golden box, 4 miracle
+    box, 5 mystery-shop slots, 6 gold bought with diamonds."""
+    rows = []
+
+    def add(pool, position, stage, kind, content, weight):
+        rows.append({"id": len(rows) + 1, "stage_id": f"{stage[0]},{stage[1]}", "jackpottype": pool,
+                     "rewardpos": position, "type": kind, "prop": content, "groupprop": weight})
+
+    for tier, stage in enumerate(SHOP_STAGES):
+        grow = 1 + tier
+        add(1, 1, stage, 2, 20 * grow, 70)
+        add(1, 1, stage, 2, 40 * grow, 30)
+        add(2, 1, stage, 1, 800 * grow, 70)
+        add(2, 1, stage, 1, 1500 * grow, 30)
+        # Golden box: gold, then diamonds, then a fragment of a common hero.
+        add(3, 1, stage, 1, 1000 * grow, 60)
+        add(3, 1, stage, 1, 2000 * grow, 40)
+        add(3, 2, stage, 2, 10 * grow, 100)
+        add(3, 3, stage, 3, "|".join(f"{h},{1 + tier}" for h in FRAGMENT_HEROES[:8]), 100)
+        # Miracle box: more of everything, fragments of any hero.
+        add(4, 1, stage, 1, 3000 * grow, 100)
+        add(4, 2, stage, 2, 30 * grow, 100)
+        add(4, 3, stage, 3, "|".join(f"{h},{2 + tier}" for h in FRAGMENT_HEROES), 100)
+        add(4, 4, stage, 3, "|".join(f"{h},{1 + tier}" for h in FRAGMENT_HEROES[8:]), 100)
+        # Mystery shop: six slots of fragment offers with a diamond price or ads.
+        for slot in range(1, 7):
+            heroes = FRAGMENT_HEROES[(slot - 1) * 2 % len(FRAGMENT_HEROES):][:4] or FRAGMENT_HEROES[:4]
+            offers = "|".join(f"{h},{1 + tier}${15 * (1 + tier) + 5 * slot}@{1 + slot // 3}" for h in heroes)
+            add(5, slot, stage, 3, offers, 100)
+        # Gold for diamonds: gold gained $ diamonds paid.
+        add(6, 1, stage, 1, f"{5000 * grow}${50}", 100)
+    return rows
+
+
+def sign_in_rows():
+    rows = []
+
+    def week(sign_in, gold, diamonds, heroes):
+        for day in range(1, 8):
+            if day == 7:
+                kind, content = 3, "|".join(f"{h},5" for h in heroes)
+            elif day % 3 == 0:
+                kind, content = 2, diamonds * day // 3
+            else:
+                kind, content = 1, gold * day
+            rows.append({"id": len(rows) + 1, "signin": sign_in, "day": day, "type": kind, "prop": content})
+
+    week(1, 500, 30, [201, 101, 301])
+    week(2, 800, 40, FRAGMENT_HEROES)
+    week(-1, 1200, 60, [205, 304, 308])
+    return rows
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -563,6 +624,13 @@ def main():
     out = args.out
     os.makedirs(out, exist_ok=True)
 
+    write_table(out, "商城表.csv", [
+        ("id", "编号", "int"), ("stage_id", "关卡范围", "int[]"), ("jackpottype", "奖池", "int"),
+        ("rewardpos", "奖励位置", "int"), ("type", "奖励类型", "int"), ("prop", "奖励内容", "string"),
+        ("groupprop", "权重", "int")], shop_rows())
+    write_table(out, "签到表.csv", [
+        ("id", "编号", "int"), ("signin", "签到类型", "int"), ("day", "天数", "int"),
+        ("type", "奖励类型", "int"), ("prop", "奖励内容", "string")], sign_in_rows())
     write_table(out, "章节表.csv", [
         ("chapterid", "章节id", "int"), ("cost", "价格", "int"), ("name", "章节名", "string"),
         ("reward", "传记奖励", "reward[]"), ("plot", "传记", "string")], chapter_rows())

@@ -81,17 +81,12 @@ TEST_F(ShippedTablesTest, BuildingLevelsEndAtTheLastRowOfAKind) {
 }
 
 TEST_F(ShippedTablesTest, FirstUseReadsThePackagedAssets) {
-  // The tables live in <assets>/tables/; this needs the table reader to resolve there.
+  // The tables live in <assets>/tables/.
   TableFolder folder;
   engine::AssetLocator assets(folder.Root());
   engine::Services s = engine::Services::Current();
   s.assets = &assets;
   engine::ScopedServices scoped(s);
-  try {
-    core::CsvReader::Read("章节表.csv", 3);
-  } catch (const core::TableError&) {
-    GTEST_SKIP() << "the table reader does not read <assets>/tables/ yet";
-  }
   EXPECT_FALSE(ExpeditionConfig::IsLoaded());
   ASSERT_NE(ExpeditionConfig::GetSection(1, SectionType::Main), nullptr);
   EXPECT_TRUE(ExpeditionConfig::IsLoaded());
