@@ -23,6 +23,7 @@
 #include "battle/units/TurretBullet.h"
 #include "battle/view/BattlePick.h"
 #include "battle/view/BuildingOverlayView.h"
+#include "battle/view/ViewStyle.h"
 #include "engine/Engine.h"
 #include "engine/FrontEnd.h"
 #include "engine/GameObject.h"
@@ -40,20 +41,9 @@ using engine::Vec3;
 
 namespace {
 
-const Color kInk = Color::Rgb(0x2B1A0E);
-const Color kGold = Color::Rgb(0xFFE08A);
-
-TextStyle Label(float size, Color color = engine::colors::White, TextAlign align = TextAlign::Center) {
-  TextStyle s;
-  s.fontSize = size;
-  s.color = color;
-  s.bold = true;
-  s.align = align;
-  s.valign = TextVAlign::Middle;
-  s.outline = kInk;
-  s.outlineWidth = 4;
-  return s;
-}
+using view::kGold;
+using view::kInk;
+using view::Label;
 
 // Lane colours of the road pictures: border and surface.
 struct LaneStyle {

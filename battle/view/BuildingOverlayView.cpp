@@ -12,6 +12,7 @@
 #include "battle/UIBuildTipsMgr.h"
 #include "battle/UIExpeditionInfoTips.h"
 #include "battle/view/BattleView.h"
+#include "battle/view/ViewStyle.h"
 #include "core/QualityColors.h"
 #include "engine/Camera.h"
 
@@ -27,20 +28,9 @@ using engine::Vec2;
 
 namespace {
 
-const Color kInk = Color::Rgb(0x2B1A0E);
-const Color kGold = Color::Rgb(0xFFE08A);
-
-TextStyle Label(float size, Color color = engine::colors::White, TextAlign align = TextAlign::Center) {
-  TextStyle s;
-  s.fontSize = size;
-  s.color = color;
-  s.bold = true;
-  s.align = align;
-  s.valign = TextVAlign::Middle;
-  s.outline = kInk;
-  s.outlineWidth = 4;
-  return s;
-}
+using view::kGold;
+using view::kInk;
+using view::Label;
 
 uint8_t Alpha(double fraction) { return static_cast<uint8_t>(std::clamp(fraction, 0.0, 1.0) * 255); }
 

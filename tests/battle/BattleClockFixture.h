@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestServices.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,9 +100,9 @@ class FakeReferee : public ITimeOverReferee {
 // Store, encrypted progress and an engine installed as the current services;
 // the static battle state is reset around each test. Counts "OnGameStart" and
 // records the sounds and alerts of the battle.
-class BattleClockTest : public ::testing::Test {
+class BattleClockTest : public ::testing::Test, protected testsupport::TestServices {
  protected:
-  BattleClockTest() : secure_(MakeSecure()), scope_(MakeServices()) {
+  BattleClockTest() : TestServices(1ULL) {
     Reset();
     BattleFeedback::SetSoundPlayer([this](const std::string& name) {
       sounds.push_back(name + "@" + std::to_string(engine.Time().FrameCount()));
@@ -127,28 +129,8 @@ class BattleClockTest : public ::testing::Test {
   }
   float Scale() { return engine.Time().TimeScale(); }
 
-  engine::MemorySettingsStore store;
   std::vector<std::string> sounds, alerts;
   int gameStarts = 0;
-
- private:
-  std::unique_ptr<engine::EncryptedValues> MakeSecure() {
-    engine::EnsureSodium();
-    for (size_t i = 0; i < key_.size(); ++i) key_[i] = static_cast<unsigned char>(i * 5 + 3);
-    return std::make_unique<engine::EncryptedValues>(store, key_);
-  }
-  engine::Services MakeServices() {
-    engine::Services s;
-    s.store = &store;
-    s.secure = secure_.get();
-    s.wallClock = &wallClock_;
-    return s;
-  }
-
-  engine::InstallKey key_{};
-  std::unique_ptr<engine::EncryptedValues> secure_;
-  engine::FixedWallClock wallClock_{0, 0};
-  engine::ScopedServices scope_;
 
  protected:
   engine::Engine engine;

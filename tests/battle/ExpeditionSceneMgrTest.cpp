@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TestServices.h"
+
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -42,10 +44,9 @@ constexpr double kStep = 1.0 / 60.0;
 
 // The real battle scene over the shipped tables and maps, with a settings
 // store in memory, a seeded random and a fixed wall clock.
-class SceneMgrTest : public ::testing::Test {
+class SceneMgrTest : public ::testing::Test, protected testsupport::TestServices {
  protected:
-  SceneMgrTest()
-      : assets_(fs::path(SIEGE_SOURCE_DIR) / "assets"), secure_(MakeSecure()), scope_(MakeServices()) {
+  SceneMgrTest() : TestServices(99ULL, fs::path(SIEGE_SOURCE_DIR) / "assets") {
     Reset();
     ExpeditionConfig::LoadFromAssets(fs::path(SIEGE_SOURCE_DIR) / "assets");
     BattleFeedback::SetSoundPlayer([this](const std::string& name) { sounds.push_back(name); });
@@ -76,33 +77,9 @@ class SceneMgrTest : public ::testing::Test {
     return engine.RunUntil([this] { return gameStarts > 0; }, 600, kStep);
   }
 
-  engine::MemorySettingsStore store;
   std::vector<std::string> sounds;
   std::vector<bool> completed;
   int gameStarts = 0;
-
- private:
-  std::unique_ptr<engine::EncryptedValues> MakeSecure() {
-    engine::EnsureSodium();
-    for (size_t i = 0; i < key_.size(); ++i) key_[i] = static_cast<unsigned char>(i * 7 + 1);
-    return std::make_unique<engine::EncryptedValues>(store, key_);
-  }
-  engine::Services MakeServices() {
-    engine::Services s;
-    s.store = &store;
-    s.secure = secure_.get();
-    s.wallClock = &wallClock_;
-    s.random = &random_;
-    s.assets = &assets_;
-    return s;
-  }
-
-  engine::AssetLocator assets_;
-  engine::InstallKey key_{};
-  std::unique_ptr<engine::EncryptedValues> secure_;
-  engine::FixedWallClock wallClock_{0, 0};
-  engine::Random random_{99};
-  engine::ScopedServices scope_;
 
  protected:
   engine::Engine engine;

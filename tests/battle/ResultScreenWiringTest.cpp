@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TestServices.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,10 +41,9 @@ constexpr double kStep = 1.0 / 60.0;
 
 // The real battle scene over the shipped tables and maps with the result
 // screen installed in its seam.
-class ResultWiringTest : public ::testing::Test {
+class ResultWiringTest : public ::testing::Test, protected testsupport::TestServices {
  protected:
-  ResultWiringTest()
-      : assets_(fs::path(SIEGE_SOURCE_DIR) / "assets"), secure_(MakeSecure()), scope_(MakeServices()) {
+  ResultWiringTest() : TestServices(7ULL, fs::path(SIEGE_SOURCE_DIR) / "assets") {
     Reset();
     ExpeditionConfig::LoadFromAssets(fs::path(SIEGE_SOURCE_DIR) / "assets");
     BattleScenes::Register(engine);
@@ -74,31 +75,7 @@ class ResultWiringTest : public ::testing::Test {
   UIGameOverExpedition* Screen() { return engine.FindObjectOfType<UIGameOverExpedition>(true); }
   int Balance(Currency c) { return PlayerAssetsManager::Instance().GetFinancial(c); }
 
-  engine::MemorySettingsStore store;
   std::vector<bool> streak;
-
- private:
-  std::unique_ptr<engine::EncryptedValues> MakeSecure() {
-    engine::EnsureSodium();
-    for (size_t i = 0; i < key_.size(); ++i) key_[i] = static_cast<unsigned char>(i * 3 + 11);
-    return std::make_unique<engine::EncryptedValues>(store, key_);
-  }
-  engine::Services MakeServices() {
-    engine::Services s;
-    s.store = &store;
-    s.secure = secure_.get();
-    s.wallClock = &wallClock_;
-    s.random = &random_;
-    s.assets = &assets_;
-    return s;
-  }
-
-  engine::AssetLocator assets_;
-  engine::InstallKey key_{};
-  std::unique_ptr<engine::EncryptedValues> secure_;
-  engine::FixedWallClock wallClock_{0, 0};
-  engine::Random random_{7};
-  engine::ScopedServices scope_;
 
  protected:
   engine::Engine engine;
