@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -160,5 +161,17 @@ inline SimCommand ScenarioDrag(double at, std::vector<int> from, int to) {
   c.target = to;
   return c;
 }
+
+// Names parameterised cases after their `name` field, in characters a test
+// name may hold.
+struct CaseName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    std::string name = info.param.name;
+    for (char& ch : name)
+      if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+  }
+};
 
 }  // namespace siege::battle::testing

@@ -171,13 +171,7 @@ TEST_P(ScenarioLanes, RouteWavesAndArrivalTimes) {
   EXPECT_EQ(arrivals.size(), k);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScenarioLanes, ::testing::ValuesIn(kLaneCases),
-                         [](const ::testing::TestParamInfo<LaneCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ScenarioLanes, ::testing::ValuesIn(kLaneCases), testing::CaseName());
 
 }  // namespace
 }  // namespace siege::battle

@@ -86,13 +86,7 @@ TEST_P(ScenarioTower, ShotIntervalDamageAndReach) {
   EXPECT_GE(arrived, 100 - shotDamage - 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScenarioTower, ::testing::ValuesIn(kTowerCases),
-                         [](const ::testing::TestParamInfo<TowerCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ScenarioTower, ::testing::ValuesIn(kTowerCases), testing::CaseName());
 
 }  // namespace
 }  // namespace siege::battle

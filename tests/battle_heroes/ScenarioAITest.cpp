@@ -70,13 +70,7 @@ TEST_P(ScenarioAI, FirstCycleAndCycleLength) {
   for (std::size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], rate, 1.5 / 60) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScenarioAI, ::testing::ValuesIn(kAICases),
-                         [](const ::testing::TestParamInfo<AICase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ScenarioAI, ::testing::ValuesIn(kAICases), battle::testing::CaseName());
 
 // Main levels 1 and 2 have no AI component, yet their computer buildings
 // act on the level's weights from the first cycle, 1 to 2 s after the start.
