@@ -88,6 +88,10 @@ UIGameOverExpedition* GameOverLayout::Build() {
                                                       TextAnchor::MiddleCenter, ResultUi::kInk);
   screen->arenaGameOverDanDisplay->outline.reset();
   screen->arenaGameOverDanDisplay->GetGameObject()->SetActive(false);
+  screen->levelCaption = ResultUi::AddText(win.board, "LevelName", "", 56, {50, 170, 800, 90},
+                                           TextAnchor::MiddleCenter, ResultUi::kInk);
+  screen->levelCaption->bold = true;
+  screen->levelCaption->outline.reset();
   screen->PVP奖励Title = Caption(win.board, "获得奖励", 350);
   screen->胜利奖励容器 = RewardList(win.board, 440);
   screen->胜利双倍领取 = ResultUi::AddButton(win.board, "MultipleClaim", "btn_yellow", {150, 760, 600, 150},

@@ -119,6 +119,10 @@ void UIGameOverExpedition::GameOver(bool isWin) {
   SetActive(gameOverPanel, true);
   if (isWin) {
     SetActive(胜利面板, true);
+    if (levelCaption && m_cfg_section) {
+      levelCaption->text = std::string(type == SectionType::Branch ? "支线 " : "") + "第" +
+                           std::to_string(level) + "关  " + m_cfg_section->chaptername;
+    }
   } else if (ValueControl::是否首次失败()) {
     ValueControl::Set是否首次失败(false);
     SetActive(首次失败面板, true);

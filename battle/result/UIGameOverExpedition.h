@@ -65,6 +65,8 @@ class UIGameOverExpedition : public engine::Component {
   engine::GameObject* 多倍领取的广告图标 = nullptr;
   // The arena's dan change: the score before and after the rewards.
   engine::Text* arenaGameOverDanDisplay = nullptr;
+  // The won level's name over the rewards (main and branch levels).
+  engine::Text* levelCaption = nullptr;
   int danBeforeScore = 0;
   int danScore = 0;
   // The "again" button; hidden in the arena, where a rematch needs a new match.
