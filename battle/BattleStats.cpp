@@ -26,10 +26,12 @@ int BattleStats::GetBuildMaxLevel(BuildKind kind) const {
 float BattleStats::SoldierPower(BuildKind kind, BuildBelong side, const SectionData* section) const {
   using progression::MilitaryManager;
   if (side == BuildBelong::Player) return static_cast<float>(MilitaryManager::GetPlayerSoldierPower(kind));
-  EnemyAIData entry;
-  if (section) entry = section->GetEnemyAIData(side == BuildBelong::Neutrality ? BuildBelong::Enemy : side);
-  return static_cast<float>(
-      MilitaryManager::GetEnemySoldierPower(kind, entry.enemy_qorl_level, entry.enemy_brastle_level));
+  // Read for every building every frame: the entry is not copied.
+  const EnemyAIData* entry =
+      section ? section->FindEnemyAIData(side == BuildBelong::Neutrality ? BuildBelong::Enemy : side)
+              : nullptr;
+  return static_cast<float>(MilitaryManager::GetEnemySoldierPower(kind, entry ? entry->enemy_qorl_level : 0,
+                                                                  entry ? entry->enemy_brastle_level : 0));
 }
 
 progression::HeroPropertyData BattleStats::HeroExtra(BuildBelong side, const SectionData* section) const {

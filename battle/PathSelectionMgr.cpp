@@ -1,6 +1,9 @@
 #include "battle/PathSelectionMgr.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -46,19 +49,28 @@ void PathSelectionMgr::OnSetDistance() {
   mid.resize(static_cast<std::size_t>(n));
   for (auto& m : mid) m.clear();
   numbers_.clear();
-  for (auto* b : list) numbers_.push_back(b->No());
+  byNumber_.clear();
+  for (auto* b : list) {
+    byNumber_.push_back({b->No(), static_cast<int>(numbers_.size())});
+    numbers_.push_back(byNumber_.back().first);
+  }
+  // Nodes by number, in list order among equal numbers, so a neighbour's
+  // nodes are found without scanning the list.
+  std::sort(byNumber_.begin(), byNumber_.end());
   for (int i = 0; i < n; ++i) {
     std::vector<float>& row = dict[i];
     row.assign(static_cast<std::size_t>(n), kNoLane);
+    const int own = numbers_[static_cast<std::size_t>(i)];
     // A node's lane to j is its first neighbour numbered like j (as LaneTo finds it).
     found_.assign(static_cast<std::size_t>(n), 0);
     for (const auto& info : list[static_cast<std::size_t>(i)]->m_NearbyBuild) {
       if (!info.m_Pos) continue;
       const int no = info.m_Pos->No();
-      for (int j = 0; j < n; ++j) {
-        const auto uj = static_cast<std::size_t>(j);
-        if (found_[uj] || numbers_[uj] != no || numbers_[uj] == numbers_[static_cast<std::size_t>(i)])
-          continue;
+      if (no == own) continue;
+      auto at = std::lower_bound(byNumber_.begin(), byNumber_.end(), std::pair<int, int>{no, -1});
+      for (; at != byNumber_.end() && at->first == no; ++at) {
+        const auto uj = static_cast<std::size_t>(at->second);
+        if (found_[uj]) continue;
         found_[uj] = 1;
         if (info.m_Path) row[uj] = info.m_Path->Length() + kLaneExtra;
       }
@@ -131,11 +143,65 @@ bool PathSelectionMgr::SetBuildPos(BuildBelong _type, OperationType _opType, Bui
   // A move to a building that is not the side's own has no node to reach.
   if (e <= 0) return false;
 
+  const RouteFound found = FindRoute(e);
+  if (found == RouteFound::None) return false;
+  if (found == RouteFound::NoLanes) {
+    engine::Log::Warning("没有路线");
+    return false;
+  }
+  if (isAutoCreat) {
+    int num = _start->OnDispatchMaxNum();
+    if (onDispatch) onDispatch(*_start, *_end, _type, num);
+    StartRoutine(OnInstanceSoldier(_start, _end, lanes, _type, _opType, num));
+  }
+  return true;
+}
+
+PathSelectionMgr::RouteFound PathSelectionMgr::FindRoute(int e) {
+  // The AI and the bot ask the same questions frame after frame, and the
+  // answer only changes with the nodes (which buildings a side holds) and the
+  // lanes between them: both are the key, numbers and lengths included.
+  routeKey_.clear();
+  routeKey_.push_back(static_cast<std::uintptr_t>(e));
+  for (auto* b : list) {
+    routeKey_.push_back(reinterpret_cast<std::uintptr_t>(b));
+    routeKey_.push_back(static_cast<std::uintptr_t>(static_cast<std::intptr_t>(b->No())));
+    routeKey_.push_back(b->m_NearbyBuild.size());
+    for (const auto& info : b->m_NearbyBuild) {
+      routeKey_.push_back(reinterpret_cast<std::uintptr_t>(info.m_Pos));
+      routeKey_.push_back(
+          info.m_Pos ? static_cast<std::uintptr_t>(static_cast<std::intptr_t>(info.m_Pos->No())) : 0);
+      routeKey_.push_back(reinterpret_cast<std::uintptr_t>(info.m_Path));
+      routeKey_.push_back(info.m_Path ? std::bit_cast<std::uint32_t>(info.m_Path->Length()) : 0);
+    }
+  }
+  if (auto it = routes_.find(routeKey_); it != routes_.end()) {
+    const KnownRoute& known = it->second;
+    route = known.route;
+    lanes = known.lanes;
+    backCost_ = known.backCost;
+    return known.found;
+  }
+  const RouteFound found = SearchRoute(e);
+  // Bounded: a long battle through many holdings starts over rather than grows.
+  if (routes_.size() >= kMaxKnownRoutes) routes_.clear();
+  routes_.emplace(routeKey_, KnownRoute{found, route, lanes, backCost_});
+  return found;
+}
+
+std::size_t PathSelectionMgr::KeyHash::operator()(const std::vector<std::uintptr_t>& key) const {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::uintptr_t v : key) h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ull;
+  return static_cast<std::size_t>(h);
+}
+
+PathSelectionMgr::RouteFound PathSelectionMgr::SearchRoute(int e) {
   OnSetDistance();
   ShortestPathByDijkstra();
 
-  if (mid[e].empty() && S[e] == 0) return false;
-  route.push_back(_start);
+  backCost_ = dict[0].back();
+  if (mid[e].empty() && S[e] == 0) return RouteFound::None;
+  route.push_back(list.front());
   if (!mid[e].empty()) {
     // "-3-5": the stops' numbers in order (split by hand: a string stream costs more than the search).
     const std::string& stops = mid[static_cast<std::size_t>(e)];
@@ -155,7 +221,7 @@ bool PathSelectionMgr::SetBuildPos(BuildBelong _type, OperationType _opType, Bui
         }
     }
   }
-  route.push_back(_end);
+  route.push_back(list[static_cast<std::size_t>(e)]);
 
   for (std::size_t k = 1; k < route.size(); ++k) {
     const auto* lane = LaneTo(route[k], route[k - 1]);
@@ -167,16 +233,7 @@ bool PathSelectionMgr::SetBuildPos(BuildBelong _type, OperationType _opType, Bui
     }
     lanes.push_back(lane);
   }
-  if (lanes.empty()) {
-    engine::Log::Warning("没有路线");
-    return false;
-  }
-  if (isAutoCreat) {
-    int num = _start->OnDispatchMaxNum();
-    if (onDispatch) onDispatch(*_start, *_end, _type, num);
-    StartRoutine(OnInstanceSoldier(_start, _end, lanes, _type, _opType, num));
-  }
-  return true;
+  return lanes.empty() ? RouteFound::NoLanes : RouteFound::Found;
 }
 
 std::string PathSelectionMgr::NewTeamId() {
@@ -238,7 +295,7 @@ BuildBaseMgr* PathSelectionMgr::OnEnemyAttackAI(BuildBelong type, BuildBaseMgr* 
   for (auto* candidate : registry->OnGetBuildsByType(type, false)) {
     if (candidate->GetSkillResult() && candidate->GetSkillResult()->isEmptyCityState) continue;
     if (!SetBuildPos(start->m_Type, OperationType::Attack, start, candidate, false)) continue;
-    float cost = dict[0].back();
+    float cost = backCost_;
     if (cost < bestCost) {
       bestCost = cost;
       best = candidate;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "battle/BattleTypes.h"
@@ -61,6 +64,10 @@ class PathSelectionMgr : public engine::Component {
   std::vector<const engine::BezierPath*> lanes;
 
  private:
+  enum class RouteFound { None, NoLanes, Found };
+  // The route from list[0] to list[e] into route and lanes, remembered.
+  RouteFound FindRoute(int e);
+  RouteFound SearchRoute(int e);
   void OnSetDistance();
   void ShortestPathByDijkstra();
   bool IsContain(int i) const;
@@ -74,6 +81,20 @@ class PathSelectionMgr : public engine::Component {
   // Scratch of OnSetDistance: the nodes' numbers, and which lanes a row has.
   std::vector<int> numbers_;
   std::vector<unsigned char> found_;
+  std::vector<std::pair<int, int>> byNumber_;  // (number, index in list), sorted
+  struct KnownRoute {
+    RouteFound found;
+    std::vector<BuildBaseMgr*> route;
+    std::vector<const engine::BezierPath*> lanes;
+    float backCost;
+  };
+  struct KeyHash {
+    std::size_t operator()(const std::vector<std::uintptr_t>& key) const;
+  };
+  static constexpr std::size_t kMaxKnownRoutes = 4096;
+  std::unordered_map<std::vector<std::uintptr_t>, KnownRoute, KeyHash> routes_;
+  std::vector<std::uintptr_t> routeKey_;
+  float backCost_ = kNoLane;  // dict[0].back() of the last search: the AI compares it
 };
 
 }  // namespace siege::battle

@@ -107,6 +107,12 @@ EnemyAIData SectionData::GetEnemyAIData(BuildBelong side) const {
   return EnemyAIData();
 }
 
+const EnemyAIData* SectionData::FindEnemyAIData(BuildBelong side) const {
+  for (const EnemyAIData& entry : enemyAIDatas)
+    if (entry.BuildBelong == side) return &entry;
+  return nullptr;
+}
+
 std::optional<float> SectionData::GetParaNumber() const {
   return core::NumberParse::Float(para.substr(0, para.find('|')));
 }

@@ -30,6 +30,9 @@ class SectionData {
   void SetPVPData(const std::vector<const PVPEnemyData*>& opponents, const PVPHeroPool& pool);
   // A copy of the side's entry, or the all-zero entry when there is none.
   EnemyAIData GetEnemyAIData(BuildBelong side) const;
+  // The same entry in place (nullptr for a side the level lacks), for readers
+  // asking every frame.
+  const EnemyAIData* FindEnemyAIData(BuildBelong side) const;
   // The number before the first "|" of para (seconds to hold for
   // OccupySpecific), or nothing when it is not a number.
   std::optional<float> GetParaNumber() const;

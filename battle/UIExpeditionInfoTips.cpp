@@ -119,6 +119,7 @@ void UIExpeditionInfoTips::SetColor(BuildBelong type) {
   const int i = SideIndex(type);
   if (i < 0) return;  // a side without sprites keeps the last ones
   const auto at = static_cast<size_t>(i);
+  coloredSide_ = type;
   等级背景框Sprite = 等级背景框图片[at];
   进度背景Sprite = 进度背景图片[at];
   进度前景Sprite = 进度前景图片[at];
@@ -129,7 +130,25 @@ void UIExpeditionInfoTips::SetHeroIconBgActive(bool acitve) {
   m_HeroIconObjArrow = acitve;
 }
 
+bool UIExpeditionInfoTips::HeroesChanged(const BuildHeroMgr& heroes) {
+  const bool anyBar =
+      std::any_of(heroSlots.begin(), heroSlots.end(), [](const HeroSlot& s) { return s.parentActive; });
+  heroScratch_.clear();
+  for (const auto& hero : heroes.heros)
+    heroScratch_.push_back(
+        {hero.HeroId, static_cast<double>(hero.currentHp), static_cast<double>(hero.maxHp)});
+  if (&heroes == followedHeroes_ && anyBar == followedAnyBar_ && iconChanges_ == followedIconChanges_ &&
+      heroScratch_ == followedHeroHp_)
+    return false;
+  followedHeroes_ = &heroes;
+  followedAnyBar_ = anyBar;
+  followedIconChanges_ = iconChanges_;
+  followedHeroHp_.swap(heroScratch_);
+  return true;
+}
+
 void UIExpeditionInfoTips::OnShowHideHeroIcon(bool active, int hero) {
+  ++iconChanges_;  // the slots and the bars' map may change
   if (!active) {
     auto it = dic_heroImage.find(hero);
     if (it == dic_heroImage.end()) return;
@@ -195,7 +214,8 @@ void UIExpeditionInfoTips::Follow(const BuildBaseMgr& b) {
 
   // Every frame for every building: the texts are made again only on a change.
   const float max = b.GetPowerMax();
-  if (b.m_BuildHero != nullptr || b.buildHp != followedHp_ || max != followedMax_) {
+  const bool heroesChanged = b.m_BuildHero != nullptr && HeroesChanged(*b.m_BuildHero);
+  if (heroesChanged || b.buildHp != followedHp_ || max != followedMax_) {
     followedHp_ = b.buildHp;
     followedMax_ = max;
     UpdateFightingCapability(b.buildHp, max, b.m_BuildHero);
@@ -207,7 +227,7 @@ void UIExpeditionInfoTips::Follow(const BuildBaseMgr& b) {
     followedKind_ = b.m_Kind;
     UpdateLevel(level, Stats().GetBuildMaxLevel(b.m_Kind));
   }
-  SetColor(b.m_Type);
+  if (coloredSide_ != b.m_Type) SetColor(b.m_Type);
   OnShowAndHideCanUpGrade(b.m_Type == BuildBelong::Player && !b.isMaxLevel() && !b.isUpGrade &&
                           b.m_SectionBuild_Data && b.SoldierNum >= b.m_SectionBuild_Data->cost);
 

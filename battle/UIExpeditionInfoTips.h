@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,20 @@ class UIExpeditionInfoTips : public engine::Component {
   bool finalitySet_ = false;
   float followedHp_ = -1, followedMax_ = -1;
   int followedLevel_ = -1;
+  // The side whose sprites SetColor put up last: they are copied again only on a change.
+  std::optional<BuildBelong> coloredSide_;
+  // What the heroes' bars and total were last made from: a garrison is read
+  // every frame, its texts are made again only on a change.
+  struct FollowedHero {
+    int id;
+    double hp, maxHp;
+    bool operator==(const FollowedHero&) const = default;
+  };
+  bool HeroesChanged(const BuildHeroMgr& heroes);
+  const BuildHeroMgr* followedHeroes_ = nullptr;
+  std::vector<FollowedHero> followedHeroHp_, heroScratch_;
+  bool followedAnyBar_ = false;
+  int iconChanges_ = 0, followedIconChanges_ = -1;
   BuildKind followedKind_ = BuildKind::None;
 };
 

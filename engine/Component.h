@@ -64,6 +64,8 @@ class Component : public Tracked, public RoutineOwner {
   GameObject* object_ = nullptr;
   Engine* engine_ = nullptr;
   std::size_t registryIndex_ = 0;
+  std::size_t updateIndex_ = 0;      // in the engine's list of Update callers
+  std::size_t lateUpdateIndex_ = 0;  // in its list of LateUpdate callers
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledInWorld_ = false;

@@ -75,27 +75,27 @@ void Engine::Frame(double realDelta) {
   time_.BeginFrame(realDelta);
 
   phase_ = FramePhase::Start;
-  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
+  for (std::size_t i = 0, n = unstarted_.size(); i < n; ++i) {
+    Component* c = unstarted_[i];
     if (!c || c->started_ || !c->enabledInWorld_ || c->destroying_) continue;
     c->started_ = true;
     Call(c, &Component::Start, "Start");
   }
+  std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
 
   phase_ = FramePhase::Update;
-  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->hasUpdate_ && c->started_ && c->enabledInWorld_ && !c->destroying_)
-      Call(c, &Component::Update, "Update");
+  for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
+    Component* c = updaters_[i];
+    if (c && c->started_ && c->enabledInWorld_ && !c->destroying_) Call(c, &Component::Update, "Update");
   }
 
   phase_ = FramePhase::Routines;
   routines_.ResumeDue();
 
   phase_ = FramePhase::LateUpdate;
-  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->hasLateUpdate_ && c->started_ && c->enabledInWorld_ && !c->destroying_)
+  for (std::size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+    Component* c = lateUpdaters_[i];
+    if (c && c->started_ && c->enabledInWorld_ && !c->destroying_)
       Call(c, &Component::LateUpdate, "LateUpdate");
   }
 
@@ -133,6 +133,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   std::unique_ptr<GameObject> obj(new GameObject(*this, std::move(name)));
   GameObject* raw = obj.get();
   raw->parent_ = parent;
+  raw->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
   ListOf(parent).push_back(std::move(obj));
   if (parent && parent->destroying_) raw->destroying_ = true;
   return raw;
@@ -148,11 +149,27 @@ void Engine::Register(Component* c) {
   c->hasLateUpdate_ = Overrides(*c, &Component::LateUpdate);
   c->registryIndex_ = components_.size();
   components_.push_back(c);
+  if (c->hasUpdate_) {
+    c->updateIndex_ = updaters_.size();
+    updaters_.push_back(c);
+  }
+  if (c->hasLateUpdate_) {
+    c->lateUpdateIndex_ = lateUpdaters_.size();
+    lateUpdaters_.push_back(c);
+  }
+  if (!c->started_) unstarted_.push_back(c);
 }
 
 void Engine::Unregister(Component* c) {
-  if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c)
-    components_[c->registryIndex_] = nullptr;
+  if (c->registryIndex_ >= components_.size() || components_[c->registryIndex_] != c) return;
+  components_[c->registryIndex_] = nullptr;
+  ++holes_;
+  if (c->hasUpdate_ && c->updateIndex_ < updaters_.size() && updaters_[c->updateIndex_] == c)
+    updaters_[c->updateIndex_] = nullptr;
+  if (c->hasLateUpdate_ && c->lateUpdateIndex_ < lateUpdaters_.size() &&
+      lateUpdaters_[c->lateUpdateIndex_] == c)
+    lateUpdaters_[c->lateUpdateIndex_] = nullptr;
+  if (!c->started_) std::replace(unstarted_.begin(), unstarted_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Engine::Refresh(Component* c) {
@@ -277,9 +294,15 @@ void Engine::ProcessDestroys() {
     for (auto& h : objects)
       if (GameObject* o = h.Get()) DestroyNow(o);
   }
-  if (std::find(components_.begin(), components_.end(), nullptr) != components_.end()) {
+  if (holes_ > 0) {
+    holes_ = 0;
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+    std::erase(updaters_, nullptr);
+    for (std::size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateIndex_ = i;
+    std::erase(lateUpdaters_, nullptr);
+    for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) lateUpdaters_[i]->lateUpdateIndex_ = i;
+    std::erase(unstarted_, nullptr);
   }
 }
 

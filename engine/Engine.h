@@ -136,6 +136,12 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;  // creation order; holes until the destroy step
+  // The parts of components_ each frame phase walks, in the same order and with
+  // the same holes, so a frame does not touch every transform and collider.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> unstarted_;
+  std::size_t holes_ = 0;  // nullptrs in components_
   std::vector<ObjectRef> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;
   std::map<std::string, ObjectTemplate, std::less<>> templates_;

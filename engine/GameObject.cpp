@@ -23,17 +23,18 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 
 std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+bool GameObject::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  const bool changed = now != activeInHierarchy_;
+  activeInHierarchy_ = now;
+  for (auto& child : children_) child->RefreshActiveInHierarchy();
+  return changed;
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  bool before = ActiveInHierarchy();
   activeSelf_ = active;
-  if (ActiveInHierarchy() != before) engine_->RefreshSubtree(this);
+  if (RefreshActiveInHierarchy()) engine_->RefreshSubtree(this);
 }
 
 std::vector<std::unique_ptr<GameObject>>& GameObject::Siblings() const { return engine_->ListOf(parent_); }
@@ -53,7 +54,6 @@ void GameObject::SetParent(GameObject* parent) {
     Log::Error("SetParent refused: " + Path() + " belongs to another engine");
     return;
   }
-  bool before = ActiveInHierarchy();
   auto& from = Siblings();
   auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
@@ -61,7 +61,7 @@ void GameObject::SetParent(GameObject* parent) {
   parent_ = parent;
   engine_->ListOf(parent).push_back(std::move(self));
   if (parent && parent->destroying_) engine_->MarkDestroying(this);
-  if (ActiveInHierarchy() != before) engine_->RefreshSubtree(this);
+  if (RefreshActiveInHierarchy()) engine_->RefreshSubtree(this);
 }
 
 GameObject* GameObject::GetChild(int index) const {

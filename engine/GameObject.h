@@ -35,7 +35,8 @@ class GameObject : public Tracked {
   std::string Path() const;
 
   bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  // Kept up to date by SetActive and SetParent: read for every component every frame.
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   GameObject* Parent() const { return parent_; }
@@ -129,6 +130,8 @@ class GameObject : public Tracked {
     const std::type_info* type = nullptr;
     void* found = nullptr;  // the T* GetComponent<T> gives
   };
+  // Recomputes activeInHierarchy_ here and below; true when this object's changed.
+  bool RefreshActiveInHierarchy();
   // Called whenever components_ changes.
   void ForgetLookups() const {
     lookups_ = {};
@@ -138,6 +141,7 @@ class GameObject : public Tracked {
   Engine* engine_;
   std::string name_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // this and every ancestor active
   bool destroying_ = false;
   bool dontDestroyOnLoad_ = false;
   GameObject* parent_ = nullptr;

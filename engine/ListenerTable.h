@@ -88,7 +88,8 @@ class ListenerTable {
       std::string_view key;
       Depth(ListenerTable& t, List& l, std::string_view k) : table(t), list(l), key(k) { ++list.depth; }
       ~Depth() {
-        if (--list.depth == 0) table.Compact(key);
+        // Most raises remove nobody: nothing to compact then.
+        if (--list.depth == 0 && list.hasRemoved) table.Compact(key);
       }
     } depth(*this, list, key);
     const std::size_t n = list.entries.size();
@@ -109,6 +110,7 @@ class ListenerTable {
   struct List {
     std::vector<Entry> entries;
     int depth = 0;
+    bool hasRemoved = false;  // entries marked removed, to drop when depth is back to 0
   };
   void Compact(std::string_view key);
 

@@ -51,8 +51,16 @@ void RoutineScheduler::QueueEndOfFrame(detail::RoutineState& root) {
 bool RoutineScheduler::IsDue(detail::RoutineState& root) {
   using detail::WaitKind;
   if (root.status != detail::RoutineStatus::Running || root.executing) return false;
-  if (!root.owner || !root.owner->CanRunRoutines()) return false;
   if (FrameCount() <= root.waitFrame) return false;
+  // Most routines wait for a time still to come: that answer needs no look at
+  // the owner (another object in memory), and asks nothing of game code.
+  if (root.wait == WaitKind::GameSeconds && !(time_.Time() - root.waitStart + kTimeSlack >= root.waitSeconds))
+    return false;
+  if (root.wait == WaitKind::RealSeconds &&
+      !(time_.UnscaledTime() - root.waitStart + kTimeSlack >= root.waitSeconds))
+    return false;
+  if (root.wait == WaitKind::EndOfFrame) return false;
+  if (!root.owner || !root.owner->CanRunRoutines()) return false;
   switch (root.wait) {
     case WaitKind::None:
     case WaitKind::NextFrame:

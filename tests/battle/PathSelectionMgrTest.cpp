@@ -123,6 +123,40 @@ TEST_F(RouteSearch, LaneListedOnOneEndStillCarriesTheRoute) {
   EXPECT_EQ(paths->lanes.size(), 1u);
 }
 
+// Answers are remembered between questions: a building changing hands or a
+// new lane must give a new answer, and the old answer must come back with its state.
+TEST_F(RouteSearch, RepeatedQuestionFollowsOwnershipAndLanes) {
+  auto* s = AddBuild(BuildBelong::Player);
+  auto* t = AddBuild(BuildBelong::Enemy);
+  auto* a = AddBuild(BuildBelong::Enemy);
+  Link(s, t, 60);
+  Link(s, a, 10);
+  Link(a, t, 10);
+  engine.RunFrames(1, kStep);
+  auto ask = [&] { return paths->SetBuildPos(BuildBelong::Player, OperationType::Attack, s, t, false); };
+  ASSERT_TRUE(ask());
+  EXPECT_EQ(RouteNos(), (std::vector<int>{0, 1}));
+  a->m_Type = BuildBelong::Player;  // the detour becomes the player's
+  ASSERT_TRUE(ask());
+  EXPECT_EQ(RouteNos(), (std::vector<int>{0, 2, 1}));
+  EXPECT_EQ(paths->lanes.size(), 2u);
+  a->m_Type = BuildBelong::Enemy;
+  ASSERT_TRUE(ask());
+  EXPECT_EQ(RouteNos(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(paths->lanes.size(), 1u);
+
+  auto* u = AddBuild(BuildBelong::Enemy);
+  engine.RunFrames(1, kStep);
+  auto askU = [&] { return paths->SetBuildPos(BuildBelong::Player, OperationType::Attack, s, u, false); };
+  EXPECT_FALSE(askU());
+  EXPECT_TRUE(paths->lanes.empty());
+  Link(s, u, 5);  // a lane laid after the first question
+  ASSERT_TRUE(askU());
+  EXPECT_EQ(RouteNos(), (std::vector<int>{0, 3}));
+  // The attack AI compares the costs of the routes it was last given.
+  EXPECT_EQ(paths->OnEnemyAttackAI(BuildBelong::Enemy, s), u);
+}
+
 TEST_F(RouteSearch, AttackAIPicksTheNearestReachableAndSkipsEmptyForts) {
   auto* s = AddBuild(BuildBelong::Enemy);
   auto* p1 = AddBuild(BuildBelong::Player);

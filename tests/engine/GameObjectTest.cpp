@@ -203,3 +203,41 @@ TEST(GameObject, GetComponentSeesEveryAddAndRemove) {
     EXPECT_EQ(obj->GetComponent<Component>(), obj->GetComponent<Marker>());
   }
 }
+
+namespace {
+
+// The active-in-hierarchy flag is kept, not computed when read: every change
+// of an ancestor's flag or of the parent must reach the whole subtree.
+TEST(GameObjectActive, HierarchyFlagFollowsAncestorsAndMoves) {
+  Engine engine;
+  GameObject* root = GameObject::Create("root");
+  GameObject* mid = GameObject::Create("mid", root);
+  GameObject* leaf = GameObject::Create("leaf", mid);
+  GameObject* other = GameObject::Create("other");
+  other->SetActive(false);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool mid, leaf;
+  };
+  const std::vector<Step> steps = {
+      {"root off", [&] { root->SetActive(false); }, false, false},
+      {"leaf off under an inactive root", [&] { leaf->SetActive(false); }, false, false},
+      {"root on, leaf still off", [&] { root->SetActive(true); }, true, false},
+      {"leaf on", [&] { leaf->SetActive(true); }, true, true},
+      {"mid moved under an inactive root", [&] { mid->SetParent(other); }, false, false},
+      {"that root on", [&] { other->SetActive(true); }, true, true},
+      {"mid becomes a root", [&] { mid->SetParent(nullptr); }, true, true},
+      {"mid off", [&] { mid->SetActive(false); }, false, false},
+      {"leaf moved out of mid", [&] { leaf->SetParent(root); }, false, true},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(mid->ActiveInHierarchy(), s.mid) << s.what;
+    EXPECT_EQ(leaf->ActiveInHierarchy(), s.leaf) << s.what;
+  }
+  // A child made under an inactive parent starts inactive in the hierarchy.
+  EXPECT_FALSE(GameObject::Create("new", mid)->ActiveInHierarchy());
+}
+
+}  // namespace
