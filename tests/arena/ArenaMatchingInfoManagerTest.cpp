@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TestServices.h"
+
 #include <limits>
 
 #include "arena/ArenaMatchingInfoManager.h"
@@ -11,21 +13,10 @@
 namespace siege::arena {
 namespace {
 
-class ArenaStreakTest : public ::testing::Test {
+class ArenaStreakTest : public ::testing::Test, protected testsupport::TestServices {
  protected:
-  ArenaStreakTest() : scope_(MakeServices()) {}
+  ArenaStreakTest() : TestServices(1) {}
   ~ArenaStreakTest() override { battle::UIGameOverExpedition::recordArenaOutcome = nullptr; }
-
-  engine::Services MakeServices() {
-    engine::Services s;
-    s.store = &store;
-    return s;
-  }
-
-  engine::MemorySettingsStore store;
-
- private:
-  engine::ScopedServices scope_;
 };
 
 TEST_F(ArenaStreakTest, StreakRestartsWhenTheOutcomeTurns) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TestServices.h"
+
 #include <optional>
 #include <string>
 
@@ -10,19 +12,9 @@
 namespace siege::campaign {
 namespace {
 
-class StaminaStoreTest : public ::testing::Test {
+class StaminaStoreTest : public ::testing::Test, protected testsupport::TestServices {
  protected:
-  StaminaStoreTest() : scope_(MakeServices()) {}
-  engine::Services MakeServices() {
-    engine::Services s;
-    s.store = &store;
-    return s;
-  }
-
-  engine::MemorySettingsStore store;
-
- private:
-  engine::ScopedServices scope_;
+  StaminaStoreTest() : TestServices(1) {}
 };
 
 TEST_F(StaminaStoreTest, ReadsTheStoredTextAndStoresTheMaximumWhenMissing) {
