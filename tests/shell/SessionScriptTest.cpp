@@ -151,4 +151,25 @@ TEST(AppOptions, ParsesGoodAndRejectsBadArguments) {
   EXPECT_EQ(o.level, 3);
 }
 
+// Nobody plays a headless level without a script, so the bot does.
+TEST(AppOptions, BotPlaysOnlyWhenAskedOrInAHeadlessLevelRunWithoutAScript) {
+  struct Case {
+    std::vector<std::string> args;
+    bool bot;
+  };
+  const Case cases[] = {
+      {{"--headless", "--level", "1", "--frames", "600"}, true},
+      {{"--headless", "--level", "1", "--script", "s.txt"}, false},
+      {{"--headless", "--frames", "600"}, false},
+      {{"--level", "1"}, false},
+      {{"--level", "1", "--bot"}, true},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    shell::AppOptions o = shell::AppOptions::Parse(c.args, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(o.bot, c.bot) << c.args.size() << " arguments, first " << c.args[0];
+  }
+}
+
 }  // namespace

@@ -1,0 +1,85 @@
+#include "battle/sim/ReferenceBotPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "battle/BattleEntry.h"
+#include "battle/BattleFeedback.h"
+#include "battle/BattleScenes.h"
+#include "battle/BuildBaseMgr.h"
+#include "battle/ExpeditionBuildMgr.h"
+#include "battle/ExpeditionConfig.h"
+#include "battle/ExpeditionManager.h"
+#include "battle/ExpeditionSceneMgr.h"
+#include "core/EventName.h"
+#include "core/ValueControl.h"
+#include "engine/Engine.h"
+#include "tests/support/TestServices.h"
+
+namespace siege::battle {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kStep = 1.0 / 60.0;
+
+// The bot inside the real battle scene of main level 1: it plays the player's
+// side from the start and stops at the end.
+class BotPlayerTest : public ::testing::Test, protected testsupport::TestServices {
+ protected:
+  BotPlayerTest() : TestServices(5, fs::path(SIEGE_SOURCE_DIR) / "assets") {
+    Reset();
+    ExpeditionConfig::LoadFromAssets(fs::path(SIEGE_SOURCE_DIR) / "assets");
+    BattleScenes::Register(engine);
+    engine.Scenes().Register("merge", [](engine::Engine& e) { e.CreateObject("Home"); });
+  }
+  ~BotPlayerTest() override {
+    ReferenceBotPlayer::Install(false);
+    Reset();
+  }
+  static void Reset() {
+    BattleEntry::ResetForTests();
+    BattleFeedback::ResetForTests();
+    ExpeditionManager::ResetForTests();
+    core::ValueControl::ResetForTests();
+  }
+  // Enters main level 1 and runs until "OnGameStart".
+  bool Start() {
+    started_ = false;
+    BattleEntry::SetLevelID(1, SectionType::Main);
+    EXPECT_TRUE(engine.Scenes().LoadScene(ExpeditionManager::SectionSceneName));
+    return engine.RunUntil([this] { return started_; }, 600, kStep);
+  }
+  int PlayerLevels() {
+    int sum = 0;
+    for (BuildBaseMgr* b : ExpeditionBuildMgr::Instance->OnGetBuildsByType(BuildBelong::Player, false))
+      sum += b->OnGetBuildLevel();
+    return sum;
+  }
+
+  engine::Engine engine;
+
+ private:
+  bool started_ = false;
+  engine::Subscription onStart_ =
+      engine.Events().AddListener(core::EventName::OnGameStart, [this] { started_ = true; });
+};
+
+TEST_F(BotPlayerTest, PlaysThePlayersSideWhenInstalledAndNothingWhenNot) {
+  int levels[2] = {0, 0};
+  for (bool installed : {false, true}) {
+    SCOPED_TRACE(installed ? "installed" : "not installed");
+    ReferenceBotPlayer::Install(installed);
+    ASSERT_TRUE(Start());
+    engine.RunFrames(120, kStep);
+    levels[installed] = PlayerLevels();
+    EXPECT_EQ(ExpeditionSceneMgr::Instance->GetGameObject()->GetComponent<ReferenceBotPlayer>() != nullptr,
+              installed);
+    Reset();
+  }
+  // Its first turns upgrade the full player buildings; left alone they stay.
+  EXPECT_GT(levels[1], levels[0]);
+}
+
+}  // namespace
+}  // namespace siege::battle
