@@ -2,6 +2,8 @@
 // and the allocations such a frame makes once the pools are warm.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchBuildingStats.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -55,39 +57,6 @@ namespace {
 using namespace siege;
 using battle::BuildBelong;
 using battle::BuildKind;
-
-// Rows of every kind and level with growth and decay out of the way.
-class BenchStats : public battle::IBuildingStats {
- public:
-  BenchStats() {
-    for (int kind = 1; kind <= 5; ++kind)
-      for (int level = 1; level <= 5; ++level) {
-        core::RowMap cells{{"buildid", std::to_string(kind)},
-                           {"level", std::to_string(level)},
-                           {"cost", "10"},
-                           {"Upgrade time", "2"},
-                           {"recoveryspeed", "1000"},
-                           {"limit", "20"},
-                           {"debuff", "1000"},
-                           {"attackradius", "1"},
-                           {"bulletspeed", "1"}};
-        rows_.emplace(std::pair{kind, level}, battle::ExpeditionBuildData(core::TableRow(cells)));
-      }
-  }
-  const battle::ExpeditionBuildData* GetBuild(BuildKind kind, int level) const override {
-    auto it = rows_.find({static_cast<int>(kind), level});
-    return it != rows_.end() ? &it->second : nullptr;
-  }
-  int GetBuildMaxLevel(BuildKind) const override { return 5; }
-  float SoldierPower(BuildKind, BuildBelong, const battle::SectionData*) const override { return 10; }
-  progression::HeroPropertyData HeroExtra(BuildBelong, const battle::SectionData*) const override {
-    return {};
-  }
-  float BuildExtra(BuildBelong, const battle::SectionData*, BuildKind) const override { return 0.2f; }
-
- private:
-  std::map<std::pair<int, int>, battle::ExpeditionBuildData> rows_;
-};
 
 class Battle {
  public:
@@ -174,7 +143,7 @@ class Battle {
   engine::Random random_{7};
   std::unique_ptr<engine::ScopedServices> scope_;
   engine::Engine engine_;
-  BenchStats stats_;
+  bench::BenchBuildingStats stats_{"1000", "1000", 0.2f};
   battle::ExpeditionBuildMgr* registry_ = nullptr;
   battle::PathSelectionMgr* paths_ = nullptr;
   battle::UnitDispatchSink* sink_ = nullptr;
