@@ -23,14 +23,11 @@
 #include "battle_heroes/BattleHeroesWiring.h"
 #include "core/ValueControl.h"
 #include "engine/AssetLocator.h"
-#include "engine/EncryptedValues.h"
 #include "engine/Engine.h"
 #include "engine/FrontEnd.h"
+#include "engine/InMemoryServices.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Services.h"
-#include "engine/SettingsStore.h"
-#include "engine/WallClock.h"
 
 namespace {
 
@@ -43,17 +40,8 @@ constexpr int kLargestMapLevel = 118;
 
 class RenderedBattle {
  public:
-  RenderedBattle() : clock_(1'700'000'000'000LL, 8 * 3600), random_(7), assets_(SIEGE_SOURCE_DIR "/assets") {
+  RenderedBattle() {
     engine::Log::SetEchoToStderr(false);
-    engine::EnsureSodium();
-    secure_ = std::make_unique<engine::EncryptedValues>(store_, engine::InstallKey{});
-    engine::Services s;
-    s.store = &store_;
-    s.secure = secure_.get();
-    s.wallClock = &clock_;
-    s.random = &random_;
-    s.assets = &assets_;
-    scope_ = std::make_unique<engine::ScopedServices>(s);
     // After the services: the engine puts its event bus and clock into them.
     world_ = std::make_unique<engine::Engine>();
     battle::BattleEntry::ResetForTests();
@@ -146,12 +134,8 @@ class RenderedBattle {
   }
 
  private:
-  engine::MemorySettingsStore store_;
-  std::unique_ptr<engine::EncryptedValues> secure_;
-  engine::FixedWallClock clock_;
-  engine::Random random_;
-  engine::AssetLocator assets_;
-  std::unique_ptr<engine::ScopedServices> scope_;
+  engine::InMemoryServices services_{7, SIEGE_SOURCE_DIR "/assets", 1'700'000'000'000LL, 8 * 3600};
+  const engine::AssetLocator& assets_ = *services_.Assets();
   std::unique_ptr<engine::Engine> world_;
   std::unique_ptr<engine::FrontEnd> front_;
   bool ok_ = false;

@@ -2,14 +2,11 @@
 
 #include "core/ValueControl.h"
 #include "engine/AssetLocator.h"
-#include "engine/EncryptedValues.h"
 #include "engine/Engine.h"
 #include "engine/FrontEnd.h"
-#include "engine/Random.h"
+#include "engine/InMemoryServices.h"
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
-#include "engine/SettingsStore.h"
-#include "engine/WallClock.h"
 #include "shell/ShellScenes.h"
 
 namespace {
@@ -18,20 +15,8 @@ using namespace siege;
 
 // One rendered frame of the home scene, headless, as `siege --headless` runs it.
 void BM_HomeSceneFrame(benchmark::State& state) {
-  engine::MemorySettingsStore store;
-  engine::EnsureSodium();
-  engine::InstallKey key{};
-  engine::EncryptedValues secure(store, key);
-  engine::FixedWallClock clock(1'700'000'000'000LL, 8 * 3600);
-  engine::Random random(1);
-  engine::AssetLocator assets(SIEGE_SOURCE_DIR "/assets");
-  engine::Services services;
-  services.store = &store;
-  services.secure = &secure;
-  services.wallClock = &clock;
-  services.random = &random;
-  services.assets = &assets;
-  engine::ScopedServices scope(services);
+  engine::InMemoryServices services(1, SIEGE_SOURCE_DIR "/assets", 1'700'000'000'000LL, 8 * 3600);
+  const engine::AssetLocator& assets = *services.Assets();
   core::ValueControl::ResetCaches();
 
   engine::Engine world;

@@ -23,12 +23,9 @@
 #include "core/EventName.h"
 #include "core/ValueControl.h"
 #include "engine/AssetLocator.h"
-#include "engine/EncryptedValues.h"
 #include "engine/Engine.h"
-#include "engine/Random.h"
+#include "engine/InMemoryServices.h"
 #include "engine/Services.h"
-#include "engine/SettingsStore.h"
-#include "engine/WallClock.h"
 
 namespace siege::battle {
 
@@ -126,20 +123,8 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
     error = e.what();
     return 2;
   }
-  engine::MemorySettingsStore store;
-  engine::EnsureSodium();
-  engine::InstallKey key{};
-  engine::EncryptedValues secure(store, key);
-  engine::FixedWallClock clock(0, 0);
-  engine::Random random(options.seed);
-  engine::AssetLocator assets(root);
-  engine::Services services;
-  services.store = &store;
-  services.secure = &secure;
-  services.wallClock = &clock;
-  services.random = &random;
-  services.assets = &assets;
-  engine::ScopedServices scope(services);
+  // The player's saved game is never touched.
+  engine::InMemoryServices services(options.seed, root);
   SeamGuard guard;
   BattleEntry::ResetForTests();
   ExpeditionManager::ResetForTests();

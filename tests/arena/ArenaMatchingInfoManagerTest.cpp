@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/TestServices.h"
+#include "engine/InMemoryServices.h"
 
 #include <limits>
 
@@ -13,9 +13,9 @@
 namespace siege::arena {
 namespace {
 
-class ArenaStreakTest : public ::testing::Test, protected testsupport::TestServices {
+class ArenaStreakTest : public ::testing::Test, protected engine::InMemoryServices {
  protected:
-  ArenaStreakTest() : TestServices(1) {}
+  ArenaStreakTest() : InMemoryServices(1) {}
   ~ArenaStreakTest() override { battle::UIGameOverExpedition::recordArenaOutcome = nullptr; }
 };
 

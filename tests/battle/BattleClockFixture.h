@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestServices.h"
+#include "engine/InMemoryServices.h"
 
 #include <memory>
 #include <string>
@@ -17,11 +17,8 @@
 #include "battle/TimeOverRules.h"
 #include "core/EventName.h"
 #include "core/ValueControl.h"
-#include "engine/EncryptedValues.h"
 #include "engine/Engine.h"
 #include "engine/Services.h"
-#include "engine/SettingsStore.h"
-#include "engine/WallClock.h"
 
 namespace siege::battle::testing {
 
@@ -100,9 +97,9 @@ class FakeReferee : public ITimeOverReferee {
 // Store, encrypted progress and an engine installed as the current services;
 // the static battle state is reset around each test. Counts "OnGameStart" and
 // records the sounds and alerts of the battle.
-class BattleClockTest : public ::testing::Test, protected testsupport::TestServices {
+class BattleClockTest : public ::testing::Test, protected engine::InMemoryServices {
  protected:
-  BattleClockTest() : TestServices(1ULL) {
+  BattleClockTest() : InMemoryServices(1ULL) {
     Reset();
     BattleFeedback::SetSoundPlayer([this](const std::string& name) {
       sounds.push_back(name + "@" + std::to_string(engine.Time().FrameCount()));

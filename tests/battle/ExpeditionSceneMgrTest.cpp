@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/TestServices.h"
+#include "engine/InMemoryServices.h"
 
 #include <array>
 #include <cmath>
@@ -25,13 +25,8 @@
 #include "battle/view/BattlePick.h"
 #include "core/EventName.h"
 #include "core/ValueControl.h"
-#include "engine/AssetLocator.h"
-#include "engine/EncryptedValues.h"
 #include "engine/Engine.h"
-#include "engine/Random.h"
 #include "engine/Services.h"
-#include "engine/SettingsStore.h"
-#include "engine/WallClock.h"
 
 namespace siege::battle {
 namespace {
@@ -44,9 +39,9 @@ constexpr double kStep = 1.0 / 60.0;
 
 // The real battle scene over the shipped tables and maps, with a settings
 // store in memory, a seeded random and a fixed wall clock.
-class SceneMgrTest : public ::testing::Test, protected testsupport::TestServices {
+class SceneMgrTest : public ::testing::Test, protected engine::InMemoryServices {
  protected:
-  SceneMgrTest() : TestServices(99ULL, fs::path(SIEGE_SOURCE_DIR) / "assets") {
+  SceneMgrTest() : InMemoryServices(99ULL, fs::path(SIEGE_SOURCE_DIR) / "assets") {
     Reset();
     ExpeditionConfig::LoadFromAssets(fs::path(SIEGE_SOURCE_DIR) / "assets");
     BattleFeedback::SetSoundPlayer([this](const std::string& name) { sounds.push_back(name); });

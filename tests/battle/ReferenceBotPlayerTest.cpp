@@ -15,7 +15,7 @@
 #include "core/EventName.h"
 #include "core/ValueControl.h"
 #include "engine/Engine.h"
-#include "tests/support/TestServices.h"
+#include "engine/InMemoryServices.h"
 
 namespace siege::battle {
 namespace {
@@ -25,9 +25,9 @@ constexpr double kStep = 1.0 / 60.0;
 
 // The bot inside the real battle scene of main level 1: it plays the player's
 // side from the start and stops at the end.
-class BotPlayerTest : public ::testing::Test, protected testsupport::TestServices {
+class BotPlayerTest : public ::testing::Test, protected engine::InMemoryServices {
  protected:
-  BotPlayerTest() : TestServices(5, fs::path(SIEGE_SOURCE_DIR) / "assets") {
+  BotPlayerTest() : InMemoryServices(5, fs::path(SIEGE_SOURCE_DIR) / "assets") {
     Reset();
     ExpeditionConfig::LoadFromAssets(fs::path(SIEGE_SOURCE_DIR) / "assets");
     BattleScenes::Register(engine);

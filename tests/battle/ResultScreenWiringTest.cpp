@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/TestServices.h"
+#include "engine/InMemoryServices.h"
 
 #include <filesystem>
 #include <memory>
@@ -20,14 +20,9 @@
 #include "core/ValueControl.h"
 #include "economy/BonusManager.h"
 #include "economy/PlayerAssetsManager.h"
-#include "engine/AssetLocator.h"
-#include "engine/EncryptedValues.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Random.h"
 #include "engine/Services.h"
-#include "engine/SettingsStore.h"
-#include "engine/WallClock.h"
 
 namespace siege::battle {
 namespace {
@@ -41,9 +36,9 @@ constexpr double kStep = 1.0 / 60.0;
 
 // The real battle scene over the shipped tables and maps with the result
 // screen installed in its seam.
-class ResultWiringTest : public ::testing::Test, protected testsupport::TestServices {
+class ResultWiringTest : public ::testing::Test, protected engine::InMemoryServices {
  protected:
-  ResultWiringTest() : TestServices(7ULL, fs::path(SIEGE_SOURCE_DIR) / "assets") {
+  ResultWiringTest() : InMemoryServices(7ULL, fs::path(SIEGE_SOURCE_DIR) / "assets") {
     Reset();
     ExpeditionConfig::LoadFromAssets(fs::path(SIEGE_SOURCE_DIR) / "assets");
     BattleScenes::Register(engine);

@@ -14,13 +14,9 @@
 #include "battle_heroes/BattleHeroesWiring.h"
 #include "battle_heroes/EnemyAIMgr.h"
 #include "core/ValueControl.h"
-#include "engine/AssetLocator.h"
-#include "engine/EncryptedValues.h"
 #include "engine/Engine.h"
-#include "engine/Random.h"
+#include "engine/InMemoryServices.h"
 #include "engine/Services.h"
-#include "engine/SettingsStore.h"
-#include "engine/WallClock.h"
 
 namespace siege::battle_heroes {
 namespace {
@@ -31,20 +27,7 @@ using battle::BuildBelong;
 // The real battle scene of a shipped level with the building AI plugged in:
 // the computer's buildings carry the AI and run its cycles once the battle starts.
 TEST(BattleHeroesWiring, ComputerBuildingsOfAShippedLevelRunTheirAI) {
-  engine::MemorySettingsStore store;
-  engine::EnsureSodium();
-  engine::InstallKey key{};
-  engine::EncryptedValues secure(store, key);
-  engine::FixedWallClock clock(0, 0);
-  engine::Random random(7);
-  engine::AssetLocator assets(fs::path(SIEGE_SOURCE_DIR) / "assets");
-  engine::Services services;
-  services.store = &store;
-  services.secure = &secure;
-  services.wallClock = &clock;
-  services.random = &random;
-  services.assets = &assets;
-  engine::ScopedServices scope(services);
+  engine::InMemoryServices services(7, fs::path(SIEGE_SOURCE_DIR) / "assets");
   battle::BattleEntry::ResetForTests();
   battle::ExpeditionManager::ResetForTests();
   core::ValueControl::ResetForTests();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/TestServices.h"
+#include "engine/InMemoryServices.h"
 
 #include <optional>
 #include <string>
@@ -12,9 +12,9 @@
 namespace siege::campaign {
 namespace {
 
-class StaminaStoreTest : public ::testing::Test, protected testsupport::TestServices {
+class StaminaStoreTest : public ::testing::Test, protected engine::InMemoryServices {
  protected:
-  StaminaStoreTest() : TestServices(1) {}
+  StaminaStoreTest() : InMemoryServices(1) {}
 };
 
 TEST_F(StaminaStoreTest, ReadsTheStoredTextAndStoresTheMaximumWhenMissing) {
