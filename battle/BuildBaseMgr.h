@@ -158,6 +158,9 @@ class BuildBaseMgr : public engine::Component {
   void OnApplyDamage(BuildBelong bType, float hurt, const std::function<void()>& act = {});
   void OnSkillDamage(float hurt, bool isCanDefeat, const std::function<void()>& act = {});
   void TryHeroCapabilityInvincible(float& value);
+  // What of a hostile hit gets past the skill states and the garrison's
+  // share, in that order; nothing when an empty fort or a shield takes it all.
+  std::optional<float> DamageThroughDefences(float hurt);
   void LastTryHeroCapabilityInvincible(float& value);
   void CancelHero();
   void ResetBuildInfo(BuildBelong bl, float power, int level);

@@ -6,6 +6,8 @@
 
 #include "battle/BuffResultMgr.h"
 #include "battle/BuildBaseMgr.h"
+
+#include <optional>
 #include "battle/BuildHeroMgr.h"
 #include "battle/BuildModeMgr.h"
 #include "battle/ExpeditionBuildMgr.h"
@@ -109,19 +111,24 @@ void BuildBaseMgr::Capture(BuildBelong bType, const std::function<void()>& act) 
   if (auto* r = Registry()) r->OnCheckResult();
 }
 
+std::optional<float> BuildBaseMgr::DamageThroughDefences(float hurt) {
+  if (skillMgr && skillMgr->isEmptyCityState) return std::nullopt;
+  if (skillMgr && skillMgr->isInvincible) {
+    skillMgr->SetInvincibleValue(hurt);
+    if (hurt <= 0) return std::nullopt;
+  }
+  if (!m_BuildHero || !m_BuildHero->HasHero()) return hurt;
+  // The garrison is offered two fifths of the hit.
+  float offered = hurt * 0.4f;
+  TryHeroCapabilityInvincible(offered);
+  return offered + hurt * 0.6f;
+}
+
 void BuildBaseMgr::OnApplyDamage(BuildBelong bType, float hurt, const std::function<void()>& act) {
   if (ExpeditionBuildMgr::IsHurtBehavior(bType, m_Type)) {
-    if (skillMgr && skillMgr->isEmptyCityState) return;
-    if (skillMgr && skillMgr->isInvincible) {
-      skillMgr->SetInvincibleValue(hurt);
-      if (hurt <= 0) return;
-    }
-    float damage = hurt;
-    if (m_BuildHero && m_BuildHero->HasHero()) {
-      float offered = hurt * 0.4f;
-      TryHeroCapabilityInvincible(offered);
-      damage = offered + hurt * 0.6f;
-    }
+    const std::optional<float> through = DamageThroughDefences(hurt);
+    if (!through) return;
+    float damage = *through;
     if (buffMgr && buffMgr->shieldNum > 0) {
       if (damage <= buffMgr->shieldNum) {
         buffMgr->shieldNum -= damage;
@@ -153,17 +160,9 @@ void BuildBaseMgr::OnApplyDamage(BuildBelong bType, float hurt, const std::funct
 }
 
 void BuildBaseMgr::OnSkillDamage(float hurt, bool isCanDefeat, const std::function<void()>& act) {
-  if (skillMgr && skillMgr->isEmptyCityState) return;
-  if (skillMgr && skillMgr->isInvincible) {
-    skillMgr->SetInvincibleValue(hurt);
-    if (hurt <= 0) return;
-  }
-  float damage = hurt;
-  if (m_BuildHero && m_BuildHero->HasHero()) {
-    float offered = hurt * 0.4f;
-    TryHeroCapabilityInvincible(offered);
-    damage = offered + hurt * 0.6f;
-  }
+  const std::optional<float> through = DamageThroughDefences(hurt);
+  if (!through) return;
+  const float damage = *through;
   if (damage >= buildHp) {
     float excess = damage - buildHp;
     LastTryHeroCapabilityInvincible(excess);
