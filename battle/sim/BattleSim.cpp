@@ -207,7 +207,6 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   const BattleMap* listedMap = nullptr;
   std::vector<BuildBaseMgr*> builds;
   size_t nextCommand = 0;
-  double nextBotTurn = 0;
   ReferenceBot bot;
   constexpr double kStep = 1.0 / 60.0;
   // A frame cap in real time guards against a battle that never starts.
@@ -262,10 +261,7 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
       }
       DispatchCommand::Release(*gathered.front(), gathered, *target);
     }
-    if (options.bot && t >= nextBotTurn) {
-      bot.Act(*registry, t);
-      nextBotTurn += ReferenceBot::kTurnSeconds;
-    }
+    if (options.bot) bot.Tick(*registry, t);
   }
   if (result) {
     emit({{"t", now()}, {"event", "result"}, {"win", *result}});

@@ -24,12 +24,19 @@ class ReferenceBot {
 
   // One turn of the player's side at game second now of the battle.
   void Act(ExpeditionBuildMgr& registry, double now);
+  // Called every frame: plays a turn once the next one is due.
+  void Tick(ExpeditionBuildMgr& registry, double now) {
+    if (now < nextTurn_) return;
+    Act(registry, now);
+    nextTurn_ += kTurnSeconds;
+  }
   // The power an attack on the building should bring.
   static float Need(const BuildBaseMgr& target);
 
  private:
   const BuildBaseMgr* target_ = nullptr;
   double pressUntil_ = -1;
+  double nextTurn_ = 0;
 };
 
 }  // namespace siege::battle

@@ -31,9 +31,7 @@ void ReferenceBotPlayer::Update() {
   auto* registry = ExpeditionBuildMgr::Instance;
   if (ended_ || startTime_ < 0 || !registry) return;
   const double t = GetEngine().Time().Time() - startTime_;
-  if (t < nextTurn_) return;
-  bot_.Act(*registry, t);
-  nextTurn_ += ReferenceBot::kTurnSeconds;
+  bot_.Tick(*registry, t);
 }
 
 }  // namespace siege::battle

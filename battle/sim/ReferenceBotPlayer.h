@@ -20,7 +20,6 @@ class ReferenceBotPlayer : public engine::Component {
  private:
   ReferenceBot bot_;
   double startTime_ = -1;
-  double nextTurn_ = 0;
   bool ended_ = false;
   engine::Subscription onStart_;
   engine::Subscription onEnd_;
