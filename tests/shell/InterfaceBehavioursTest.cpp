@@ -23,21 +23,9 @@ namespace {
 
 using engine::GameObject;
 using engine::RectTransform;
+using testing::Canvas;
 using testing::ShellScene;
-
-GameObject* Canvas(ShellScene& s) {
-  GameObject* c = s.engine.CreateObject("Canvas");
-  c->AddComponent<RectTransform>()->Stretch();
-  c->AddComponent<engine::Canvas>();
-  return c;
-}
-
-GameObject* Widget(ShellScene& s, GameObject* parent, const char* name, engine::Vec2 pos = {},
-                   engine::Vec2 size = {200, 200}) {
-  GameObject* o = s.engine.CreateObject(name, parent);
-  o->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, pos, size);
-  return o;
-}
+using testing::Widget;
 
 struct CountingView : DirtyAwareBehaviour {
   int reloads = 0, updates = 0;

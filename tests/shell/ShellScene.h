@@ -3,8 +3,11 @@
 #include <filesystem>
 
 #include "core/ValueControl.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/FrontEnd.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
 #include "shell/AppInput.h"
@@ -53,5 +56,21 @@ struct ShellScene {
     return fe.SaveScreenshot(std::filesystem::path(SIEGE_BINARY_DIR) / "screenshots" / name);
   }
 };
+
+// A full-screen canvas to put widgets on.
+inline engine::GameObject* Canvas(ShellScene& s) {
+  engine::GameObject* c = s.engine.CreateObject("Canvas");
+  c->AddComponent<engine::RectTransform>()->Stretch();
+  c->AddComponent<engine::Canvas>();
+  return c;
+}
+
+// A widget centred at pos under parent.
+inline engine::GameObject* Widget(ShellScene& s, engine::GameObject* parent, const char* name,
+                                  engine::Vec2 pos = {}, engine::Vec2 size = {200, 200}) {
+  engine::GameObject* o = s.engine.CreateObject(name, parent);
+  o->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, pos, size);
+  return o;
+}
 
 }  // namespace siege::shell::testing

@@ -25,20 +25,9 @@ namespace {
 
 using engine::GameObject;
 using engine::RectTransform;
+using testing::Canvas;
 using testing::ShellScene;
-
-GameObject* Canvas(ShellScene& s) {
-  GameObject* c = s.engine.CreateObject("Canvas");
-  c->AddComponent<RectTransform>()->Stretch();
-  c->AddComponent<engine::Canvas>();
-  return c;
-}
-
-GameObject* Widget(ShellScene& s, GameObject* parent, const char* name) {
-  GameObject* o = s.engine.CreateObject(name, parent);
-  o->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {200, 200});
-  return o;
-}
+using testing::Widget;
 
 TEST(UIPageChangeTween, SlidesInFromTheSideAndOutHidingThePage) {
   ShellScene s;
