@@ -1,6 +1,6 @@
 #include "battle_heroes/BattleHeroesWiring.h"
 
-#include "battle/ExpeditionSceneMgr.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle_heroes/EnemyAIMgr.h"
 
 namespace siege::battle_heroes {

@@ -4,13 +4,13 @@
 #include <limits>
 #include <string>
 
-#include "battle/BuildBaseMgr.h"
-#include "battle/DispatchCommand.h"
-#include "battle/ExpeditionBuildData.h"
-#include "battle/ExpeditionBuildMgr.h"
-#include "battle/ExpeditionConfig.h"
-#include "battle/PathSelectionMgr.h"
-#include "battle/SectionData.h"
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/input/DispatchCommand.h"
+#include "battle/data/ExpeditionBuildData.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/data/ExpeditionConfig.h"
+#include "battle/routes/PathSelectionMgr.h"
+#include "battle/data/SectionData.h"
 #include "core/ConfigError.h"
 #include "core/EventName.h"
 #include "engine/Engine.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "battle/BattleTypes.h"
-#include "battle/IBuildingAI.h"
-#include "battle/records/AIData.h"
+#include "battle/data/BattleTypes.h"
+#include "battle/buildings/IBuildingAI.h"
+#include "battle/data/records/AIData.h"
 #include "engine/ListenerTable.h"
 #include "engine/Routine.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "battle/ExpeditionBuildData.h"
-#include "battle/IBuildingStats.h"
+#include "battle/data/ExpeditionBuildData.h"
+#include "battle/data/IBuildingStats.h"
 #include "core/CsvReader.h"
 #include "core/TableRow.h"
 

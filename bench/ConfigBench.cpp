@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "battle/ExpeditionConfig.h"
+#include "battle/data/ExpeditionConfig.h"
 #include "engine/Random.h"
 #include "engine/Services.h"
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <map>
 
-#include "battle/BattleMap.h"
-#include "battle/BuildBaseMgr.h"
-#include "battle/ExpeditionBuildData.h"
-#include "battle/ExpeditionBuildMgr.h"
-#include "battle/IBuildingStats.h"
-#include "battle/PathSelectionMgr.h"
+#include "battle/scene/BattleMap.h"
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/data/ExpeditionBuildData.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/data/IBuildingStats.h"
+#include "battle/routes/PathSelectionMgr.h"
 #include "core/CsvReader.h"
 #include "core/TableRow.h"
 #include "engine/Engine.h"

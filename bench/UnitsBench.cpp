@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleMap.h"
-#include "battle/BuildBaseMgr.h"
-#include "battle/ExpeditionBuildData.h"
-#include "battle/ExpeditionBuildMgr.h"
-#include "battle/ExpeditionTurretMgr.h"
-#include "battle/IBuildingStats.h"
-#include "battle/PathSelectionMgr.h"
-#include "battle/TurretBuildMgr.h"
+#include "battle/scene/BattleMap.h"
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/data/ExpeditionBuildData.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/units/ExpeditionTurretMgr.h"
+#include "battle/data/IBuildingStats.h"
+#include "battle/routes/PathSelectionMgr.h"
+#include "battle/units/TurretBuildMgr.h"
 #include "battle/units/BaseSoldierPathFinding.h"
 #include "battle/units/SoldierPathFinding.h"
 #include "battle/units/UnitDispatchSink.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "battle/BattleEntry.h"
-#include "battle/ExpeditionManager.h"
+#include "battle/data/BattleEntry.h"
+#include "battle/data/ExpeditionManager.h"
 #include "core/NumberDisplayUtils.h"
 #include "core/ValueControl.h"
 #include "economy/CurrencyDisplay.h"

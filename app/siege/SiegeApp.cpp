@@ -8,10 +8,10 @@
 #include <string>
 
 #include "arena/ArenaResultWiring.h"
-#include "battle/BattleEntry.h"
-#include "battle/BattleFeedback.h"
-#include "battle/BattleScenes.h"
-#include "battle/ExpeditionConfig.h"
+#include "battle/data/BattleEntry.h"
+#include "battle/data/BattleFeedback.h"
+#include "battle/view/BattleScenes.h"
+#include "battle/data/ExpeditionConfig.h"
 #include "battle/result/ResultScreenWiring.h"
 #include "battle/sim/ReferenceBotPlayer.h"
 #include "battle_heroes/BattleHeroesWiring.h"

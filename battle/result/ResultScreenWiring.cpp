@@ -3,10 +3,10 @@
 #include <exception>
 #include <string>
 
-#include "battle/ExpeditionBuildMgr.h"
-#include "battle/ExpeditionConfig.h"
-#include "battle/ExpeditionSceneMgr.h"
-#include "battle/records/RankDanData.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/data/ExpeditionConfig.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
+#include "battle/data/records/RankDanData.h"
 #include "battle/result/GameOverLayout.h"
 #include "battle/result/UIGameOverExpedition.h"
 #include "economy/PlayerAssetsManager.h"

@@ -1,6 +1,6 @@
 #include "battle/result/ResultUi.h"
 
-#include "battle/BattleFeedback.h"
+#include "battle/data/BattleFeedback.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 

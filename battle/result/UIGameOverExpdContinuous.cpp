@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
-#include "battle/ExpeditionSceneMgr.h"
-#include "battle/IExpeditionScene.h"
-#include "battle/SectionData.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
+#include "battle/data/IExpeditionScene.h"
+#include "battle/data/SectionData.h"
 #include "battle/result/ResultRewardList.h"
 #include "economy/BonusManager.h"
 #include "engine/Button.h"

@@ -3,11 +3,11 @@
 #include <exception>
 #include <string>
 
-#include "battle/BattleEntry.h"
-#include "battle/ExpeditionManager.h"
-#include "battle/ExpeditionSceneMgr.h"
-#include "battle/IExpeditionScene.h"
-#include "battle/SectionData.h"
+#include "battle/data/BattleEntry.h"
+#include "battle/data/ExpeditionManager.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
+#include "battle/data/IExpeditionScene.h"
+#include "battle/data/SectionData.h"
 #include "battle/result/ResultRewardList.h"
 #include "battle/result/ResultRewardPopup.h"
 #include "battle/result/ResultUi.h"

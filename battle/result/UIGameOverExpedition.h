@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleTypes.h"
+#include "battle/data/BattleTypes.h"
 #include "economy/ArenaRewardItem.h"
 #include "economy/MoneyMethods.h"
 #include "engine/Component.h"

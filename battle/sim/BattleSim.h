@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleTypes.h"
+#include "battle/data/BattleTypes.h"
 
 namespace siege::battle {
 

@@ -4,10 +4,10 @@
 #include <map>
 #include <vector>
 
-#include "battle/BuildBaseMgr.h"
-#include "battle/DispatchCommand.h"
-#include "battle/ExpeditionBuildMgr.h"
-#include "battle/PathSelectionMgr.h"
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/input/DispatchCommand.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/routes/PathSelectionMgr.h"
 #include "battle/units/SoldierPathFinding.h"
 
 namespace siege::battle {

@@ -1,7 +1,7 @@
 #include "battle/sim/ReferenceBotPlayer.h"
 
-#include "battle/ExpeditionBuildMgr.h"
-#include "battle/ExpeditionSceneMgr.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "core/EventName.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

@@ -1,7 +1,7 @@
 #include "battle/units/BaseSoldierPathFinding.h"
 
-#include "battle/BuildBaseMgr.h"
-#include "battle/ExpeditionBuildMgr.h"
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/units/BattleObjectPool.h"
 #include "battle/units/IMarchContext.h"
 #include "engine/Engine.h"

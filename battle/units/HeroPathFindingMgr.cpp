@@ -4,9 +4,9 @@
 #include <cmath>
 #include <exception>
 
-#include "battle/BuildBaseMgr.h"
-#include "battle/ExpeditionBuildMgr.h"
-#include "battle/HeroHpUIMgr.h"
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/units/HeroHpUIMgr.h"
 #include "battle/units/BattleObjectPool.h"
 #include "battle/units/IMarchContext.h"
 #include "engine/Engine.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/BattleTypes.h"
+#include "battle/data/BattleTypes.h"
 
 namespace siege::battle {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "battle/BattleTypes.h"
+#include "battle/data/BattleTypes.h"
 
 namespace siege::battle {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "battle/BuildBaseMgr.h"
-#include "battle/ExpeditionBuffData.h"
-#include "battle/ExpeditionBuildMgr.h"
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/data/ExpeditionBuffData.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/units/IMarchContext.h"
 #include "core/EventName.h"
 #include "engine/BezierPath.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleTypes.h"
-#include "battle/ISoldierPathFinding.h"
+#include "battle/data/BattleTypes.h"
+#include "battle/data/ISoldierPathFinding.h"
 #include "battle/units/SoldierAnimatorController.h"
 #include "engine/Handle.h"
 #include "engine/ListenerTable.h"

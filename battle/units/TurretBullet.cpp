@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/ExpeditionBuildMgr.h"
-#include "battle/ExpeditionTurretMgr.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/units/ExpeditionTurretMgr.h"
 #include "battle/units/BattleObjectPool.h"
 #include "battle/units/SoldierPathFinding.h"
 #include "engine/Engine.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/BattleTypes.h"
+#include "battle/data/BattleTypes.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Vec3.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "battle/BuildBaseMgr.h"
-#include "battle/ExpeditionBuildMgr.h"
-#include "battle/PathSelectionMgr.h"
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/routes/PathSelectionMgr.h"
 #include "battle/units/BattleObjectPool.h"
 #include "battle/units/CavalryPathFinding.h"
 #include "battle/units/HeroPathFindingMgr.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/IDispatchSink.h"
+#include "battle/routes/IDispatchSink.h"
 #include "engine/Component.h"
 #include "engine/ListenerTable.h"
 

@@ -5,8 +5,8 @@
 #include <regex>
 #include <set>
 
-#include "battle/ExpeditionTables.h"
-#include "battle/records/CellReaders.h"
+#include "battle/data/ExpeditionTables.h"
+#include "battle/data/records/CellReaders.h"
 #include "battle/validate/MapValidator.h"
 #include "core/NumberParse.h"
 #include "engine/Log.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/BattleTypes.h"
+#include "battle/data/BattleTypes.h"
 #include "core/TableProblem.h"
 
 namespace siege::battle {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "battle/BuildBaseMgr.h"
+#include "battle/buildings/BuildBaseMgr.h"
 #include "engine/Camera.h"
 #include "engine/Vec2.h"
 

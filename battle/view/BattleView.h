@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "battle/BattleTypes.h"
+#include "battle/data/BattleTypes.h"
 #include "engine/Canvas2D.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/BuildBaseMgr.h"
-#include "battle/BuildModeMgr.h"
-#include "battle/BuildTips.h"
-#include "battle/UIBuildTipsMgr.h"
-#include "battle/UIExpeditionInfoTips.h"
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/buildings/BuildModeMgr.h"
+#include "battle/view/BuildTips.h"
+#include "battle/view/UIBuildTipsMgr.h"
+#include "battle/buildings/UIExpeditionInfoTips.h"
 #include "battle/view/BattleView.h"
 #include "battle/view/ViewStyle.h"
 #include "core/QualityColors.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "battle/records/AIData.h"
-#include "battle/records/SkillAIDataNew.h"
+#include "battle/data/records/AIData.h"
+#include "battle/data/records/SkillAIDataNew.h"
 
 namespace siege::battle {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "BuildBattleFixture.h"
-#include "battle/ExpeditionTurretMgr.h"
-#include "battle/TurretBuildMgr.h"
+#include "battle/units/ExpeditionTurretMgr.h"
+#include "battle/units/TurretBuildMgr.h"
 #include "battle/units/BattleObjectPool.h"
 #include "battle/units/LancerPathFinding.h"
 #include "battle/units/TurretBullet.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleEntry.h"
-#include "battle/BattleFeedback.h"
-#include "battle/ExpeditionManager.h"
-#include "battle/IExpeditionScene.h"
-#include "battle/ITimeOverReferee.h"
-#include "battle/SectionData.h"
-#include "battle/TimeOverRules.h"
+#include "battle/data/BattleEntry.h"
+#include "battle/data/BattleFeedback.h"
+#include "battle/data/ExpeditionManager.h"
+#include "battle/data/IExpeditionScene.h"
+#include "battle/data/ITimeOverReferee.h"
+#include "battle/data/SectionData.h"
+#include "battle/rules/TimeOverRules.h"
 #include "core/EventName.h"
 #include "core/ValueControl.h"
 #include "engine/Engine.h"

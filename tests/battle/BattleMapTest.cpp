@@ -5,10 +5,10 @@
 
 #include "BuildBattleFixture.h"
 #include "TableFixture.h"
-#include "battle/BattleMap.h"
-#include "battle/EmptyBuildMgr.h"
-#include "battle/ExpeditionConfig.h"
-#include "battle/TurretBuildMgr.h"
+#include "battle/scene/BattleMap.h"
+#include "battle/buildings/EmptyBuildMgr.h"
+#include "battle/data/ExpeditionConfig.h"
+#include "battle/units/TurretBuildMgr.h"
 #include "engine/TemplateError.h"
 #include "engine/TemplateLoader.h"
 

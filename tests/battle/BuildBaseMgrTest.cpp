@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "BuildBattleFixture.h"
-#include "battle/BuffResultMgr.h"
-#include "battle/SkillResultMgr.h"
+#include "battle/buildings/BuffResultMgr.h"
+#include "battle/buildings/SkillResultMgr.h"
 #include "engine/Log.h"
 
 namespace siege::battle {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "BuildBattleFixture.h"
-#include "battle/DispatchCommand.h"
-#include "battle/SkillResultMgr.h"
+#include "battle/input/DispatchCommand.h"
+#include "battle/buildings/SkillResultMgr.h"
 
 namespace siege::battle {
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "BuildBattleFixture.h"
-#include "battle/BattleFeedback.h"
-#include "battle/BuildModeMgr.h"
-#include "battle/BuildTips.h"
-#include "battle/UIBuildTipsMgr.h"
-#include "battle/UIExpeditionInfoTips.h"
-#include "battle/UVChainLightning.h"
+#include "battle/data/BattleFeedback.h"
+#include "battle/buildings/BuildModeMgr.h"
+#include "battle/view/BuildTips.h"
+#include "battle/view/UIBuildTipsMgr.h"
+#include "battle/buildings/UIExpeditionInfoTips.h"
+#include "battle/buildings/UVChainLightning.h"
 #include "economy/PlayerAssetsManager.h"
 #include "engine/Camera.h"
 

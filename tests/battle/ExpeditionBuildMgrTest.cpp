@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BuildBattleFixture.h"
-#include "battle/ExpeditionBuffData.h"
+#include "battle/data/ExpeditionBuffData.h"
 #include "engine/Log.h"
 
 namespace siege::battle {

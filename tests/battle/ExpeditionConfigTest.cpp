@@ -3,7 +3,7 @@
 #include <functional>
 #include <set>
 
-#include "battle/ExpeditionConfig.h"
+#include "battle/data/ExpeditionConfig.h"
 #include "core/ValueControl.h"
 #include "engine/EncryptedValues.h"
 #include "engine/Log.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/ExpeditionConfig.h"
+#include "battle/data/ExpeditionConfig.h"
 #include "engine/Log.h"
 #include "hub/QXHub.h"
 #include "hub/RecordingAnalytics.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/GameTimeScaleMgr.h"
+#include "battle/rules/GameTimeScaleMgr.h"
 #include "engine/Log.h"
 #include "tests/battle/BattleClockFixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "battle/BoxCollider.h"
-#include "battle/WorldTransform.h"
+#include "battle/buildings/BoxCollider.h"
+#include "battle/buildings/WorldTransform.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/PhysicsWorld.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "BuildBattleFixture.h"
-#include "battle/DispatchCommand.h"
-#include "battle/HeroDefenseRange.h"
-#include "battle/IHeroCastItem.h"
+#include "battle/input/DispatchCommand.h"
+#include "battle/buildings/HeroDefenseRange.h"
+#include "battle/buildings/IHeroCastItem.h"
 
 namespace siege::battle {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "BuildBattleFixture.h"
-#include "battle/ExpeditionBuffData.h"
-#include "battle/HeroHpUIMgr.h"
+#include "battle/data/ExpeditionBuffData.h"
+#include "battle/units/HeroHpUIMgr.h"
 #include "battle/units/BattleObjectPool.h"
 #include "battle/units/HeroPathFindingMgr.h"
 #include "battle/units/IMarchContext.h"

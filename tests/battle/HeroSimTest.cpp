@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/ExpeditionBuildMgr.h"
-#include "battle/ExpeditionSceneMgr.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/sim/BattleSim.h"
 
 namespace siege::battle {

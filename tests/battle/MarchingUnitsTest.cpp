@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "BuildBattleFixture.h"
-#include "battle/ExpeditionBuffData.h"
+#include "battle/data/ExpeditionBuffData.h"
 #include "battle/units/BattleObjectPool.h"
 #include "battle/units/CavalryPathFinding.h"
 #include "battle/units/HeroPathFindingMgr.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "battle/IExpeditionGuide.h"
-#include "battle/MissionTipsMgr.h"
+#include "battle/data/IExpeditionGuide.h"
+#include "battle/rules/MissionTipsMgr.h"
 #include "engine/Log.h"
 #include "tests/battle/BattleClockFixture.h"
 

@@ -5,10 +5,10 @@
 
 #include "BattleClockFixture.h"
 #include "BuildBattleFixture.h"
-#include "battle/BoxCollider.h"
-#include "battle/EmptyBuildMgr.h"
-#include "battle/OccupyClockMgr.h"
-#include "battle/StaticOccupyBuildMgr.h"
+#include "battle/buildings/BoxCollider.h"
+#include "battle/buildings/EmptyBuildMgr.h"
+#include "battle/buildings/OccupyClockMgr.h"
+#include "battle/buildings/StaticOccupyBuildMgr.h"
 #include "engine/Log.h"
 
 namespace siege::battle {

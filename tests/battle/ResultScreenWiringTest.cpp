@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleEntry.h"
-#include "battle/BattleFeedback.h"
-#include "battle/BattleScenes.h"
-#include "battle/ExpeditionBuildMgr.h"
-#include "battle/ExpeditionConfig.h"
-#include "battle/ExpeditionManager.h"
-#include "battle/ExpeditionSceneMgr.h"
-#include "battle/records/RankDanData.h"
+#include "battle/data/BattleEntry.h"
+#include "battle/data/BattleFeedback.h"
+#include "battle/view/BattleScenes.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/data/ExpeditionConfig.h"
+#include "battle/data/ExpeditionManager.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
+#include "battle/data/records/RankDanData.h"
 #include "battle/result/ResultScreenWiring.h"
 #include "battle/result/UIGameOverExpedition.h"
 #include "core/ValueControl.h"

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/BuildBaseMgr.h"
-#include "battle/BuildHeroMgr.h"
-#include "battle/DispatchCommand.h"
-#include "battle/ExpeditionBuildMgr.h"
-#include "battle/ExpeditionConfig.h"
-#include "battle/ExpeditionSceneMgr.h"
-#include "battle/GameTimeScaleMgr.h"
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/buildings/BuildHeroMgr.h"
+#include "battle/input/DispatchCommand.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/data/ExpeditionConfig.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
+#include "battle/rules/GameTimeScaleMgr.h"
 #include "battle/sim/BattleSim.h"
 #include "core/EventName.h"
 #include "engine/Engine.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/BuildBaseMgr.h"
-#include "battle/ExpeditionTurretMgr.h"
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/units/ExpeditionTurretMgr.h"
 #include "battle/ScenarioAssets.h"
 #include "battle/units/SoldierPathFinding.h"
 #include "engine/Engine.h"

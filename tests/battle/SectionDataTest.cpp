@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "battle/SectionData.h"
-#include "battle/records/PVPEnemyData.h"
+#include "battle/data/SectionData.h"
+#include "battle/data/records/PVPEnemyData.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Services.h"

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "battle/ExpeditionConfig.h"
+#include "battle/data/ExpeditionConfig.h"
 #include "engine/AssetLocator.h"
 #include "engine/Random.h"
 #include "engine/Services.h"

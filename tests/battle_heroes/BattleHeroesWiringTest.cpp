@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "battle/BattleEntry.h"
-#include "battle/BattleFeedback.h"
-#include "battle/BattleMap.h"
-#include "battle/BattleScenes.h"
-#include "battle/BuildBaseMgr.h"
-#include "battle/ExpeditionConfig.h"
-#include "battle/ExpeditionManager.h"
-#include "battle/ExpeditionSceneMgr.h"
+#include "battle/data/BattleEntry.h"
+#include "battle/data/BattleFeedback.h"
+#include "battle/scene/BattleMap.h"
+#include "battle/view/BattleScenes.h"
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/data/ExpeditionConfig.h"
+#include "battle/data/ExpeditionManager.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle_heroes/BattleHeroesWiring.h"
 #include "battle_heroes/EnemyAIMgr.h"
 #include "core/ValueControl.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "battle/BuildBattleFixture.h"
-#include "battle/ExpeditionConfig.h"
-#include "battle/SectionData.h"
+#include "battle/data/ExpeditionConfig.h"
+#include "battle/data/SectionData.h"
 #include "battle/TableFixture.h"
-#include "battle/TurretBuildMgr.h"
+#include "battle/units/TurretBuildMgr.h"
 #include "core/EventName.h"
 
 namespace siege::battle_heroes {

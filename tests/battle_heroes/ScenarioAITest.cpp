@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/ExpeditionSceneMgr.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/ScenarioAssets.h"
 #include "battle_heroes/BattleHeroesWiring.h"
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "battle/ExpeditionSceneMgr.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/sim/BattleSim.h"
 #include "battle_heroes/BattleHeroesWiring.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/BattleEntry.h"
+#include "battle/data/BattleEntry.h"
 #include "core/ValueControl.h"
 
 #include "engine/UiSystem.h"

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/data/BattleTypes.h"
+#include "battle/data/ITimeOverReferee.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/ListenerTable.h"
+#include "engine/Routine.h"
+#include "engine/Vec3.h"
+#include "progression/Hero/HeroPropertyData.h"
+
+namespace siege::battle {
+
+class BuildBaseMgr;
+class IBuildingStats;
+class IExpeditionScene;
+class OccupyClockMgr;
+class ISoldierPathFinding;
+class SectionData;
+struct ExpeditionBuffData;
+
+// The registry of the live battle and its referee: every building, the
+// marching units of each side, the side queries, the result checks and the
+// hero placement at the start. The buildings and units run themselves and
+// call in here.
+class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
+ public:
+  using HeroList = std::vector<progression::Hero::HeroPropertyData>;
+
+  static ExpeditionBuildMgr* Instance;
+
+  ExpeditionBuildMgr();
+  ~ExpeditionBuildMgr() override;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Battle context, set by whoever builds the battle before the map's
+  // buildings wake. scene may stay empty (tests, tools): the end of the
+  // battle is then only recorded.
+  void SetScene(IExpeditionScene* scene) { scene_ = scene; }
+  void SetSection(const SectionData* section);
+  const SectionData* Section() const { return section_; }
+  SectionType GetSectionType() const { return sectionType_; }
+  void SetSectionType(SectionType type) { sectionType_ = type; }
+  MissionType GetMissionType() const { return missionType_; }
+  void SetMissionType(MissionType type) { missionType_ = type; }
+  void SetLevelId(int level) { levelId_ = level; }
+  // Rows and powers of the buildings; the shipped tables when not set.
+  void SetStats(const IBuildingStats* stats) { stats_ = stats; }
+  const IBuildingStats& Stats() const;
+  // Heroes to place 0.5 s after the start: the player's line-up (from the
+  // hero bar). A computer side not set here gets the level record's heroes.
+  void SetStartHeroes(BuildBelong side, HeroList heroes);
+  // The level record's heroes of a computer side, as the hero tables make them.
+  HeroList RecordHeroes(BuildBelong side) const;
+  // Called with every hero that dies, in a building or on the lanes (the hero
+  // panel listens).
+  std::function<void(BuildBelong, const progression::Hero::HeroPropertyData&)> onHeroDead;
+
+  // Whether a dragged skill or hero card may land on a building of buildSide;
+  // the skill bar and the hero bar fill it in.
+  std::function<bool(int id, BuildBelong buildSide, BuildBelong casterSide)> skillDropRule;
+
+  // Adds the AI component to a building as it is created; called only on
+  // levels that run the building AI (any level but main levels 1 and 2).
+  std::function<void(BuildBaseMgr&)> attachAI;
+  bool RunsBuildingAI() const;
+  // The AI loop of a computer building that has no AI component (main levels
+  // 1 and 2); without it such buildings stay idle.
+  std::function<engine::Routine(BuildBaseMgr&)> plainAILoop;
+
+  // Whether a hero is female (its death sound); the hero table when not set.
+  std::function<bool(int heroId)> isFemaleHero;
+
+  // Plays a one-shot sound by name; the scene hands in its sound player.
+  std::function<void(const std::string&)> playSound;
+
+  // Drag state of the player's input; at most one drag at a time.
+  bool isMove = false;
+  int drag_index = -1;
+  engine::ObjectRef drag_gameObject;
+  ArenaRanking ranking = ArenaRanking::第一;
+  bool isTimeOver = false;
+  // The outcome once the battle ended through this referee.
+  int endedCount = 0;
+  bool lastOutcome = false;
+
+  // Registration.
+  void OnAddBuild(BuildBaseMgr* build);
+  // Battles never remove buildings; a building destroyed with its scene (or
+  // by a tool) leaves so that no query meets a dead one.
+  void OnRemoveBuild(BuildBaseMgr* build);
+  void OnAddSoldiers(ISoldierPathFinding* unit);
+  void OnReduceSoldiers(ISoldierPathFinding* unit);
+  void OnAddOccupyClock(OccupyClockMgr* clock);
+  std::vector<OccupyClockMgr*> GetOccupyClocks() const;
+
+  // Building queries.
+  std::vector<BuildBaseMgr*> OnGetBuildsByType(BuildBelong side, bool isIncludeEmpty) const;
+  const std::vector<BuildBaseMgr*>& OnGetAll() const { return m_BuildList; }
+  std::vector<BuildBaseMgr*> GetBuildsExceptByType(BuildBelong side) const;
+  BuildBaseMgr* OnGetWeakestBuildByType(BuildBelong side) const;
+  std::vector<BuildBaseMgr*> OnGetRandomNumBuildsByType(BuildBelong side, int num) const;
+  BuildBaseMgr* GetLowestLevelByType(BuildBelong side) const;
+  bool IsAllBuildByType(BuildBelong side) const;
+  bool IsAllBelongByType(BuildBelong side) const;
+  bool IsOccupySpecific(BuildBelong side) const;
+  bool IsHaveAmountLevelBuild(BuildBelong side, int num, int level) const;
+  // By number (No); nullptr when none.
+  BuildBaseMgr* GetBuildByNo(int no) const;
+
+  // Unit queries.
+  std::vector<ISoldierPathFinding*> GetSoldiersByBelong(BuildBelong side) const;
+  std::vector<ISoldierPathFinding*> GetAnotherEnemySoldiers(BuildBelong side) const;
+  std::vector<ISoldierPathFinding*> GetAttackSoldier(BuildBelong side) const;
+  ISoldierPathFinding* GetAttackSoldier(BuildBelong side, const std::string& teamid) const;
+  ISoldierPathFinding* GetNearSoldier(BuildBelong side, engine::Vec3 position, float r) const;
+  int OnGetSoldierNum(BuildBelong side) const;
+  int GetSoldierPowerByBuildBelong(BuildBelong side) const;
+
+  // Side rules.
+  static bool IsHurtBehavior(BuildBelong a, BuildBelong b) { return a != b; }
+  static bool IsHurtEnemyBehavior(BuildBelong target, BuildBelong attacker);
+  static bool IsHaveAIBuildBelong(BuildBelong side);
+  bool IsDeadByBuildBlong(BuildBelong side) const;
+
+  // Results.
+  void OnCheckResult();
+  void OnCheckPVPResultByTimeOver() override;
+  void OnCheckPVPVPResultByTimeOver() override;
+  // Asked by an occupy clock that completed: when every clock is complete for
+  // side, raises "OnMissionOccupyClock" with it.
+  void IsAllOccupyClockOver(BuildBelong side);
+
+  // Handler of "OnBuffGet": turns a taken buff into the event that applies it.
+  void OnSelectBuff(const ExpeditionBuffData& buff);
+
+  // The hero placement of the start, also usable on its own.
+  void PlaceHeroes(BuildBelong side, const HeroList& heroes);
+  // While PlaceHeroes puts heroes in: a hero entering a building then was
+  // placed, not marched in or revived.
+  bool IsPlacingHeroes() const { return placingHeroes_; }
+
+ private:
+  using UnitList = std::vector<engine::Handle<ISoldierPathFinding>>;
+  UnitList* ListOf(BuildBelong side);
+  const UnitList* ListOf(BuildBelong side) const;
+  static void Purge(UnitList& list);
+  void NormalCheck();
+  void PVPCheck();
+  void PVPVPCheck();
+  void EndBattle(bool isWin);
+  engine::Routine PlaceHeroesAfterStart();
+
+  std::vector<BuildBaseMgr*> m_BuildList;
+  UnitList m_EnemySoldiers, m_PlayerSoldiers, m_YellowEnemySoldiers;
+  std::vector<engine::Handle<OccupyClockMgr>> m_list_Occupy_Clock;
+  IExpeditionScene* scene_ = nullptr;
+  const SectionData* section_ = nullptr;
+  SectionType sectionType_ = SectionType::Main;
+  MissionType missionType_ = MissionType::None;
+  int levelId_ = 0;
+  const IBuildingStats* stats_ = nullptr;
+  HeroList playerHeroes_, enemyHeroes_, yellowHeroes_;
+  bool enemyHeroesSet_ = false, yellowHeroesSet_ = false;
+  engine::Routine placement_;
+  bool placingHeroes_ = false;
+  engine::Subscription buffSub_;
+};
+
+}  // namespace siege::battle

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "battle/data/BattleTypes.h"
+#include "engine/Component.h"
+#include "engine/Vec3.h"
+
+namespace siege::battle {
+
+// What the registry and its queries need of a marching unit, soldier or hero.
+// The marching units themselves build on this.
+class ISoldierPathFinding : public engine::Component {
+ public:
+  BuildBelong m_BelongType = BuildBelong::None;
+  OperationType m_OperationType = OperationType::Move;
+  // One id per dispatch.
+  std::string TeamId;
+
+  virtual float GetPower() const = 0;
+  virtual engine::Vec3 GetPosition() const = 0;
+  // Carries an attack order against a hostile target.
+  virtual bool IsAttackEnemy() const { return m_OperationType == OperationType::Attack; }
+  // Damage and skill entries of towers and skills; a unit kind that cannot
+  // be hurt leaves them empty.
+  virtual void OnApplyDamage(float /*hurtNum*/, bool /*removeForce*/) {}
+  virtual void 美丽冻人(float /*time*/) {}
+  virtual void 魅惑(BuildBelong /*buildBelong*/) {}
+};
+
+}  // namespace siege::battle

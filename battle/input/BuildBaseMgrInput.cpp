@@ -1,0 +1,192 @@
+// The player's taps and drags on a building, upgrades and the dispatch amount.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/buildings/BuildHeroMgr.h"
+#include "battle/buildings/BuildModeMgr.h"
+#include "battle/input/DispatchCommand.h"
+#include "battle/data/ExpeditionBuildData.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/data/IBuildingStats.h"
+#include "battle/buildings/SkillResultMgr.h"
+#include "core/NumberDisplayUtils.h"
+#include "engine/Engine.h"
+#include "engine/WallClock.h"
+
+namespace siege::battle {
+
+using engine::Routine;
+
+namespace {
+constexpr int64_t kDoubleTapMillis = 500;
+}
+
+int64_t BuildBaseMgr::NowMillis() const {
+  // Real time: the time scale must not change what counts as a double tap.
+  if (auto* clock = engine::Services::Current().wallClock) return clock->NowUnixMillis();
+  return static_cast<int64_t>(GetEngine().Time().UnscaledTime() * 1000.0);
+}
+
+bool BuildBaseMgr::IsCanDispatch() const {
+  if (skillMgr && skillMgr->isFrozen) return false;
+  return SoldierNum > 1 || (m_BuildHero && m_BuildHero->TotalCurrentHp() > 0);
+}
+
+int BuildBaseMgr::OnDispatchMaxNum() {
+  float p = soldierPower();
+  if (p <= 0 || buildHp / p < 1) return 0;
+  int n = SoldierNum < 2 ? SoldierNum : SoldierNum / 2;
+  SoldierNum -= n;
+  buildHp -= static_cast<float>(n) * p;
+  UpdateFightingCapability();
+  return n;
+}
+
+bool BuildBaseMgr::IsCanUpGrade() const {
+  return m_NextLevelData && m_SectionBuild_Data && SoldierNum >= m_SectionBuild_Data->cost;
+}
+
+bool BuildBaseMgr::IsSoldierNumGreaterNextLevelConsume(float ratio) const {
+  return m_NextLevelData && SoldierNum >= static_cast<int>(static_cast<float>(m_NextLevelData->cost) * ratio);
+}
+
+void BuildBaseMgr::OnUpGradeLevel() {
+  if (!m_SectionBuild_Data) return;
+  ++startLevel;
+  SoldierNum -= m_SectionBuild_Data->cost;
+  buildHp = soldierPower() * static_cast<float>(SoldierNum);
+  UpdateFightingCapability();
+  buildingIe = StartRoutine(OnBuilding(false));
+}
+
+Routine BuildBaseMgr::OnBuilding(bool isShowBlessingEffect) {
+  if (auto* r = Registry(); r && r->playSound) r->playSound("expedition_build");
+  isUpGrade = true;
+  if (m_ModeMgr) {
+    m_ModeMgr->OnShowBuilding(true);
+    if (isShowBlessingEffect) m_ModeMgr->OnShowBlessingEffect(true);
+  }
+  float wait = upgradeTime;
+  co_await engine::WaitGameSeconds(wait);
+  isUpGrade = false;
+  InitConfig(false);
+  if (m_ModeMgr) m_ModeMgr->OnSetBuildRenderer(m_Type, m_Kind, startLevel, false);
+  InitTurret();
+  if (m_ModeMgr) {
+    m_ModeMgr->OnShowUpGradeEffect();
+    m_ModeMgr->OnShowBuilding(false);
+  }
+  if (m_Type == BuildBelong::Player) {
+    RaiseBuildTips("升到" + std::to_string(startLevel) + "级");
+    co_await engine::WaitGameSeconds(0.5);
+    int limit = m_SectionBuild_Data ? m_SectionBuild_Data->limit : maxSoldierNum;
+    int power = static_cast<int>(soldierPower());
+    RaiseBuildTips("兵力上限:" + core::NumberDisplayUtils::Short(limit * power, true));
+  }
+}
+
+void BuildBaseMgr::OnGetCanUpNum(int addnum, bool isShowBlessingEffect) {
+  const auto& stats = Stats();
+  int level = startLevel;
+  const ExpeditionBuildData* reached = stats.GetBuild(m_Kind, level);
+  for (int i = 0; i < addnum; ++i) {
+    const ExpeditionBuildData* next = stats.GetBuild(m_Kind, level + 1);
+    if (!next) break;
+    ++level;
+    reached = next;
+  }
+  if (!reached) return;
+  upgradeTime = reached->upgradetime;
+  int current = m_SectionBuild_Data ? m_SectionBuild_Data->level : startLevel;
+  if (level > current) {
+    startLevel = level;
+    if (buildingIe.IsValid()) StopRoutine(buildingIe);
+    buildingIe = StartRoutine(OnBuilding(isShowBlessingEffect));
+  }
+}
+
+void BuildBaseMgr::OnUpdateArrowPos(engine::Vec3 pos) {
+  if (m_Type != BuildBelong::Player) return;
+  engine::Vec3 self = Position();
+  // A point on the building itself collapses the arrow.
+  if (pos.x == self.x && pos.z == self.z)
+    arrowTarget = self;
+  else
+    arrowTarget = pos;
+}
+
+void BuildBaseMgr::ClearDrag() {
+  if (auto* r = Registry()) {
+    r->isMove = false;
+    r->drag_index = -1;
+    r->drag_gameObject.Reset();
+  }
+}
+
+void BuildBaseMgr::OnPointerDown(engine::Vec3 screenPos) {
+  if (!isStartGame) return;
+  downPos = screenPos;
+  t2 = NowMillis();
+  if (t2 - t1 < kDoubleTapMillis && m_Type == BuildBelong::Player && IsCanUpGrade() && !isUpGrade)
+    DispatchCommand::Upgrade(*this);
+  t1 = t2;
+  auto* r = Registry();
+  if (!r || m_Type != BuildBelong::Player) return;
+  if (r->drag_index != -1 && r->drag_gameObject) return;
+  dargList.clear();
+  r->drag_index = No();
+  r->drag_gameObject = GetGameObject();
+}
+
+void BuildBaseMgr::OnPointerDrag(engine::Vec3 screenPos, const PointerHit& hit) {
+  auto* r = Registry();
+  if (!r || r->drag_index != No()) return;
+  if (screenPos.x != downPos.x || screenPos.y != downPos.y || screenPos.z != downPos.z) {
+    // A drag never counts as the first tap of a double tap.
+    t1 = t2 - 1000 * 1000;
+    r->isMove = true;
+  }
+  if (hit.build) {
+    auto& list = hit.build->m_Type == BuildBelong::Player ? dargList : dargEnemyList;
+    if (std::find(list.begin(), list.end(), hit.build) == list.end()) {
+      list.push_back(hit.build);
+      hit.build->OnShowSeclectEffect(true);
+    }
+  } else if (hit.hitAnything) {
+    for (auto* b : dargEnemyList) b->OnShowSeclectEffect(false);
+    dargEnemyList.clear();
+  }
+  if (dargList.empty()) return;
+  if (!hit.build && !hit.ground) return;
+  engine::Vec3 point = hit.build ? hit.build->Position() : hit.point;
+  point.y = 5;
+  for (auto it = dargList.begin(); it != dargList.end();) {
+    if ((*it)->m_Type != BuildBelong::Player) {
+      (*it)->OnClearArrowPos();
+      it = dargList.erase(it);
+    } else {
+      (*it)->OnUpdateArrowPos(point);
+      ++it;
+    }
+  }
+}
+
+void BuildBaseMgr::OnPointerUp(const PointerHit& hit) {
+  auto* r = Registry();
+  if (!r || r->drag_index != No()) return;
+  ClearDrag();
+  if (hit.build) DispatchCommand::Release(*this, dargList, *hit.build);
+  OnClearArrowPos();
+  OnShowSeclectEffect(false);
+  for (auto* b : dargList) {
+    b->OnClearArrowPos();
+    b->OnShowSeclectEffect(false);
+  }
+  for (auto* b : dargEnemyList) b->OnShowSeclectEffect(false);
+  dargList.clear();
+  dargEnemyList.clear();
+}
+
+}  // namespace siege::battle

@@ -1,0 +1,56 @@
+#include "battle/input/DispatchCommand.h"
+
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/routes/PathSelectionMgr.h"
+
+namespace siege::battle {
+
+OperationType DispatchCommand::OrderFor(BuildBelong targetSide) {
+  switch (targetSide) {
+    case BuildBelong::Player:
+      return OperationType::Move;
+    case BuildBelong::Neutrality:
+      return OperationType::Occupy;
+    default:
+      return OperationType::Attack;
+  }
+}
+
+bool DispatchCommand::Send(BuildBaseMgr& from, BuildBaseMgr& target, BuildBelong side) {
+  return Send(from, target, side, OrderFor(target.m_Type));
+}
+
+bool DispatchCommand::Send(BuildBaseMgr& from, BuildBaseMgr& target, BuildBelong side, OperationType order) {
+  auto* paths = PathSelectionMgr::Instance;
+  if (!paths || &from == &target || !from.IsCanDispatch()) return false;
+  if (!paths->SetBuildPos(side, order, &from, &target, false)) return false;
+  return paths->SetBuildPos(side, order, &from, &target, true);
+}
+
+int DispatchCommand::Release(BuildBaseMgr& pressed, const std::vector<BuildBaseMgr*>& gathered,
+                             BuildBaseMgr& target) {
+  BuildBelong side = pressed.m_Type;
+  int sends = 0;
+  if (Send(pressed, target, side)) ++sends;
+  pressed.OnClearArrowPos();
+  pressed.OnShowSeclectEffect(false);
+  for (auto* other : gathered) {
+    if (!other || other == &pressed || !other->IsCanDispatch()) continue;
+    other->OnClearArrowPos();
+    other->OnShowSeclectEffect(false);
+    if (other == &target) continue;
+    if (Send(*other, target, side)) ++sends;
+  }
+  if (sends > 0)
+    if (auto* r = ExpeditionBuildMgr::Instance; r && r->playSound) r->playSound("expedition_lock_target");
+  return sends;
+}
+
+bool DispatchCommand::Upgrade(BuildBaseMgr& build) {
+  if (!build.IsCanUpGrade() || build.isUpGrade) return false;
+  build.OnUpGradeLevel();
+  return true;
+}
+
+}  // namespace siege::battle

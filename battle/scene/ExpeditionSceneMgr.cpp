@@ -1,0 +1,267 @@
+#include "battle/scene/ExpeditionSceneMgr.h"
+
+#include <exception>
+#include <string>
+
+#include "battle/data/BattleEntry.h"
+#include "battle/data/BattleFeedback.h"
+#include "battle/scene/BattleMap.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/data/ExpeditionConfig.h"
+#include "battle/data/ExpeditionManager.h"
+#include "battle/rules/GameTimeScaleMgr.h"
+#include "battle/rules/MissionTipsMgr.h"
+#include "battle/routes/PathSelectionMgr.h"
+#include "battle/data/SectionData.h"
+#include "battle/units/UnitDispatchSink.h"
+#include "core/EventName.h"
+#include "core/ValueControl.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+namespace siege::battle {
+
+using core::EventName;
+using core::ValueControl;
+
+ExpeditionSceneMgr* ExpeditionSceneMgr::Instance = nullptr;
+
+void ExpeditionSceneMgr::SetLevelID(int level, SectionType type) { BattleEntry::SetLevelID(level, type); }
+int ExpeditionSceneMgr::GetLevelID() { return BattleEntry::GetLevelID(); }
+SectionType ExpeditionSceneMgr::GetSectionType() { return BattleEntry::GetSectionType(); }
+bool ExpeditionSceneMgr::IsPVP() { return BattleEntry::IsPVP(); }
+bool ExpeditionSceneMgr::IsPVPVP() { return BattleEntry::IsPVPVP(); }
+
+void ExpeditionSceneMgr::Awake() {
+  Instance = this;
+  if (BattleEntry::GetLevelID() == -1) BattleEntry::SetLevelID(testLevelId, SectionType::Main);
+  level_ = BattleEntry::GetLevelID();
+  sectionType_ = BattleEntry::GetSectionType();
+  try {
+    m_cfg_Section = ExpeditionConfig::GetSection(level_, sectionType_);
+  } catch (const std::exception&) {
+    // A broken table is already logged by the loader; the battle cannot run.
+    m_cfg_Section = nullptr;
+  }
+  if (m_cfg_Section == nullptr) {
+    errorText = "关卡数据错误：" + std::to_string(level_);
+    engine::Log::Error("关卡不存在：" + std::to_string(level_));
+  }
+  orthographicSize = sectionType_ == SectionType::PVPVP ? kOrthographicSizePVPVP : kOrthographicSize;
+
+  // The battle's managers live under the root, made before the map so the
+  // buildings find them as they wake.
+  engine::GameObject* battle = GetEngine().CreateObject("Battle", GetGameObject());
+  buildMgr = battle->AddComponent<ExpeditionBuildMgr>();
+  buildMgr->SetScene(this);
+  buildMgr->SetSectionType(sectionType_);
+  buildMgr->SetLevelId(level_);
+  if (m_cfg_Section) buildMgr->SetSection(m_cfg_Section);
+  buildMgr->playSound = [](const std::string& name) { BattleFeedback::PlayOneShot(name); };
+  paths = battle->AddComponent<PathSelectionMgr>();
+  units = battle->AddComponent<UnitDispatchSink>();
+  paths->SetSink(units);
+  timeScaleMgr = GetEngine()
+                     .CreateObject("GameTimeScaleMgr", GetGameObject())
+                     ->AddComponent<GameTimeScaleMgr>(this, buildMgr);
+  m_MissionTips =
+      GetEngine().CreateObject("MissionTips", GetGameObject())->AddComponent<MissionTipsMgr>(this);
+
+  if (onRegistryBuilt) onRegistryBuilt(*this);
+  PrepareGuide();
+
+  bus_ = &GetEngine().Events();
+  onGameStart_ = bus_->AddListener(EventName::OnGameStart, [this] { started = true; });
+}
+
+void ExpeditionSceneMgr::PrepareGuide() {
+  if (sectionType_ != SectionType::Main || !openGuide) return;
+  if (ExpeditionManager::PlayerFirstExpeditionFight() && level_ == ValueControl::FirstGuideLevel)
+    SetGuideUI(0);
+  else if (ExpeditionManager::PlayerSecondExpeditionFight() && level_ == ValueControl::SecondGuideLevel)
+    SetGuideUI(7);
+  else if (ExpeditionManager::PlayerThreeExpeditionFight() && level_ == ValueControl::ThirdGuideLevel)
+    SetGuideUI(13);
+  else if (ExpeditionManager::PlayerFourExpeditionFight() && level_ == ValueControl::FourthGuideLevel)
+    SetGuideUI(15);
+}
+
+bool ExpeditionSceneMgr::SetGuideUI(int guideid) {
+  if (!openGuide || !openGuide(*this, guideid)) return false;
+  isShowGuide = true;
+  return true;
+}
+
+void ExpeditionSceneMgr::OnEnable() {
+  if (!mapBuilt_) BuildMap();
+}
+
+void ExpeditionSceneMgr::BuildMap() {
+  mapBuilt_ = true;
+  if (m_cfg_Section == nullptr) return;
+  try {
+    engine::GameObject* root = BattleMap::LoadPrefab(m_cfg_Section->prefab, buildMgr->GetGameObject());
+    map = root ? root->GetComponent<BattleMap>() : nullptr;
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("地图读取错误：") + e.what());
+    map = nullptr;
+  }
+  if (map == nullptr) {
+    errorText = "地图读取错误：" + m_cfg_Section->prefab;
+    return;
+  }
+  if (onBattleBuilt) onBattleBuilt(*this);
+}
+
+void ExpeditionSceneMgr::Start() {
+  if (!errorText.empty()) {
+    gameOver_ = StartRoutine(LeaveAfterError());
+    return;
+  }
+  UpdateStrength();
+  if (isShowGuide) {
+    bus_->Raise(EventName::OnShowMission);
+    return;
+  }
+  switch (sectionType_) {
+    case SectionType::Main:
+    case SectionType::Branch:
+      // The branch story plays before the buff choice where it exists; it
+      // hands over to the choice, so both go through the same seam here.
+      if (openBuffChoice)
+        openBuffChoice(*this);
+      else
+        bus_->Raise(EventName::OnShowMission);
+      break;
+    case SectionType::PVP:
+      ArenaGameStart();  // the arena scene starts at once: nothing else binds it
+      break;
+    case SectionType::PVPVP:
+      bus_->Raise(EventName::OnShowMission);
+      break;
+  }
+}
+
+void ExpeditionSceneMgr::ArenaGameStart() { bus_->Raise(EventName::OnShowMission); }
+
+void ExpeditionSceneMgr::Update() { UpdateStrength(); }
+
+void ExpeditionSceneMgr::UpdateStrength() {
+  if (buildMgr == nullptr) return;
+  playernum = buildMgr->GetSoldierPowerByBuildBelong(BuildBelong::Player);
+  enemynum = buildMgr->GetSoldierPowerByBuildBelong(BuildBelong::Enemy);
+  const int total = playernum + enemynum;
+  playerBar = total > 0 ? static_cast<float>(playernum) / static_cast<float>(total) : 0.5f;
+}
+
+MissionType ExpeditionSceneMgr::OnGetMissionType() const {
+  return m_cfg_Section ? m_cfg_Section->mission_type : MissionType::None;
+}
+
+bool ExpeditionSceneMgr::OnCheckMissionCompelet(int id, bool result) const {
+  const SectionData* section = nullptr;
+  try {
+    section = ExpeditionConfig::GetSection(id, SectionType::Main);
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (section == nullptr) return false;
+  switch (section->mission_type) {
+    case MissionType::OccupySpecific:
+    case MissionType::Clock:
+      return result;
+    case MissionType::OccupyAll:
+      return result && buildMgr && buildMgr->IsAllBuildByType(BuildBelong::Player);
+    case MissionType::OwnLevelBuild: {
+      const auto bar = section->para.find('|');
+      if (bar == std::string::npos || buildMgr == nullptr) return false;
+      try {
+        return buildMgr->IsHaveAmountLevelBuild(BuildBelong::Player, std::stoi(section->para.substr(0, bar)),
+                                                std::stoi(section->para.substr(bar + 1)));
+      } catch (const std::exception&) {
+        engine::Log::Error("关卡任务参数错误：" + section->para);
+        return false;
+      }
+    }
+    case MissionType::None:
+      return false;
+  }
+  return false;
+}
+
+void ExpeditionSceneMgr::OnCompleteGame(bool isWin) {
+  if (isEnd) return;
+  isEnd = true;
+  bus_->Raise<bool>(EventName::OnCompletedGame, isWin);
+  if (timeScaleMgr) timeScaleMgr->GameOver();
+  if (sectionType_ == SectionType::PVP || sectionType_ == SectionType::PVPVP) {
+    // Arena rewards and reports belong to the arena's result panel.
+  } else if (sectionType_ == SectionType::Main) {
+    if (isWin)
+      ValueControl::AddContinuousVictoryNum();
+    else
+      ValueControl::ClearContinuousVictoryNum();
+    // The tutorial leads on from the ends of its second and fourth fights.
+    if (isShowGuide && level_ == ValueControl::SecondGuideLevel && SetGuideUI(12)) return;
+    if (isShowGuide && level_ == ValueControl::FourthGuideLevel && SetGuideUI(18)) return;
+  }
+  ShowGameOver(isWin);
+}
+
+void ExpeditionSceneMgr::ShowGameOver(bool value) { gameOver_ = StartRoutine(GameOverRoutine(value)); }
+
+engine::Routine ExpeditionSceneMgr::GameOverRoutine(bool value) {
+  BattleFeedback::PlayOneShot(value ? "胜利" : "失败");
+  co_await engine::WaitGameSeconds(kGameOverDelay);
+  if (openResult) {
+    openResult(*this, value);
+    co_return;
+  }
+  co_await FallbackResult(value);
+}
+
+// Stands in for the result screen: the outcome on a banner, the campaign
+// advanced on a main win, then home.
+engine::Routine ExpeditionSceneMgr::FallbackResult(bool value) {
+  shownResult = value;
+  if (value && sectionType_ == SectionType::Main && level_ == ValueControl::GameLevel())
+    ValueControl::UpgradeGameLevel();
+  else if (value && sectionType_ == SectionType::Branch && level_ == ValueControl::BranchGameLevel())
+    ValueControl::UpgradeBranchGameLevel();
+  co_await engine::WaitRealSeconds(kFallbackResultSeconds);
+  GetEngine().Scenes().LoadScene(kHomeScene);
+}
+
+engine::Routine ExpeditionSceneMgr::LeaveAfterError() {
+  co_await engine::WaitRealSeconds(kFallbackResultSeconds);
+  GetEngine().Scenes().LoadScene(kHomeScene);
+}
+
+void ExpeditionSceneMgr::OnPauseGame() {
+  isPauseGame = true;
+  GetEngine().Time().SetTimeScale(0);
+}
+
+void ExpeditionSceneMgr::OnContinue() {
+  isPauseGame = false;
+  GetEngine().Time().SetTimeScale(1);
+}
+
+void ExpeditionSceneMgr::TestRest() {
+  GetEngine().Time().SetTimeScale(1);
+  ExpeditionManager::OnEneterSectionScene();
+}
+
+void ExpeditionSceneMgr::OnBack() {
+  isPauseGame = false;
+  GetEngine().Time().SetTimeScale(1);
+  GetEngine().Scenes().LoadScene(kHomeScene);
+}
+
+void ExpeditionSceneMgr::OnDestroy() {
+  if (bus_) bus_->RemoveListener(onGameStart_);
+  if (Instance == this) Instance = nullptr;
+}
+
+}  // namespace siege::battle

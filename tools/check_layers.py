@@ -1,0 +1,38 @@
+#!/usr/bin/env python3
+"""Fails when an include points up: between the top folders, or between battle/'s role folders."""
+import os, re, sys
+
+root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# Lower first. A folder may include its own files and anything below it.
+TOP = ['engine', 'core', 'hub', 'progression', 'economy', 'campaign', 'battle', 'battle_heroes',
+       'arena', 'shell', 'legacy', 'app']
+BATTLE = ['data', 'buildings', 'routes', 'input', 'units', 'rules', 'scene', 'view', 'result', 'sim',
+          'validate']
+# Game folders beside each other that may not see one another.
+SIDE_BY_SIDE = {('legacy', x) for x in TOP if x not in ('engine', 'core', 'legacy')}
+
+inc = re.compile(r'^\s*#include "([a-z_]+)/([^"]+)"', re.M)
+problems = []
+for top in TOP:
+    for d, _, files in os.walk(os.path.join(root, top)):
+        for f in files:
+            if not f.endswith(('.h', '.cpp')):
+                continue
+            path = os.path.join(d, f)
+            rel = os.path.relpath(path, root)
+            text = open(path, encoding='utf-8').read()
+            for folder, rest in inc.findall(text):
+                if folder not in TOP:
+                    continue
+                if TOP.index(folder) > TOP.index(top) or (top, folder) in SIDE_BY_SIDE:
+                    problems.append(f'{rel}: includes {folder}/{rest} from a lower layer')
+                if top == 'battle' and folder == 'battle' and '/' in rest:
+                    src = rel.split('/')[1]
+                    dst = rest.split('/')[0]
+                    if src in BATTLE and dst in BATTLE and BATTLE.index(dst) > BATTLE.index(src):
+                        problems.append(f'{rel}: includes battle/{rest}, above {src}/')
+for p in problems:
+    print(p)
+if problems:
+    sys.exit(1)
+print('layers: includes point down')
