@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/data/BattleTypes.h"
 #include "engine/Component.h"
 
 namespace siege::battle {
@@ -21,6 +22,11 @@ class SkillResultMgr : public engine::Component {
 
   // Lowers hurt by what the invincibility shield absorbs.
   void SetInvincibleValue(float& hurt);
+
+  // Effects the skill panel starts for the tap skills.
+  void UltimateSkill(int num);
+  void 悲歌(int num, float ratio, float time, BuildBelong bl);
+  void 青龙偃月(int num, BuildBelong bl);
 };
 
 }  // namespace siege::battle
