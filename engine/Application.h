@@ -33,6 +33,8 @@ class Application {
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
   // Sleeps until the next frame is due (windowed only) and returns the real
   // seconds since the previous call, capped at 0.25 so a stall is not one huge step.
+  // Measured on the monotonic performance counter: a change of the device clock
+  // never shows up as a frame.
   double WaitForNextFrame();
 
   // true: the screen saver stays off.

@@ -6,9 +6,16 @@ namespace siege::engine {
 
 // The frame clock. Sampled once per frame: every routine and component of a
 // frame sees the same values.
+//
+// Its real time is the game's one clock for real-time intervals (double taps,
+// real-second waits, notices that hide themselves): it never goes back, a
+// headless run advances it by exactly the fixed step, and the window feeds it
+// from the monotonic performance counter. Dates, daily boundaries and
+// countdowns kept across restarts read IWallClock instead.
 class FrameTime {
  public:
-  // Starts a new frame that took realDelta seconds of real time.
+  // Starts a new frame that took realDelta seconds of real time; a negative or
+  // non-finite delta counts as none, so neither clock can go back or be lost.
   void BeginFrame(double realDelta);
 
   float DeltaTime() const { return delta_; }                  // scaled

@@ -5,7 +5,9 @@
 namespace siege::engine {
 
 // The device's wall clock and time zone. Injected so tests can run at any
-// date in any zone.
+// date in any zone. For dates and for countdowns kept across restarts only:
+// the user can set it back or forward at any moment, so intervals within a
+// run use the frame clock's real time (FrameTime).
 class IWallClock {
  public:
   virtual ~IWallClock() = default;

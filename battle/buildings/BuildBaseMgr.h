@@ -71,7 +71,7 @@ class BuildBaseMgr : public engine::Component {
   int maxSoldierNum = 20;
   float debuff = 0.5f;
   float upgradeTime = 1;
-  // Wall-clock milliseconds of the previous and of the latest press.
+  // Real-time milliseconds (the frame clock) of the previous and of the latest press.
   int64_t t1 = std::numeric_limits<int64_t>::min() / 4;
   int64_t t2 = 0;
   engine::Vec3 downPos{};

@@ -13,7 +13,6 @@
 #include "battle/buildings/SkillResultMgr.h"
 #include "core/NumberDisplayUtils.h"
 #include "engine/Engine.h"
-#include "engine/WallClock.h"
 
 namespace siege::battle {
 
@@ -24,9 +23,10 @@ constexpr int64_t kDoubleTapMillis = 500;
 }
 
 int64_t BuildBaseMgr::NowMillis() const {
-  // Real time: the time scale must not change what counts as a double tap.
-  if (auto* clock = engine::Services::Current().wallClock) return clock->NowUnixMillis();
-  return static_cast<int64_t>(GetEngine().Time().UnscaledTime() * 1000.0);
+  // Real time, so the time scale does not change what counts as a double tap;
+  // the frame clock's, not the device's: a headless run steps it exactly, and
+  // setting the device clock can neither make nor break a double tap.
+  return static_cast<int64_t>(std::floor(GetEngine().Time().UnscaledTime() * 1000.0));
 }
 
 bool BuildBaseMgr::IsCanDispatch() const {

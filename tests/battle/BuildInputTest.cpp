@@ -33,17 +33,23 @@ class PlayerInput : public BuildBattleFixture {
 
 struct TapCase {
   const char* name;
-  int64_t gapMillis;
+  double gapSeconds;  // of the frame clock's real time
+  int64_t wallClockMillis;
   bool dragBetween;
   bool upgrades;
 };
 
-// Real time decides, so a paused game (time scale 0) still takes double taps.
+// The frame clock's real time decides: a paused game (time scale 0) still
+// takes double taps, and the device clock moving in between changes nothing.
 TEST_F(PlayerInput, DoubleTapTable) {
+  // 500 ms first, while the clock still holds exact binary fractions.
   const TapCase cases[] = {
-      {"499 ms apart", 499, false, true},
-      {"500 ms apart", 500, false, false},
-      {"a drag in between", 100, true, false},
+      {"500 ms apart", 0.5, 0, false, false},
+      {"499 ms apart", 0.499, 0, false, true},
+      {"a drag in between", 0.1, 0, true, false},
+      {"100 ms apart, the device clock set back an hour", 0.1, -3'600'000, false, true},
+      {"100 ms apart, the device clock 10 s on", 0.1, 10'000, false, true},
+      {"2 s apart, the device clock standing still", 2, 0, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -53,7 +59,8 @@ TEST_F(PlayerInput, DoubleTapTable) {
     b->OnPointerDown({1, 1, 0});
     if (c.dragBetween) b->OnPointerDrag({40, 1, 0}, Ground({3, 0, 3}));
     b->OnPointerUp(PointerHit{});
-    clock.AdvanceMillis(c.gapMillis);
+    clock.AdvanceMillis(c.wallClockMillis);
+    engine.Frame(c.gapSeconds);
     b->OnPointerDown({1, 1, 0});
     b->OnPointerUp(PointerHit{});
     EXPECT_EQ(b->startLevel, c.upgrades ? 2 : 1);
@@ -81,7 +88,7 @@ TEST_F(PlayerInput, UpgradePaysAtOnceAndTakesEffectAfterItsTime) {
       [&](const std::string& text, engine::GameObject*) { tips.push_back(text); });
   StartBattle();
   Tap(b);
-  clock.AdvanceMillis(100);
+  engine.RunFrames(1, kStep);
   Tap(b);
   EXPECT_EQ(b->startLevel, 2);
   EXPECT_EQ(b->SoldierNum, 10);
@@ -89,7 +96,7 @@ TEST_F(PlayerInput, UpgradePaysAtOnceAndTakesEffectAfterItsTime) {
   EXPECT_TRUE(b->isUpGrade);
   EXPECT_EQ(b->maxSoldierNum, 20);
   // A third tap during the upgrade does nothing.
-  clock.AdvanceMillis(100);
+  engine.RunFrames(1, kStep);
   Tap(b);
   EXPECT_EQ(b->startLevel, 2);
   RunSeconds(2.1);

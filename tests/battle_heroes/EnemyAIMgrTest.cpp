@@ -292,6 +292,8 @@ TEST_F(EnemyAITest, FirstMainLevelsRunThePlainLoopOnTheLevelWeights) {
   registry->SetSectionType(SectionType::Main);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // The last case's buildings are freed: a new one may take an old one's address.
+    sink.releases.clear();
     SetWeights(c.weights, {0, 0, 0, 0});
     auto* enemy = AddBuild(BuildBelong::Enemy);
     auto* target = AddBuild(c.weights[1] > 0   ? BuildBelong::Neutrality

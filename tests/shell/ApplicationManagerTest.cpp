@@ -56,10 +56,13 @@ TEST_F(ApplicationManagerTest, ASecondOneInALaterSceneRemovesItself) {
   Frame();
   shell::ApplicationManager* first = shell::ApplicationManager::Instance();
   ASSERT_NE(first, nullptr);
+  // By name, not address: a copy made after the first was freed could reuse it.
+  first->GetGameObject()->SetName("from the first scene");
   world->Scenes().LoadScene("First");  // the later scene brings its own copy
   Frame();
   Frame();
-  EXPECT_EQ(shell::ApplicationManager::Instance(), first);
+  ASSERT_NE(shell::ApplicationManager::Instance(), nullptr);
+  EXPECT_EQ(shell::ApplicationManager::Instance()->GetGameObject()->Name(), "from the first scene");
   EXPECT_EQ(world->FindObjectsOfType<shell::ApplicationManager>().size(), 1u);
   EXPECT_EQ(hub::QXHub::AdReports().size(), 1u);  // not set up again
   Frames(6 * 60);

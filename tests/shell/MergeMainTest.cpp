@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/Messenger.h"
 #include "shell/MergeMain.h"
 #include "shell/ShellFixture.h"
@@ -35,19 +37,22 @@ TEST_F(MergeMainTest, SetAdsAddCountsAndBroadcastsOnlyToListeners) {
 }
 
 TEST_F(MergeMainTest, EveryHomeSetsTheInstanceButStartsReportsOnce) {
-  world->Scenes().Register("merge", [](engine::Engine&) {
-    engine::GameObject::Create("MergeMain")->AddComponent<shell::MergeMain>();
+  // Each home is named by its visit: the new one may well sit where the old one was freed.
+  int visits = 0;
+  world->Scenes().Register("merge", [&visits](engine::Engine&) {
+    engine::GameObject::Create("Home " + std::to_string(++visits))->AddComponent<shell::MergeMain>();
   });
   EXPECT_FALSE(shell::MergeMain::ProcessStartupDone());
   world->Scenes().LoadScene("merge");
   Frame();
-  shell::MergeMain* first = shell::MergeMain::GetInstance();
-  ASSERT_NE(first, nullptr);
+  ASSERT_NE(shell::MergeMain::GetInstance(), nullptr);
+  EXPECT_EQ(shell::MergeMain::GetInstance()->GetGameObject()->Name(), "Home 1");
   EXPECT_TRUE(shell::MergeMain::ProcessStartupDone());
   world->Scenes().LoadScene("merge");
   Frame();
-  EXPECT_NE(shell::MergeMain::GetInstance(), nullptr);
-  EXPECT_NE(shell::MergeMain::GetInstance(), first);
+  ASSERT_NE(shell::MergeMain::GetInstance(), nullptr);
+  EXPECT_EQ(shell::MergeMain::GetInstance()->GetGameObject()->Name(), "Home 2");
+  EXPECT_TRUE(shell::MergeMain::ProcessStartupDone());
 }
 
 TEST_F(MergeMainTest, GetTimesIsLocalWallClockSeconds) {

@@ -114,6 +114,8 @@ TEST_F(UtilitiesTest, LazyComponentCachesAndLooksAgainOnceGone) {
   EXPECT_EQ(lazy.Get(*host), first);
   world->Destroy(first);
   Frame();
+  // Gone is gone even before a new one comes (which may reuse its address).
+  EXPECT_EQ(lazy.Get(*host), nullptr);
   auto* second = o->AddComponent<shell::ObjectLayer>();
   EXPECT_EQ(lazy.Get(*host), second);
 }
