@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <string>
 
-#include "battle/BattleEntry.h"
-#include "battle/BattleFeedback.h"
-#include "battle/BattleScenes.h"
-#include "battle/BuildBaseMgr.h"
-#include "battle/ExpeditionBuildMgr.h"
-#include "battle/ExpeditionConfig.h"
-#include "battle/ExpeditionManager.h"
+#include "battle/data/BattleEntry.h"
+#include "battle/data/BattleFeedback.h"
+#include "battle/view/BattleScenes.h"
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/data/ExpeditionConfig.h"
+#include "battle/data/ExpeditionManager.h"
 #include "battle/sim/ReferenceBotPlayer.h"
 #include "core/EventName.h"
 #include "core/ValueControl.h"
