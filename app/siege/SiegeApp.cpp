@@ -18,16 +18,18 @@
 #include "core/ValueControl.h"
 #include "engine/AssetLocator.h"
 #include "engine/DataDir.h"
-#include "engine/EncryptedValues.h"
 #include "engine/Engine.h"
 #include "engine/FrontEnd.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/RetryingSettingsStore.h"
+#include "engine/SecureProgress.h"
 #include "engine/Services.h"
 #include "engine/SqliteSettingsStore.h"
 #include "engine/WallClock.h"
 #include "shell/AppInput.h"
 #include "shell/AppOptions.h"
+#include "shell/SaveNotices.h"
 #include "shell/SessionScript.h"
 #include "shell/ShellScenes.h"
 #include "shell/SoundControl.h"
@@ -59,6 +61,21 @@ bool SaveShot(engine::FrontEnd& front, const fs::path& file) {
   return false;
 }
 
+// At exit, after the engine's teardown: whatever the disk still refuses is
+// lost now, so the player is told.
+struct UnsavedReport {
+  engine::RetryingSettingsStore& store;
+  const engine::SecureProgress& progress;
+  ~UnsavedReport() {
+    if (!store.Flush())
+      std::fprintf(stderr, "siege: %zu setting(s) could not be saved before quitting: %s\n",
+                   store.PendingKeys().size(), store.LastError().c_str());
+    if (!progress.Saves())
+      std::fprintf(stderr, "siege: the campaign progress of this session was not saved: %s\n",
+                   progress.Detail().c_str());
+  }
+};
+
 }  // namespace
 
 int RunSiege(const std::vector<std::string>& args) {
@@ -89,19 +106,21 @@ int RunSiege(const std::vector<std::string>& args) {
   }
 
   engine::SystemWallClock clock;
-  std::unique_ptr<engine::SqliteSettingsStore> store;
-  std::unique_ptr<engine::EncryptedValues> secure;
+  std::unique_ptr<engine::SqliteSettingsStore> disk;
+  std::unique_ptr<engine::RetryingSettingsStore> store;
+  std::unique_ptr<engine::SecureProgress> progress;
+  std::optional<fs::path> movedTo;
   try {
     fs::path dataDir = engine::ResolveDataDir(options.dataDir);
-    std::optional<fs::path> movedTo;
-    store = engine::SqliteSettingsStore::OpenOrRecover(engine::SettingsFilePath(dataDir), &clock,
-                                                       engine::StoreDurability::ProcessCrash, &movedTo);
+    disk = engine::SqliteSettingsStore::OpenOrRecover(engine::SettingsFilePath(dataDir), &clock,
+                                                      engine::StoreDurability::ProcessCrash, &movedTo);
     if (movedTo)
       std::fprintf(stderr,
                    "siege: your saved game could not be read; it was kept as %s and a new one was started.\n",
                    movedTo->string().c_str());
-    engine::EnsureSodium();
-    secure = std::make_unique<engine::EncryptedValues>(*store, engine::LoadOrCreateInstallKey(dataDir));
+    // A full or failing disk must not end a battle or a screen: refused writes wait in memory.
+    store = std::make_unique<engine::RetryingSettingsStore>(*disk);
+    progress = std::make_unique<engine::SecureProgress>(*store, dataDir);
   } catch (const std::exception& e) {
     return CannotRun(std::string("cannot open the saved game: ") + e.what());
   }
@@ -109,13 +128,14 @@ int RunSiege(const std::vector<std::string>& args) {
   engine::Random random(static_cast<uint64_t>(clock.NowUnixMillis()));
   engine::Services services;
   services.store = store.get();
-  services.secure = secure.get();
+  services.secure = &progress->Values();
   services.wallClock = &clock;
   services.random = &random;
   services.assets = &*assets;
   engine::ScopedServices scope(services);
   core::ValueControl::ResetCaches();
 
+  UnsavedReport unsaved{*store, *progress};
   engine::Engine engine;
   std::unique_ptr<engine::FrontEnd> front;
   try {
@@ -148,6 +168,7 @@ int RunSiege(const std::vector<std::string>& args) {
   battle::ResultScreenWiring::Install();
   arena::InstallIntoResultScreen();
   battle::ReferenceBotPlayer::Install(options.bot);
+  shell::SaveNotices::Install(engine, *store, progress.get(), movedTo);
   engine.Scenes().LoadScene(shell::ShellScenes::kLoading);
 
   // Headless runs end after --frames, or after the script's last command.

@@ -128,4 +128,51 @@ TEST_F(SiegeAppTest, LevelWithoutRecordIsRefusedBeforeAnythingRuns) {
   EXPECT_NE(r.err.find("there is no main level 99999"), std::string::npos) << r.err;
 }
 
+// Sealed progress whose key is gone or cannot be read: the game starts, keeps
+// the key file and the sealed row as they are while the notice shows, and
+// only a closed notice lets a lost key be replaced.
+TEST_F(SiegeAppTest, LostOrUnreadableKeyKeepsTheSealedProgressUntilTheNoticeIsClosed) {
+  const std::string tool = SIEGE_BINARY_DIR "/app/siege-tool";
+  struct Case {
+    const char* name;
+    bool keyIsFolder;
+  };
+  for (const Case c : {Case{"key missing", false}, Case{"key is a folder", true}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir / "data");
+    const fs::path data = dir / "data", key = data / "install.key";
+    auto prefs = [&](std::vector<std::string> args) {
+      args.insert(args.begin(), {"prefs", "--data-dir", data.string()});
+      return RunProgram(tool, args, dir);
+    };
+    ASSERT_EQ(prefs({"set", "enc:GameLevel", "string", "AQIDBAUGBwgJ"}).code, 0);
+    if (c.keyIsFolder) fs::create_directories(key);
+    const std::string row = prefs({"get", "enc:GameLevel"}).out;
+
+    auto args = Base();
+    args.insert(args.end(), {"--headless", "--frames", "200"});
+    Result r = Run(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("install key " + key.string()), std::string::npos) << r.err;
+    EXPECT_EQ(fs::is_directory(key), c.keyIsFolder);
+    EXPECT_EQ(fs::exists(key), c.keyIsFolder) << "no new key before the player is told";
+    EXPECT_EQ(prefs({"get", "enc:GameLevel"}).out, row);
+
+    // Once home, close the notice with its 确定.
+    fs::path script = Write("close.txt", "200 tap 540 1360\n260 quit\n");
+    args = Base();
+    args.insert(args.end(), {"--headless", "--script", script.string()});
+    r = Run(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    if (c.keyIsFolder) {
+      EXPECT_TRUE(fs::is_directory(key)) << "a key that cannot be read is never replaced";
+      EXPECT_EQ(prefs({"get", "enc:GameLevel"}).out, row);
+      EXPECT_NE(r.err.find("progress of this session was not saved"), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(fs::file_size(key), 32u);
+      EXPECT_NE(prefs({"get", "enc:GameLevel"}).code, 0) << "the row that can never open is dropped";
+    }
+  }
+}
+
 }  // namespace
