@@ -4,12 +4,12 @@
 #include <functional>
 #include <memory>
 
-#include "battle/BattleEntry.h"
-#include "battle/BattleFeedback.h"
-#include "battle/BattleScenes.h"
-#include "battle/ExpeditionConfig.h"
-#include "battle/ExpeditionManager.h"
-#include "battle/ExpeditionSceneMgr.h"
+#include "battle/data/BattleEntry.h"
+#include "battle/data/BattleFeedback.h"
+#include "battle/view/BattleScenes.h"
+#include "battle/data/ExpeditionConfig.h"
+#include "battle/data/ExpeditionManager.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/result/ResultScreenWiring.h"
 #include "battle/result/UIGameOverExpedition.h"
 #include "core/EventName.h"
