@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <istream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -201,11 +200,11 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
     return 2;
   }
 
-  // Sides and levels seen last frame: a change is a capture or an upgrade.
-  std::map<BuildBaseMgr*, std::pair<BuildBelong, int>> seen;
   // A map's buildings stay for its battle; listing them every frame is not free.
   const BattleMap* listedMap = nullptr;
   std::vector<BuildBaseMgr*> builds;
+  // Side and level of each of builds seen last frame: a change is a capture or an upgrade.
+  std::vector<std::pair<BuildBelong, int>> seen;
   size_t nextCommand = 0;
   ReferenceBot bot;
   constexpr double kStep = 1.0 / 60.0;
@@ -216,23 +215,29 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
     auto* scene = ExpeditionSceneMgr::Instance;
     auto* registry = ExpeditionBuildMgr::Instance;
     if (scene && scene->map) {
+      auto stateOf = [](const BuildBaseMgr* b) {
+        return std::make_pair(b->OnGetType(), b->OnGetBuildLevel());
+      };
       if (listedMap != scene->map) {
         listedMap = scene->map;
         builds = scene->map->Builds();
+        seen.clear();
+        for (const BuildBaseMgr* b : builds) seen.push_back(stateOf(b));
       }
-      for (BuildBaseMgr* b : builds) {
-        auto state = std::make_pair(b->OnGetType(), b->OnGetBuildLevel());
-        auto [it, fresh] = seen.emplace(b, state);
-        if (fresh) continue;
-        if (it->second.first != state.first)
+      for (std::size_t i = 0; i < builds.size(); ++i) {
+        BuildBaseMgr* b = builds[i];
+        auto state = stateOf(b);
+        auto& last = seen[i];
+        if (last == state) continue;
+        if (last.first != state.first)
           emit({{"t", now()},
                 {"event", "capture"},
                 {"building", b->No()},
-                {"from", ToString(it->second.first)},
+                {"from", ToString(last.first)},
                 {"to", ToString(state.first)}});
-        if (it->second.second != state.second && it->second.first == state.first)
+        if (last.second != state.second && last.first == state.first)
           emit({{"t", now()}, {"event", "upgrade"}, {"building", b->No()}, {"level", state.second}});
-        it->second = state;
+        last = state;
       }
     }
     if (result) break;
