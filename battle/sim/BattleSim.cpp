@@ -1,5 +1,6 @@
 #include "battle/sim/BattleSim.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -115,6 +116,14 @@ bool BattleSim::ParseScript(std::istream& in, const std::string& name, std::vect
 }
 
 int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& error) {
+  if (!(std::isfinite(options.maxSeconds) && options.maxSeconds > 0 &&
+        options.maxSeconds <= SimOptions::kMaxSeconds)) {
+    std::ostringstream what;
+    what << "max seconds must be above 0 and at most " << SimOptions::kMaxSeconds << ", not "
+         << options.maxSeconds;
+    error = what.str();
+    return 2;
+  }
   std::filesystem::path root;
   try {
     root = engine::AssetLocator::Discover(options.assets).Root();
@@ -199,6 +208,15 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
     error = "cannot load the battle scene";
     return 2;
   }
+  // A level whose map cannot be built has no battle to report on.
+  auto cannotPlay = [&] {
+    auto* scene = ExpeditionSceneMgr::Instance;
+    if (!scene || scene->errorText.empty()) return false;
+    error = "cannot play level " + std::to_string(options.level) + " (" + ToString(options.type) +
+            "): " + (scene->loadError.empty() ? scene->errorText : scene->loadError);
+    return true;
+  };
+  if (cannotPlay()) return 2;
 
   // A map's buildings stay for its battle; listing them every frame is not free.
   const BattleMap* listedMap = nullptr;
@@ -212,6 +230,7 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   const long maxFrames = static_cast<long>((options.maxSeconds + 600) * 60 * 4);
   for (long frame = 0; frame < maxFrames && !result; ++frame) {
     world.Frame(kStep);
+    if (cannotPlay()) return 2;
     auto* scene = ExpeditionSceneMgr::Instance;
     auto* registry = ExpeditionBuildMgr::Instance;
     if (scene && scene->map) {
@@ -254,17 +273,34 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
       };
       BuildBaseMgr* target = find(c.target);
       if (!target) return 2;
-      if (c.kind == SimCommand::Kind::Upgrade) {
-        DispatchCommand::Upgrade(*target);
-        continue;
-      }
       std::vector<BuildBaseMgr*> gathered;
       for (int no : c.from) {
         BuildBaseMgr* b = find(no);
         if (!b) return 2;
         gathered.push_back(b);
       }
-      DispatchCommand::Release(*gathered.front(), gathered, *target);
+      // The script plays the player: it commands only what the player holds
+      // now (a building may have just been lost), and says so when it cannot.
+      const char* command = c.kind == SimCommand::Kind::Upgrade ? "upgrade" : "drag";
+      auto held = [&](const BuildBaseMgr* b) {
+        if (b->m_Type == BuildBelong::Player) return true;
+        emit({{"t", now()},
+              {"event", "refused"},
+              {"line", c.line},
+              {"command", command},
+              {"building", b->No()},
+              {"side", ToString(b->m_Type)},
+              {"reason", "not the player's building"}});
+        return false;
+      };
+      if (c.kind == SimCommand::Kind::Upgrade) {
+        if (held(target)) DispatchCommand::Upgrade(*target);
+        continue;
+      }
+      std::vector<BuildBaseMgr*> own;
+      for (BuildBaseMgr* b : gathered)
+        if (held(b)) own.push_back(b);
+      if (!own.empty()) DispatchCommand::Release(*own.front(), own, *target);
     }
     if (options.bot) bot.Tick(*registry, t);
   }
