@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "engine/AssetLocator.h"
 #include "engine/Input.h"
 #include "engine/ReferenceCanvas.h"
 
@@ -118,11 +118,14 @@ std::optional<ScriptError> SessionScript::Parse(std::string_view text, const std
 }
 
 std::optional<ScriptError> SessionScript::Load(const std::filesystem::path& file, SessionScript& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return ScriptError{file.string(), 0, "cannot be read"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string(), out);
+  // A folder or an unreadable file is an error, not an empty script.
+  std::string text;
+  try {
+    text = engine::ReadTextFile(file);
+  } catch (const std::exception& e) {
+    return ScriptError{file.string(), 0, e.what()};
+  }
+  return Parse(text, file.string(), out);
 }
 
 int SessionScript::LastFrame() const {

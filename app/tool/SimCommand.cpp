@@ -1,11 +1,12 @@
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "app/tool/ToolCommand.h"
 #include "battle/sim/BattleSim.h"
 #include "battle_heroes/BattleHeroesWiring.h"
+#include "engine/AssetLocator.h"
 #include "engine/Log.h"
 
 namespace siege::tool {
@@ -16,7 +17,9 @@ void SimHelp(std::FILE* out) {
       "                      [--script FILE | --bot] [--max-seconds T]\n"
       "Runs one battle headless at 1/60 s per frame and prints its events as JSON lines:\n"
       "dispatch, arrive, capture, upgrade, hero (state placed, marching, garrisoned or dead),\n"
-      "and last the result; t is game seconds since the start, sides by name.\n"
+      "refused (a script command on a building the player does not hold then: it does\n"
+      "nothing; line, command, building, side and reason say which), and last the result;\n"
+      "t is game seconds since the start, sides by name.\n"
       "  --level ID        the level to play\n"
       "  --type KIND       main (default), branch or arena\n"
       "  --assets DIR      the assets folder (default: the one the game would use)\n"
@@ -24,8 +27,12 @@ void SimHelp(std::FILE* out) {
       "  --script FILE     player commands, one a line: 'SECONDS drag FROM[,FROM...] TO' or\n"
       "                    'SECONDS upgrade No'; SECONDS are game seconds since the start\n"
       "  --bot             let a simple reference player play the player's side\n"
-      "  --max-seconds T   stop with a timeout result after T game seconds (default 600)\n"
-      "Exit 0 after a result, 2 on bad arguments, a bad script line or an unknown level.\n",
+      "  --max-seconds T   stop with a timeout result after T game seconds (default 600,\n",
+      out);
+  std::fprintf(out, "                    above 0 and at most %g)\n", battle::SimOptions::kMaxSeconds);
+  std::fputs(
+      "Exit 0 after a result, 2 on bad arguments, a bad script line, an unknown level or\n"
+      "building, or a map that cannot be loaded (the loader's message on stderr).\n",
       out);
 }
 
@@ -79,7 +86,8 @@ int RunSim(const std::vector<std::string>& args) {
       } else if (a == "--max-seconds" && value(v)) {
         size_t used = 0;
         options.maxSeconds = std::stod(v, &used);
-        if (used != v.size() || !(options.maxSeconds > 0)) return Bad("bad --max-seconds " + v);
+        // The range is the simulator's to check.
+        if (used != v.size()) return Bad("bad --max-seconds " + v);
       } else {
         SimHelp(stderr);
         return Bad("unexpected argument " + a);
@@ -91,8 +99,13 @@ int RunSim(const std::vector<std::string>& args) {
   if (!haveLevel) return Bad("--level is required");
   if (haveScript && options.bot) return Bad("--script and --bot cannot be used together");
   if (haveScript) {
-    std::ifstream in(scriptPath);
-    if (!in) return Bad("cannot read " + scriptPath);
+    // A folder or an unreadable file is an error, not an empty script.
+    std::istringstream in;
+    try {
+      in.str(engine::ReadTextFile(scriptPath));
+    } catch (const std::exception& e) {
+      return Bad(std::string("--script: ") + e.what());
+    }
     std::string error;
     if (!battle::BattleSim::ParseScript(in, scriptPath, options.script, error)) return Bad(error);
     options.scriptName = scriptPath;

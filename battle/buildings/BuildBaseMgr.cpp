@@ -55,7 +55,7 @@ void BuildBaseMgr::Deserialize(const nlohmann::json& data) {
   int kind = TemplateFields::Required<int>(data, "m_Kind");
   if (kind < 1 || kind > 5) throw engine::TemplateError("", "/m_Kind", "building kind must be 1..5");
   m_Kind = static_cast<BuildKind>(kind);
-  m_Type = ParseSide(TemplateFields::Required<std::string>(data, "m_Type"));
+  SetBuildBelong(ParseSide(TemplateFields::Required<std::string>(data, "m_Type")));
   startLevel = TemplateFields::Optional<int>(data, "startLevel", 1);
   if (startLevel < 1) throw engine::TemplateError("", "/startLevel", "level must be 1 or more");
   isFinalityBuild = TemplateFields::Optional<bool>(data, "isFinalityBuild", false);
@@ -64,6 +64,12 @@ void BuildBaseMgr::Deserialize(const nlohmann::json& data) {
 }
 
 ExpeditionBuildMgr* BuildBaseMgr::Registry() const { return ExpeditionBuildMgr::Instance; }
+
+void BuildBaseMgr::SetBuildBelong(BuildBelong side) {
+  if (m_Type == side) return;
+  m_Type.side_ = side;
+  if (auto* r = Registry()) r->OnBuildBelongChanged(*this);
+}
 
 const IBuildingStats& BuildBaseMgr::Stats() const {
   if (auto* r = Registry()) return r->Stats();

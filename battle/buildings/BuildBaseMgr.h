@@ -42,6 +42,21 @@ struct PointerHit {
   engine::Vec3 point{};           // where the ray hit
 };
 
+// The side a building holds: read as a BuildBelong anywhere, written only by
+// BuildBaseMgr::SetBuildBelong, so that the registry's side lists follow
+// every capture.
+class BuildSide {
+ public:
+  constexpr explicit BuildSide(BuildBelong side) : side_(side) {}
+  BuildSide(const BuildSide&) = default;
+  BuildSide& operator=(const BuildSide&) = delete;
+  constexpr operator BuildBelong() const { return side_; }
+
+ private:
+  friend class BuildBaseMgr;
+  BuildBelong side_;
+};
+
 // A building of the battle map: side, kind, level, soldiers as a count and as
 // hit points, its own growth and over-capacity decay routines, damage and
 // capture, the player's taps and drags, upgrades and the dispatch amount.
@@ -54,7 +69,7 @@ class BuildBaseMgr : public engine::Component {
 
   // Template values.
   BuildKind m_Kind = BuildKind::LowBarracks;
-  BuildBelong m_Type = BuildBelong::Neutrality;
+  BuildSide m_Type{BuildBelong::Neutrality};
   int startLevel = 1;
   bool isFinalityBuild = false;
   bool initialHaveHero = false;
@@ -164,6 +179,8 @@ class BuildBaseMgr : public engine::Component {
   void LastTryHeroCapabilityInvincible(float& value);
   void CancelHero();
   void ResetBuildInfo(BuildBelong bl, float power, int level);
+  // Changes the side (a capture, or a test's set-up); the registry is told.
+  void SetBuildBelong(BuildBelong side);
 
   // Player input (picking comes from the view layer). Press and drag take
   // the pointer's screen position.

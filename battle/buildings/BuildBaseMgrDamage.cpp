@@ -68,7 +68,7 @@ void BuildBaseMgr::CancelHero() {
 
 void BuildBaseMgr::ResetBuildInfo(BuildBelong bl, float power, int level) {
   buildHp = power;
-  m_Type = bl;
+  SetBuildBelong(bl);
   startLevel = level;
   SoldierNum = SoldiersFor(power);
   if (bl == BuildBelong::Player && buffMgr) buffMgr->ResettingBuff();

@@ -123,13 +123,49 @@ void ExpeditionBuildMgr::SetStartHeroes(BuildBelong side, HeroList heroes) {
   }
 }
 
+void ExpeditionBuildMgr::Insert(FiledList& list, const Filed& f) {
+  auto at = std::lower_bound(list.begin(), list.end(), f.seq,
+                             [](const Filed& a, std::uint64_t seq) { return a.seq < seq; });
+  list.insert(at, f);
+}
+
+void ExpeditionBuildMgr::Erase(FiledList& list, std::uint64_t seq) {
+  auto at = std::lower_bound(list.begin(), list.end(), seq,
+                             [](const Filed& a, std::uint64_t s) { return a.seq < s; });
+  if (at != list.end() && at->seq == seq) list.erase(at);
+}
+
 void ExpeditionBuildMgr::OnAddBuild(BuildBaseMgr* build) {
-  if (build && std::find(m_BuildList.begin(), m_BuildList.end(), build) == m_BuildList.end())
-    m_BuildList.push_back(build);
+  if (!build || filing_.contains(build)) return;
+  const Filing filing{nextSeq_++, build->m_Type, build->m_Kind == BuildKind::EmptyPoint};
+  filing_.emplace(build, filing);
+  m_BuildList.push_back(build);
+  // Registration order only grows, so a new building goes last in its list.
+  (filing.empty ? empties_ : bySide_[filing.side]).push_back({filing.seq, build});
+  ++sideCount_[filing.side];
 }
 
 void ExpeditionBuildMgr::OnRemoveBuild(BuildBaseMgr* build) {
-  m_BuildList.erase(std::remove(m_BuildList.begin(), m_BuildList.end(), build), m_BuildList.end());
+  auto it = filing_.find(build);
+  if (it == filing_.end()) return;
+  const Filing filing = it->second;
+  filing_.erase(it);
+  Erase(filing.empty ? empties_ : bySide_[filing.side], filing.seq);
+  --sideCount_[filing.side];
+  m_BuildList.erase(std::find(m_BuildList.begin(), m_BuildList.end(), build));
+}
+
+void ExpeditionBuildMgr::OnBuildBelongChanged(BuildBaseMgr& build) {
+  auto it = filing_.find(&build);
+  if (it == filing_.end()) return;  // not registered yet: filed by its side when it is
+  Filing& filing = it->second;
+  --sideCount_[filing.side];
+  if (!filing.empty) {
+    Erase(bySide_[filing.side], filing.seq);
+    Insert(bySide_[build.m_Type], {filing.seq, &build});
+  }
+  filing.side = build.m_Type;
+  ++sideCount_[filing.side];
 }
 
 ExpeditionBuildMgr::UnitList* ExpeditionBuildMgr::ListOf(BuildBelong side) {
@@ -169,9 +205,22 @@ void ExpeditionBuildMgr::OnReduceSoldiers(ISoldierPathFinding* unit) {
 std::vector<BuildBaseMgr*> ExpeditionBuildMgr::OnGetBuildsByType(BuildBelong side,
                                                                  bool isIncludeEmpty) const {
   std::vector<BuildBaseMgr*> out;
-  for (auto* b : m_BuildList) {
-    bool empty = b->m_Kind == BuildKind::EmptyPoint;
-    if (isIncludeEmpty ? (empty || b->m_Type == side) : (!empty && b->m_Type == side)) out.push_back(b);
+  static const FiledList none;
+  auto found = bySide_.find(side);
+  const FiledList& own = found == bySide_.end() ? none : found->second;
+  if (!isIncludeEmpty) {
+    out.reserve(own.size());
+    for (const Filed& f : own) out.push_back(f.build);
+    return out;
+  }
+  // Both lists are in registration order: merged, they are in m_BuildList's.
+  out.reserve(own.size() + empties_.size());
+  auto a = own.begin(), b = empties_.begin();
+  while (a != own.end() || b != empties_.end()) {
+    if (b == empties_.end() || (a != own.end() && a->seq < b->seq))
+      out.push_back((a++)->build);
+    else
+      out.push_back((b++)->build);
   }
   return out;
 }
@@ -213,13 +262,19 @@ BuildBaseMgr* ExpeditionBuildMgr::GetLowestLevelByType(BuildBelong side) const {
   return best;
 }
 
+int ExpeditionBuildMgr::CountOf(BuildBelong side) const {
+  auto it = sideCount_.find(side);
+  return it == sideCount_.end() ? 0 : it->second;
+}
+
 bool ExpeditionBuildMgr::IsAllBuildByType(BuildBelong side) const {
-  return std::all_of(m_BuildList.begin(), m_BuildList.end(), [&](auto* b) { return b->m_Type == side; });
+  return static_cast<std::size_t>(CountOf(side)) == m_BuildList.size();
 }
 
 bool ExpeditionBuildMgr::IsAllBelongByType(BuildBelong side) const {
-  return std::all_of(m_BuildList.begin(), m_BuildList.end(),
-                     [&](auto* b) { return b->m_Type == side || b->m_Type == BuildBelong::Neutrality; });
+  int count = CountOf(side);
+  if (side != BuildBelong::Neutrality) count += CountOf(BuildBelong::Neutrality);
+  return static_cast<std::size_t>(count) == m_BuildList.size();
 }
 
 bool ExpeditionBuildMgr::IsOccupySpecific(BuildBelong side) const {
@@ -339,8 +394,8 @@ int ExpeditionBuildMgr::OnGetSoldierNum(BuildBelong side) const {
   int total = 0;
   for (const auto& h : *list)
     if (h) ++total;
-  for (auto* b : m_BuildList)
-    if (b->m_Kind != BuildKind::EmptyPoint && b->m_Type == side) total += b->SoldierNum;
+  if (auto it = bySide_.find(side); it != bySide_.end())
+    for (const Filed& f : it->second) total += f.build->SoldierNum;
   return total;
 }
 
@@ -352,8 +407,8 @@ int ExpeditionBuildMgr::GetSoldierPowerByBuildBelong(BuildBelong side) const {
   double total = 0;
   for (const auto& h : *list)
     if (auto* u = h.Get()) total += u->GetPower();
-  for (auto* b : m_BuildList)
-    if (b->m_Kind != BuildKind::EmptyPoint && b->m_Type == side) total += b->GetPower(true);
+  if (auto it = bySide_.find(side); it != bySide_.end())
+    for (const Filed& f : it->second) total += f.build->GetPower(true);
   return static_cast<int>(total);
 }
 
@@ -368,8 +423,7 @@ bool ExpeditionBuildMgr::IsHaveAIBuildBelong(BuildBelong side) {
 bool ExpeditionBuildMgr::IsDeadByBuildBlong(BuildBelong side) const {
   const auto* list = ListOf(side);
   if (!list) return false;
-  for (auto* b : m_BuildList)
-    if (b->m_Type == side) return false;
+  if (CountOf(side) > 0) return false;
   return GetSoldiersByBelong(side).empty();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "battle/data/BattleTypes.h"
@@ -96,6 +99,8 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   // Battles never remove buildings; a building destroyed with its scene (or
   // by a tool) leaves so that no query meets a dead one.
   void OnRemoveBuild(BuildBaseMgr* build);
+  // A registered building changed side (BuildBaseMgr::SetBuildBelong tells).
+  void OnBuildBelongChanged(BuildBaseMgr& build);
   void OnAddSoldiers(ISoldierPathFinding* unit);
   void OnReduceSoldiers(ISoldierPathFinding* unit);
   void OnAddOccupyClock(OccupyClockMgr* clock);
@@ -152,6 +157,7 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   UnitList* ListOf(BuildBelong side);
   const UnitList* ListOf(BuildBelong side) const;
   static void Purge(UnitList& list);
+  int CountOf(BuildBelong side) const;  // buildings of side, empty points too
   void NormalCheck();
   void PVPCheck();
   void PVPVPCheck();
@@ -159,6 +165,25 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   engine::Routine PlaceHeroesAfterStart();
 
   std::vector<BuildBaseMgr*> m_BuildList;
+  // The side queries run for every route the AI and the bot weigh: the
+  // buildings are also filed by side, each list in m_BuildList's order.
+  struct Filed {
+    std::uint64_t seq;  // registration order
+    BuildBaseMgr* build;
+  };
+  struct Filing {
+    std::uint64_t seq;
+    BuildBelong side;  // as filed
+    bool empty;        // an empty point: filed with the empties, whatever its side
+  };
+  using FiledList = std::vector<Filed>;
+  static void Insert(FiledList& list, const Filed& f);
+  static void Erase(FiledList& list, std::uint64_t seq);
+  std::unordered_map<const BuildBaseMgr*, Filing> filing_;
+  std::map<BuildBelong, FiledList> bySide_;  // not empty points
+  FiledList empties_;
+  std::map<BuildBelong, int> sideCount_;  // every building, empty points too
+  std::uint64_t nextSeq_ = 0;
   UnitList m_EnemySoldiers, m_PlayerSoldiers, m_YellowEnemySoldiers;
   std::vector<engine::Handle<OccupyClockMgr>> m_list_Occupy_Clock;
   IExpeditionScene* scene_ = nullptr;

@@ -177,7 +177,8 @@ void BuildBaseMgr::OnPointerUp(const PointerHit& hit) {
   auto* r = Registry();
   if (!r || r->drag_index != No()) return;
   ClearDrag();
-  if (hit.build) DispatchCommand::Release(*this, dargList, *hit.build);
+  // A building lost since the press sends nothing: its soldiers are not the player's now.
+  if (hit.build && m_Type == BuildBelong::Player) DispatchCommand::Release(*this, dargList, *hit.build);
   OnClearArrowPos();
   OnShowSeclectEffect(false);
   for (auto* b : dargList) {

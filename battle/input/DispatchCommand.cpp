@@ -36,7 +36,8 @@ int DispatchCommand::Release(BuildBaseMgr& pressed, const std::vector<BuildBaseM
   pressed.OnClearArrowPos();
   pressed.OnShowSeclectEffect(false);
   for (auto* other : gathered) {
-    if (!other || other == &pressed || !other->IsCanDispatch()) continue;
+    // A gathered building lost since it was gathered no longer answers to the drag.
+    if (!other || other == &pressed || !other->IsCanDispatch() || other->m_Type != side) continue;
     other->OnClearArrowPos();
     other->OnShowSeclectEffect(false);
     if (other == &target) continue;

@@ -21,7 +21,7 @@ class DispatchCommand {
   // neutral buildings with Attack rather than Occupy.
   static bool Send(BuildBaseMgr& from, BuildBaseMgr& target, BuildBelong side, OperationType order);
   // The release of a drag: the pressed building sends first, then every other
-  // gathered building that can; the target itself sends nothing. Returns the
+  // gathered building of its side that can; the target itself sends nothing. Returns the
   // number of sends made; the lock sound plays once when any was.
   static int Release(BuildBaseMgr& pressed, const std::vector<BuildBaseMgr*>& gathered, BuildBaseMgr& target);
   // Pays for and starts the next level; false when the building cannot.

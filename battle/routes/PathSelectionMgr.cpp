@@ -287,13 +287,32 @@ engine::Routine PathSelectionMgr::OnInstanceSoldier(BuildBaseMgr* start, BuildBa
     if (sink_) sink_->OnReleaseSoldier(info, j, -1.5f + static_cast<float>(j) * spacing);
 }
 
+std::vector<int> PathSelectionMgr::OneLaneFrom(BuildBelong side, const BuildBaseMgr* start) const {
+  std::vector<int> out;
+  auto add = [&](const BuildBaseMgr& node) {
+    const int own = node.No();
+    // As OnSetDistance reads a node's lanes.
+    for (const auto& info : node.m_NearbyBuild)
+      if (info.m_Pos && info.m_Path && info.m_Pos->No() != own) out.push_back(info.m_Pos->No());
+  };
+  if (auto* registry = ExpeditionBuildMgr::Instance)
+    for (auto* b : registry->OnGetBuildsByType(side, true)) add(*b);
+  if (start) add(*start);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 BuildBaseMgr* PathSelectionMgr::OnEnemyAttackAI(BuildBelong type, BuildBaseMgr* start) {
   auto* registry = ExpeditionBuildMgr::Instance;
   if (!registry || !start) return nullptr;
   BuildBaseMgr* best = nullptr;
   float bestCost = kNoLane;
+  // On a big map most candidates are far from every lane of the side.
+  const std::vector<int> near = OneLaneFrom(start->m_Type, start);
   for (auto* candidate : registry->OnGetBuildsByType(type, false)) {
     if (candidate->GetSkillResult() && candidate->GetSkillResult()->isEmptyCityState) continue;
+    if (!std::binary_search(near.begin(), near.end(), candidate->No())) continue;
     if (!SetBuildPos(start->m_Type, OperationType::Attack, start, candidate, false)) continue;
     float cost = backCost_;
     if (cost < bestCost) {

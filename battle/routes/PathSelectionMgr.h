@@ -49,6 +49,10 @@ class PathSelectionMgr : public engine::Component {
   // Whether a lane route exists; with isAutoCreat the dispatch starts.
   bool SetBuildPos(BuildBelong _type, OperationType _opType, BuildBaseMgr* _start, BuildBaseMgr* _end,
                    bool isAutoCreat);
+  // The numbers of the buildings one lane away from side's route nodes (its
+  // buildings, the empty points, and start when given), sorted. A route ends
+  // on one of them or nowhere: callers weighing many targets skip the rest.
+  std::vector<int> OneLaneFrom(BuildBelong side, const BuildBaseMgr* start = nullptr) const;
   BuildBaseMgr* OnEnemyAttackAI(BuildBelong type, BuildBaseMgr* start);
   BuildBaseMgr* OnEnemyMoveAI(BuildBaseMgr* start);
 

@@ -105,10 +105,12 @@ void ExpeditionSceneMgr::BuildMap() {
     map = root ? root->GetComponent<BattleMap>() : nullptr;
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("地图读取错误：") + e.what());
+    loadError = e.what();
     map = nullptr;
   }
   if (map == nullptr) {
     errorText = "地图读取错误：" + m_cfg_Section->prefab;
+    if (loadError.empty()) loadError = "map " + m_cfg_Section->prefab + " has no BattleMap at its root";
     return;
   }
   if (onBattleBuilt) onBattleBuilt(*this);

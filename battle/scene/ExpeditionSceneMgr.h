@@ -98,6 +98,8 @@ class ExpeditionSceneMgr : public engine::Component, public IExpeditionScene {
   // Shown by the stand-in result banner, and when the level cannot be played.
   std::optional<bool> shownResult;
   std::string errorText;
+  // The map loader's own message when the map could not be built (for tools).
+  std::string loadError;
 
   void Awake() override;
   void OnEnable() override;

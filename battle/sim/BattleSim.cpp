@@ -1,8 +1,8 @@
 #include "battle/sim/BattleSim.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -116,6 +116,14 @@ bool BattleSim::ParseScript(std::istream& in, const std::string& name, std::vect
 }
 
 int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& error) {
+  if (!(std::isfinite(options.maxSeconds) && options.maxSeconds > 0 &&
+        options.maxSeconds <= SimOptions::kMaxSeconds)) {
+    std::ostringstream what;
+    what << "max seconds must be above 0 and at most " << SimOptions::kMaxSeconds << ", not "
+         << options.maxSeconds;
+    error = what.str();
+    return 2;
+  }
   std::filesystem::path root;
   try {
     root = engine::AssetLocator::Discover(options.assets).Root();
@@ -200,12 +208,21 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
     error = "cannot load the battle scene";
     return 2;
   }
+  // A level whose map cannot be built has no battle to report on.
+  auto cannotPlay = [&] {
+    auto* scene = ExpeditionSceneMgr::Instance;
+    if (!scene || scene->errorText.empty()) return false;
+    error = "cannot play level " + std::to_string(options.level) + " (" + ToString(options.type) +
+            "): " + (scene->loadError.empty() ? scene->errorText : scene->loadError);
+    return true;
+  };
+  if (cannotPlay()) return 2;
 
-  // Sides and levels seen last frame: a change is a capture or an upgrade.
-  std::map<BuildBaseMgr*, std::pair<BuildBelong, int>> seen;
   // A map's buildings stay for its battle; listing them every frame is not free.
   const BattleMap* listedMap = nullptr;
   std::vector<BuildBaseMgr*> builds;
+  // Side and level of each of builds seen last frame: a change is a capture or an upgrade.
+  std::vector<std::pair<BuildBelong, int>> seen;
   size_t nextCommand = 0;
   ReferenceBot bot;
   constexpr double kStep = 1.0 / 60.0;
@@ -213,26 +230,33 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   const long maxFrames = static_cast<long>((options.maxSeconds + 600) * 60 * 4);
   for (long frame = 0; frame < maxFrames && !result; ++frame) {
     world.Frame(kStep);
+    if (cannotPlay()) return 2;
     auto* scene = ExpeditionSceneMgr::Instance;
     auto* registry = ExpeditionBuildMgr::Instance;
     if (scene && scene->map) {
+      auto stateOf = [](const BuildBaseMgr* b) {
+        return std::make_pair(b->OnGetType(), b->OnGetBuildLevel());
+      };
       if (listedMap != scene->map) {
         listedMap = scene->map;
         builds = scene->map->Builds();
+        seen.clear();
+        for (const BuildBaseMgr* b : builds) seen.push_back(stateOf(b));
       }
-      for (BuildBaseMgr* b : builds) {
-        auto state = std::make_pair(b->OnGetType(), b->OnGetBuildLevel());
-        auto [it, fresh] = seen.emplace(b, state);
-        if (fresh) continue;
-        if (it->second.first != state.first)
+      for (std::size_t i = 0; i < builds.size(); ++i) {
+        BuildBaseMgr* b = builds[i];
+        auto state = stateOf(b);
+        auto& last = seen[i];
+        if (last == state) continue;
+        if (last.first != state.first)
           emit({{"t", now()},
                 {"event", "capture"},
                 {"building", b->No()},
-                {"from", ToString(it->second.first)},
+                {"from", ToString(last.first)},
                 {"to", ToString(state.first)}});
-        if (it->second.second != state.second && it->second.first == state.first)
+        if (last.second != state.second && last.first == state.first)
           emit({{"t", now()}, {"event", "upgrade"}, {"building", b->No()}, {"level", state.second}});
-        it->second = state;
+        last = state;
       }
     }
     if (result) break;
@@ -249,17 +273,34 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
       };
       BuildBaseMgr* target = find(c.target);
       if (!target) return 2;
-      if (c.kind == SimCommand::Kind::Upgrade) {
-        DispatchCommand::Upgrade(*target);
-        continue;
-      }
       std::vector<BuildBaseMgr*> gathered;
       for (int no : c.from) {
         BuildBaseMgr* b = find(no);
         if (!b) return 2;
         gathered.push_back(b);
       }
-      DispatchCommand::Release(*gathered.front(), gathered, *target);
+      // The script plays the player: it commands only what the player holds
+      // now (a building may have just been lost), and says so when it cannot.
+      const char* command = c.kind == SimCommand::Kind::Upgrade ? "upgrade" : "drag";
+      auto held = [&](const BuildBaseMgr* b) {
+        if (b->m_Type == BuildBelong::Player) return true;
+        emit({{"t", now()},
+              {"event", "refused"},
+              {"line", c.line},
+              {"command", command},
+              {"building", b->No()},
+              {"side", ToString(b->m_Type)},
+              {"reason", "not the player's building"}});
+        return false;
+      };
+      if (c.kind == SimCommand::Kind::Upgrade) {
+        if (held(target)) DispatchCommand::Upgrade(*target);
+        continue;
+      }
+      std::vector<BuildBaseMgr*> own;
+      for (BuildBaseMgr* b : gathered)
+        if (held(b)) own.push_back(b);
+      if (!own.empty()) DispatchCommand::Release(*own.front(), own, *target);
     }
     if (options.bot) bot.Tick(*registry, t);
   }

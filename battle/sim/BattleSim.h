@@ -29,6 +29,8 @@ struct SimOptions {
   std::string scriptName;  // for errors
   bool bot = false;
   double maxSeconds = 600;
+  // Longest run asked for: a day of game time, far inside what the frame count holds.
+  static constexpr double kMaxSeconds = 86400;
 };
 
 // Runs one battle headless at 1/60 s real time per frame and writes its
@@ -38,8 +40,10 @@ class BattleSim {
   // Parses a script; on a bad line returns false with "FILE:LINE: what" in error.
   static bool ParseScript(std::istream& in, const std::string& name, std::vector<SimCommand>& out,
                           std::string& error);
-  // Exit code: 0 after a result line, 2 on an unknown level or building (error
-  // says which).
+  // Exit code: 0 after a result line, 2 on a bad maxSeconds, an unknown level
+  // or building, or a map that cannot be loaded (error says which; no result
+  // line then). A script command on a building the player does not hold at
+  // that moment does nothing and writes a "refused" line.
   static int Run(const SimOptions& options, std::ostream& out, std::string& error);
 };
 

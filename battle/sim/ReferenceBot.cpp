@@ -86,9 +86,11 @@ void ReferenceBot::Act(ExpeditionBuildMgr& registry, double now) {
   }
 
   std::vector<Plan> plans;
+  // Only a building one lane from the player's can be reached at all.
+  const std::vector<int> near = paths->OneLaneFrom(BuildBelong::Player);
   for (BuildBelong side : {BuildBelong::Enemy, BuildBelong::YellowEnemy, BuildBelong::Neutrality}) {
     for (BuildBaseMgr* target : registry.OnGetBuildsByType(side, false)) {
-      if (!IsTarget(target)) continue;
+      if (!IsTarget(target) || !std::binary_search(near.begin(), near.end(), target->No())) continue;
       Plan plan;
       plan.target = target;
       plan.need = Need(*target);

@@ -93,6 +93,32 @@ TEST_F(SiegeAppTest, BadScriptLineIsNamedAndNothingRuns) {
   EXPECT_FALSE(fs::exists(dir / "data"));
 }
 
+// A folder opens as a stream on Linux and reads as nothing: it is not an empty script.
+TEST_F(SiegeAppTest, ScriptThatIsAFolderIsAnErrorForTheGameAndTheSimulator) {
+  const fs::path folder = dir / "plans";
+  fs::create_directories(folder);
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+  };
+  auto game = Base();
+  game.insert(game.end(), {"--headless", "--script", folder.string()});
+  const std::vector<Case> cases = {
+      {kSiege.string(), game},
+      {SIEGE_BINARY_DIR "/app/siege-tool",
+       {"sim", "--assets", SIEGE_SOURCE_DIR "/assets", "--level", "2", "--script", folder.string()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    Result r = RunProgram(c.program, c.args, dir, "SIEGE_AUDIO=off ");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find(folder.string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("folder"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "data"));
+}
+
 TEST_F(SiegeAppTest, BadArgumentsExitTwoAndHelpListsEveryOption) {
   EXPECT_EQ(Run({"--frames", "none"}).code, 2);
   EXPECT_EQ(Run({"--headless"}).code, 2);

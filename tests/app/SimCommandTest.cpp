@@ -121,13 +121,92 @@ TEST_F(SimCommandTest, SameSeedGivesTheSameOutput) {
   EXPECT_GT(a.lines.size(), 3u);
 }
 
-TEST_F(SimCommandTest, BadArgumentsExitTwo) {
-  const std::vector<std::string> cases = {"--level 99999", "", "--level 1 --type side",
-                                          "--level 1 --bot --script x", "--level 1 --max-seconds 0"};
+TEST_F(SimCommandTest, BadArgumentsExitTwoWithoutAResult) {
+  const std::vector<std::string> cases = {
+      "--level 99999", "", "--level 1 --type side", "--level 1 --bot --script x",
+      // A run must be countable in frames: no infinity, nothing that overflows.
+      "--level 1 --max-seconds 0", "--level 1 --max-seconds -5", "--level 1 --max-seconds inf",
+      "--level 1 --max-seconds nan", "--level 1 --max-seconds 1e18", "--level 1 --max-seconds 1e300",
+      "--level 1 --max-seconds 86401", "--level 1 --max-seconds soon", "--level 1 --max-seconds 5s"};
   for (const auto& args : cases) {
     SimRun r = Sim(args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_FALSE(r.err.empty()) << args;
+    EXPECT_TRUE(r.out.empty()) << args << ": " << r.out;
+  }
+}
+
+TEST_F(SimCommandTest, MapThatCannotBeLoadedExitsTwoWithTheLoadersMessage) {
+  struct Case {
+    const char* name;
+    std::string from, to;  // replaced once in the shipped map
+    std::string expected;  // in stderr
+  };
+  const std::vector<Case> cases = {
+      {"cut short", "\"Builds\"", "", "Main_002.json"},
+      {"unknown side", "\"m_Type\": \"Enemy\"", "\"m_Type\": \"Blue\"", "Blue"},
+  };
+  const fs::path assets = dir_ / "assets";
+  fs::create_directories(assets);
+  for (const char* part : {"tables", "maps", "settings"})
+    fs::copy(fs::path(SIEGE_SOURCE_DIR) / "assets" / part, assets / part, fs::copy_options::recursive);
+  const std::string shipped = siege::apptest::Slurp(assets / "maps" / "Main_002.json");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string map = shipped;
+    const size_t at = map.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    if (c.to.empty())
+      map.resize(at);
+    else
+      map.replace(at, c.from.size(), c.to);
+    std::ofstream(assets / "maps" / "Main_002.json", std::ios::binary | std::ios::trunc) << map;
+    siege::apptest::CommandResult r = siege::apptest::RunProgram(
+        kTool, {"sim", "--assets", assets.string(), "--level", "2", "--bot", "--max-seconds", "5"}, dir_);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find("level 2"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+  }
+}
+
+// Level 2: the player holds building 0 (20 soldiers), 1 and 2 are neutral, 3 is the enemy's.
+TEST_F(SimCommandTest, CommandsOnBuildingsThePlayerDoesNotHoldAreRefused) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::vector<std::pair<std::string, int>> refused;  // command, building
+    std::vector<int> sentFrom;                         // the player's dispatches
+  };
+  const std::vector<Case> cases = {
+      {"drag from the enemy", "0.5 drag 3 1\n", {{"drag", 3}}, {}},
+      {"drag from a neutral", "0.5 drag 2 1\n", {{"drag", 2}}, {}},
+      {"upgrade of the enemy", "0.5 upgrade 3\n", {{"upgrade", 3}}, {}},
+      {"the held one still sends", "0.5 drag 3,0,2 1\n", {{"drag", 3}, {"drag", 2}}, {0}},
+      {"own building", "0.5 drag 0 1\n", {}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimRun r = Sim("--level 2 --max-seconds 0.9 --script '" + Script(c.script).string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::pair<std::string, int>> refused;
+    std::vector<int> sentFrom;
+    for (const auto& j : r.lines) {
+      if (j["event"] == "refused") {
+        refused.emplace_back(j["command"], j["building"]);
+        EXPECT_EQ(j["line"], 1);
+        EXPECT_NE(j["side"], "Player");
+        EXPECT_FALSE(j["reason"].get<std::string>().empty());
+        EXPECT_NEAR(j["t"].get<double>(), 0.5, 0.05);
+      }
+      if (j["event"] == "dispatch") {
+        EXPECT_EQ(j["side"], "Player") << j.dump();
+        sentFrom.push_back(j["from"]);
+      }
+      EXPECT_NE(j["event"], "upgrade") << j.dump();
+    }
+    EXPECT_EQ(refused, c.refused) << r.out;
+    EXPECT_EQ(sentFrom, c.sentFrom) << r.out;
   }
 }
 

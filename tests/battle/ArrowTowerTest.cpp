@@ -231,7 +231,7 @@ TEST_F(ArrowTowers, ReArmingTakesTheNewOwnerAndLevelAtOnce) {
   RunSeconds(1);
   EXPECT_EQ(turret->shots, 0);
   // Taken by the enemy: level 1 of the new owner, firing at once.
-  tower->m_Type = BuildBelong::Enemy;
+  tower->SetBuildBelong(BuildBelong::Enemy);
   tower->startLevel = 1;
   ExpeditionTurretMgr::InitTurret(*tower, kMuzzle);
   EXPECT_EQ(turret->shots, 1);

@@ -165,7 +165,7 @@ class BuildBattleFixture : public ::testing::Test {
     auto* obj = engine.CreateObject("Build_" + std::to_string(builds->ChildCount()), builds);
     obj->AddComponent<WorldTransform>()->position = pos;
     auto* b = obj->AddComponent<T>();
-    b->m_Type = side;
+    b->SetBuildBelong(side);
     b->m_Kind = kind;
     b->startLevel = level;
     return b;

@@ -233,6 +233,41 @@ TEST_F(PlayerInput, CapturedDuringTheDragDropsOut) {
   EXPECT_FALSE(b->arrowTarget.has_value());
 }
 
+// A building lost after the press or the last drag move does not answer to
+// the release: the player must never send the enemy's soldiers.
+struct LostCase {
+  const char* name;
+  bool pressedLost;
+  int pressedLeft, gatheredLeft;  // soldiers just after the release
+};
+
+class LostBeforeRelease : public PlayerInput, public ::testing::WithParamInterface<LostCase> {};
+
+TEST_P(LostBeforeRelease, SendsNothingFromTheLostBuilding) {
+  const LostCase& c = GetParam();
+  auto* a = AddBuild(BuildBelong::Player);
+  auto* b = AddBuild(BuildBelong::Player);
+  auto* e = AddBuild(BuildBelong::Enemy);
+  Link(a, e, 20);
+  Link(b, e, 20);
+  StartBattle();
+  a->OnPointerDown({0, 0, 0});
+  for (auto* hit : {a, b}) a->OnPointerDrag({9, 9, 0}, On(hit));
+  BuildBaseMgr* lost = c.pressedLost ? a : b;
+  lost->ResetBuildInfo(BuildBelong::Enemy, lost->buildHp, 1);
+  a->OnPointerUp(On(e));
+  EXPECT_EQ(a->SoldierNum, c.pressedLeft);
+  EXPECT_EQ(b->SoldierNum, c.gatheredLeft);
+  RunSeconds(3);
+  for (const auto& r : sink.releases) EXPECT_EQ(r.info.side, BuildBelong::Player);
+  EXPECT_EQ(sink.releases.empty(), c.pressedLost);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerInput, LostBeforeRelease,
+                         ::testing::Values(LostCase{"pressed", true, 20, 20},
+                                           LostCase{"gathered", false, 10, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PlayerInput, ReleaseOverNothingSendsNothing) {
   auto* a = AddBuild(BuildBelong::Player);
   auto* e = AddBuild(BuildBelong::Enemy);

@@ -395,7 +395,7 @@ TEST_F(BuildInfoPanel, MarkedBuildingShowsItsClockAndItsSideAgainWhenTheClockSto
   obj->SetActive(false);
   obj->AddComponent<WorldTransform>();
   auto* b = obj->AddComponent<BuildBaseMgr>();
-  b->m_Type = BuildBelong::Neutrality;
+  b->SetBuildBelong(BuildBelong::Neutrality);
   b->isFinalityBuild = true;
   obj->SetActive(true);
   engine.RunFrames(1, kStep);
@@ -403,7 +403,7 @@ TEST_F(BuildInfoPanel, MarkedBuildingShowsItsClockAndItsSideAgainWhenTheClockSto
   const UIExpeditionInfoTips& panel = *b->m_BuildInfoTips;
   EXPECT_TRUE(panel.m_FinalityObj && panel.finalityIconObj);  // neutral: the flag, no fill
 
-  b->m_Type = BuildBelong::Player;
+  b->SetBuildBelong(BuildBelong::Player);
   b->OnShowAndHideMissionClock("7S", 0.3f, true);
   engine.RunFrames(1, kStep);
   EXPECT_EQ(panel.m_MissionClock, "7S");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BuildBattleFixture.h"
+#include "battle/buildings/EmptyBuildMgr.h"
 #include "battle/data/ExpeditionBuffData.h"
 #include "engine/Log.h"
 
@@ -176,6 +179,65 @@ TEST_F(Referee, StrengthCountsUnitsBuildingsAndHeroesButNotEmptyPoints) {
   EXPECT_EQ(registry->OnGetSoldierNum(BuildBelong::Player), 21);
   EXPECT_EQ(registry->OnGetBuildsByType(BuildBelong::Player, false).size(), 1u);
   EXPECT_EQ(registry->OnGetBuildsByType(BuildBelong::Enemy, true).size(), 1u);
+}
+
+// The side queries read lists filed by side: after captures, a building that
+// leaves and one that registers late they still answer as a walk over every
+// building in registration order would.
+TEST_F(Referee, SideQueriesFollowCapturesAndRemovals) {
+  const BuildBelong sides[] = {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::Neutrality,
+                               BuildBelong::YellowEnemy};
+  auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const auto& all = registry->OnGetAll();
+    for (BuildBelong side : sides) {
+      SCOPED_TRACE(ToString(side));
+      for (bool withEmpty : {false, true}) {
+        std::vector<BuildBaseMgr*> expected;
+        for (auto* b : all) {
+          bool empty = b->m_Kind == BuildKind::EmptyPoint;
+          if (withEmpty ? (empty || b->m_Type == side) : (!empty && b->m_Type == side)) expected.push_back(b);
+        }
+        EXPECT_EQ(registry->OnGetBuildsByType(side, withEmpty), expected) << withEmpty;
+      }
+      const auto held = std::count_if(all.begin(), all.end(), [&](auto* b) { return b->m_Type == side; });
+      const auto neutral =
+          std::count_if(all.begin(), all.end(), [](auto* b) { return b->m_Type == BuildBelong::Neutrality; });
+      EXPECT_EQ(registry->IsAllBuildByType(side), held == static_cast<long>(all.size()));
+      EXPECT_EQ(registry->IsAllBelongByType(side),
+                held + (side == BuildBelong::Neutrality ? 0 : neutral) == static_cast<long>(all.size()));
+      if (side != BuildBelong::Neutrality) {
+        EXPECT_EQ(registry->IsDeadByBuildBlong(side), held == 0);
+      }
+    }
+  };
+  auto* p = AddBuild(BuildBelong::Player);
+  auto* e = AddBuild(BuildBelong::Enemy);
+  auto* n = AddBuild(BuildBelong::Neutrality);
+  AddBuild<EmptyBuildMgr>(BuildBelong::Neutrality, BuildKind::EmptyPoint);
+  auto* y = AddBuild(BuildBelong::YellowEnemy);
+  auto* n2 = AddBuild(BuildBelong::Neutrality, BuildKind::Turret);
+  AddBuild(BuildBelong::Player, BuildKind::EmptyPoint);
+  StartBattle();
+  check("start");
+  n->OnApplyDamage(BuildBelong::Player, 1000);
+  e->OnApplyDamage(BuildBelong::YellowEnemy, 1000);
+  check("captures");
+  y->SetBuildBelong(BuildBelong::Enemy);
+  n->SetBuildBelong(BuildBelong::Neutrality);
+  check("set sides");
+  engine.Destroy(p->GetGameObject());
+  engine.Destroy(n2->GetGameObject());
+  engine.RunFrames(1, kStep);
+  check("removals");
+  auto* late = AddBuild(BuildBelong::Enemy);
+  late->SetBuildBelong(BuildBelong::Player);  // before it registers
+  engine.RunFrames(1, kStep);
+  check("late registration");
+  // Filed back in front of the later one.
+  e->SetBuildBelong(BuildBelong::Player);
+  EXPECT_EQ(registry->OnGetBuildsByType(BuildBelong::Player, false), (std::vector<BuildBaseMgr*>{e, late}));
+  check("earlier one joins");
 }
 
 TEST_F(Referee, NearSoldierSkipsTheDeadAndTheFar) {

@@ -131,7 +131,7 @@ TEST_F(HeroMarch, StrikesAFifthOfFullHpEachSecondUntilTheBuildingIsItsOrItFalls)
     EXPECT_TRUE(registry->GetSoldiersByBelong(BuildBelong::Player).empty());
     if (c.turnOwnBeforeArrival) {
       RunSeconds(1);
-      f.target->m_Type = BuildBelong::Player;
+      f.target->SetBuildBelong(BuildBelong::Player);
     }
     const auto sounds0 = sounds.size();
     ASSERT_TRUE(RunUntilStriking(hero));

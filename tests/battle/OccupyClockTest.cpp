@@ -36,7 +36,7 @@ class OccupyClock : public BuildBattleFixture {
     obj->SetActive(false);
     obj->AddComponent<WorldTransform>();
     auto* b = obj->AddComponent<T>();
-    b->m_Type = side;
+    b->SetBuildBelong(side);
     b->isFinalityBuild = marked;
     obj->SetActive(true);
     return b;
@@ -222,7 +222,7 @@ TEST_F(OccupyClock, EmptyPointIsAnInertWaypoint) {
   auto* sprite = engine.CreateObject("Sprite", obj);
   auto* point = obj->AddComponent<EmptyBuildMgr>();
   point->m_Kind = BuildKind::EmptyPoint;
-  point->m_Type = BuildBelong::Neutrality;
+  point->SetBuildBelong(BuildBelong::Neutrality);
   point->isFinalityBuild = true;
   obj->SetActive(true);
   auto* player = Marked(BuildBelong::Player, false);

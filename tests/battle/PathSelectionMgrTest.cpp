@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BuildBattleFixture.h"
 #include "battle/input/DispatchCommand.h"
 #include "battle/buildings/SkillResultMgr.h"
@@ -96,22 +98,40 @@ TEST_F(RouteSearch, BoundsTable) {
   }
 }
 
+// The bot and the attack AI skip every target outside OneLaneFrom without a
+// search, so no route may end outside it.
 TEST_F(RouteSearch, OnlyOwnBuildingsEmptyPointsAndTheTargetAreNodes) {
   auto* s = AddBuild(BuildBelong::Player);
   auto* far = AddBuild(BuildBelong::Enemy);
   auto* near = AddBuild(BuildBelong::Enemy);
   auto* empty = AddBuild(BuildBelong::Neutrality, BuildKind::EmptyPoint);
   auto* beyond = AddBuild(BuildBelong::Neutrality);
+  auto* own = AddBuild(BuildBelong::Player);
+  auto* listsOnlyItself = AddBuild(BuildBelong::Neutrality);
   Link(s, near, 10);
   Link(near, far, 10);
   Link(s, empty, 10);
   Link(empty, beyond, 10);
+  Link(s, own, 10);
+  listsOnlyItself->m_NearbyBuild.push_back({s, Curve(10)});  // s does not list it
   engine.RunFrames(1, kStep);
   EXPECT_FALSE(paths->SetBuildPos(BuildBelong::Player, OperationType::Attack, s, far, false));
   ASSERT_TRUE(paths->SetBuildPos(BuildBelong::Player, OperationType::Occupy, s, beyond, false));
   EXPECT_EQ(RouteNos(), (std::vector<int>{0, 3, 4}));
   // A move only reaches own buildings.
   EXPECT_FALSE(paths->SetBuildPos(BuildBelong::Player, OperationType::Move, s, beyond, false));
+
+  const std::vector<int> oneLane = paths->OneLaneFrom(BuildBelong::Player);
+  // From s: near, empty, own; from the empty point: s and beyond; from own: s.
+  EXPECT_EQ(oneLane, (std::vector<int>{0, 2, 3, 4, 5}));
+  for (auto* start : {s, own})
+    for (auto* target : registry->OnGetAll())
+      for (auto order : {OperationType::Move, OperationType::Occupy, OperationType::Attack})
+        if (paths->SetBuildPos(BuildBelong::Player, order, start, target, false)) {
+          EXPECT_TRUE(std::binary_search(oneLane.begin(), oneLane.end(), target->No())) << target->No();
+        }
+  // A start that is not the side's own brings its lanes too.
+  EXPECT_EQ(paths->OneLaneFrom(BuildBelong::Enemy, listsOnlyItself), (std::vector<int>{0, 1, 2, 4}));
 }
 
 TEST_F(RouteSearch, LaneListedOnOneEndStillCarriesTheRoute) {
@@ -136,11 +156,11 @@ TEST_F(RouteSearch, RepeatedQuestionFollowsOwnershipAndLanes) {
   auto ask = [&] { return paths->SetBuildPos(BuildBelong::Player, OperationType::Attack, s, t, false); };
   ASSERT_TRUE(ask());
   EXPECT_EQ(RouteNos(), (std::vector<int>{0, 1}));
-  a->m_Type = BuildBelong::Player;  // the detour becomes the player's
+  a->SetBuildBelong(BuildBelong::Player);  // the detour becomes the player's
   ASSERT_TRUE(ask());
   EXPECT_EQ(RouteNos(), (std::vector<int>{0, 2, 1}));
   EXPECT_EQ(paths->lanes.size(), 2u);
-  a->m_Type = BuildBelong::Enemy;
+  a->SetBuildBelong(BuildBelong::Enemy);
   ASSERT_TRUE(ask());
   EXPECT_EQ(RouteNos(), (std::vector<int>{0, 1}));
   EXPECT_EQ(paths->lanes.size(), 1u);
