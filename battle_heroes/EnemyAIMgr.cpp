@@ -177,12 +177,12 @@ void EnemyAIMgr::OnCheckNearPlayer() {
   }
   auto* registry = ExpeditionBuildMgr::Instance;
   if (!registry) return;
-  // Whichever side runs the check, it pushes the Enemy side's rich buildings
-  // towards upgrading, with its own AI level's weights.
-  auto enemies = registry->OnGetBuildsByType(BuildBelong::Enemy, false);
+  // A building with no hostile neighbour pushes its own side's rich
+  // buildings towards upgrading, with its side's AI level's weights.
+  auto ownSide = registry->OnGetBuildsByType(own, false);
   auto push = [&](float ratio, EnemyAIBehavior behavior) {
     bool any = false;
-    for (auto* b : enemies) {
+    for (auto* b : ownSide) {
       if (!b->IsSoldierNumGreaterNextLevelConsume(ratio)) continue;
       any = true;
       if (auto* ai = b->GetComponent<EnemyAIMgr>()) SetWeights(*ai, behavior);
@@ -208,7 +208,10 @@ bool EnemyAIMgr::CheckContinueAttack(float& time, bool isNeutrality) const {
   if (!registry || !m_buildBase || registry->GetSectionType() != battle::SectionType::PVP) return false;
   const int level = AILevel();
   if (level < 1 || level > 4) {
-    engine::Log::Error("Building AI: no repeat rule for AI level " + std::to_string(level));
+    if (!repeatLevelLogged_)
+      engine::Log::Error("Building AI of " + Where(m_buildBase) + ": no repeat rule for AI level " +
+                         std::to_string(level) + "; it never repeats an attack");
+    repeatLevelLogged_ = true;
     return false;
   }
   const float a = m_buildBase->GetPower();

@@ -100,6 +100,8 @@ class EnemyAIMgr : public battle::IBuildingAI {
   // The target of the attack being repeated, if any.
   BuildBelong attackSide_ = BuildBelong::None;
   battle::BuildBaseMgr* attackTarget_ = nullptr;
+  // An AI level without repeat rules is told once per building.
+  mutable bool repeatLevelLogged_ = false;
 };
 
 }  // namespace siege::battle_heroes

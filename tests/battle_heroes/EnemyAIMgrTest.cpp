@@ -13,6 +13,7 @@
 #include "battle/TableFixture.h"
 #include "battle/units/TurretBuildMgr.h"
 #include "core/EventName.h"
+#include "engine/Log.h"
 
 namespace siege::battle_heroes {
 namespace {
@@ -447,18 +448,19 @@ TEST_F(EnemyAITest, HostileNeighbourOfHalfOrTwoThirdsThePowerIsAttacked) {
   }
 }
 
-TEST_F(EnemyAITest, WithoutHostileNeighboursRichEnemyBuildingsAreToldToUpgrade) {
+TEST_F(EnemyAITest, WithoutHostileNeighboursRichBuildingsOfTheSameSideAreToldToUpgrade) {
   // Next level costs 15: 2x is 30 soldiers, 1.5x is 22.
   const struct {
     const char* name;
     int richSoldiers, fairSoldiers;
-    int rich, fair;  // expected behaviours
+    int rich, fair, yellowRich;  // expected behaviours
     BuildBelong checker;
   } cases[] = {
-      {"TwiceTheCostGetsUpgrade", 30, 22, 40, 0, BuildBelong::Enemy},
-      {"OneAndAHalfGetsUpgradeProbabilityUp", 29, 22, 70, 70, BuildBelong::Enemy},
-      {"PoorerChangesNothing", 21, 21, 0, 0, BuildBelong::Enemy},
-      {"YellowCheckerSetsItsOwnLevelsWeights", 30, 22, 14, 0, BuildBelong::YellowEnemy},
+      {"TwiceTheCostGetsUpgrade", 30, 22, 40, 0, 0, BuildBelong::Enemy},
+      {"OneAndAHalfGetsUpgradeProbabilityUp", 29, 22, 70, 70, 0, BuildBelong::Enemy},
+      {"PoorerChangesNothing", 21, 21, 0, 0, 0, BuildBelong::Enemy},
+      // A yellow building pushes the yellow side's buildings, never Enemy's.
+      {"YellowCheckerPushesItsOwnSide", 30, 22, 0, 0, 14, BuildBelong::YellowEnemy},
   };
   auto* checkerEnemy = AddBuild(BuildBelong::Enemy);
   auto* checkerYellow = AddBuild(BuildBelong::YellowEnemy);
@@ -479,7 +481,7 @@ TEST_F(EnemyAITest, WithoutHostileNeighboursRichEnemyBuildingsAreToldToUpgrade) 
     AI(c.checker == BuildBelong::Enemy ? checkerEnemy : checkerYellow)->OnCheckNearPlayer();
     EXPECT_EQ(Behaviour(rich), c.rich);
     EXPECT_EQ(Behaviour(fair), c.fair);
-    EXPECT_EQ(Behaviour(yellowRich), 0);  // only the Enemy side's buildings
+    EXPECT_EQ(Behaviour(yellowRich), c.yellowRich);
     EXPECT_EQ(Behaviour(checkerYellow), 0);
   }
 }
@@ -515,6 +517,24 @@ TEST_F(EnemyAITest, AttackIsRepeatedOnlyInTheArenaByLevelChanceAndPower) {
   }
   EXPECT_GT(repeats, 0);
   EXPECT_GT(refusals, 0);
+}
+
+// The repeat rules know AI levels 1 to 4 only: another level never repeats,
+// and the building says so once.
+TEST_F(EnemyAITest, AILevelWithoutRepeatRulesNeverRepeatsAndIsLoggedOnce) {
+  auto* enemy = AddBuild(BuildBelong::Enemy);
+  StartBattle();
+  registry->SetSectionType(SectionType::PVP);
+  SetStrength(enemy, 20, 200);
+  section.enemyAIDatas[0].AILevelType = 5;
+  engine::LogCapture log;
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    random.Seed(seed);
+    float time = 7;
+    EXPECT_FALSE(AI(enemy)->CheckContinueAttack(time, seed % 2 == 0));
+    EXPECT_EQ(time, 7);
+  }
+  EXPECT_EQ(log.Count("no repeat rule for AI level 5"), 1);
 }
 
 TEST_F(EnemyAITest, ArenaRepeatSendsAgainEveryHalfSecond) {
