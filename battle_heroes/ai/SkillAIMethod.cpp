@@ -1,0 +1,209 @@
+#include "battle_heroes/ai/SkillAIMethod.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/data/ISoldierPathFinding.h"
+#include "battle/units/SoldierPathFinding.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Services.h"
+
+namespace siege::battle_heroes {
+
+using battle::BuildBaseMgr;
+using battle::BuildBelong;
+using battle::ExpeditionBuildMgr;
+using battle::ISoldierPathFinding;
+
+namespace {
+
+ExpeditionBuildMgr* Registry() { return ExpeditionBuildMgr::Instance; }
+
+BuildBaseMgr* Weakest(BuildBelong side) {
+  auto* r = Registry();
+  return r ? r->OnGetWeakestBuildByType(side) : nullptr;
+}
+
+BuildBaseMgr* RandomBuild(BuildBelong side) {
+  auto* r = Registry();
+  if (!r) return nullptr;
+  auto picked = r->OnGetRandomNumBuildsByType(side, 1);
+  return picked.empty() ? nullptr : picked.front();
+}
+
+// A uniformly random building of side that can still go up a level.
+BuildBaseMgr* RandomBelowTop(BuildBelong side) {
+  auto* r = Registry();
+  if (!r) return nullptr;
+  std::vector<BuildBaseMgr*> pool;
+  for (auto* b : r->OnGetBuildsByType(side, false))
+    if (!b->isMaxLevel()) pool.push_back(b);
+  if (pool.empty()) return nullptr;
+  return pool[static_cast<std::size_t>(SkillAIMethod::RandomIndex(static_cast<int>(pool.size())))];
+}
+
+std::optional<engine::Vec3> PositionOf(const BuildBaseMgr* b) {
+  if (!b) return std::nullopt;
+  return b->Position();
+}
+
+std::optional<engine::Vec3> PositionOf(const ISoldierPathFinding* u) {
+  if (!u) return std::nullopt;
+  return u->GetPosition();
+}
+
+bool IsLive(const ISoldierPathFinding* u) {
+  if (!u || u->IsDestroying()) return false;
+  const auto* walker = dynamic_cast<const battle::SoldierPathFinding*>(u);
+  return !walker || !walker->IsDead();
+}
+
+using Team = std::vector<ISoldierPathFinding*>;
+
+// Teams by dispatch id, in the order their first unit comes, each keeping
+// the units' order.
+std::vector<Team> Teams(const std::vector<ISoldierPathFinding*>& units) {
+  std::vector<std::pair<std::string, Team>> byId;
+  for (auto* u : units) {
+    auto it = byId.begin();
+    while (it != byId.end() && it->first != u->TeamId) ++it;
+    if (it == byId.end()) {
+      byId.emplace_back(u->TeamId, Team{});
+      it = byId.end() - 1;
+    }
+    it->second.push_back(u);
+  }
+  std::vector<Team> out;
+  out.reserve(byId.size());
+  for (auto& [id, team] : byId) out.push_back(std::move(team));
+  return out;
+}
+
+}  // namespace
+
+SkillAIMethod::SkillAIMethod() {
+  using S = BuildBelong;
+  auto attacker = [](bool player) {
+    return [player](S side) { return player ? S::Player : GetAnotherEnemyBuildBelong(side); };
+  };
+  const auto player = attacker(true);
+  const auto other = attacker(false);
+  auto unitAttackingUs = [](auto from, bool weakest) {
+    return [from, weakest](S side) { return PositionOf(GetSoldier(from(side), side, true, weakest)); };
+  };
+  // Modes 7 and 8 name the side whose units they look for; they are hostile
+  // to the caster, so the search is over that side's own marching units.
+  auto anyUnitOf = [](auto from) {
+    return [from](S side) { return PositionOf(GetSoldier(from(side), side, false, false)); };
+  };
+  auto weakestOf = [](auto from) { return [from](S side) { return Weakest(from(side)); }; };
+  auto randomOf = [](auto from) { return [from](S side) { return RandomBuild(from(side)); }; };
+  auto at = [](auto find) { return [find](S side) { return PositionOf(find(side)); }; };
+  auto targetOfUnitAttackingUs = [](auto from) {
+    return [from](S side) { return TargetOf(GetSoldier(from(side), side, true, false)); };
+  };
+
+  dict_RangeMethod = {
+      {1, unitAttackingUs(player, false)},
+      {2, unitAttackingUs(other, false)},
+      {3, at(weakestOf(player))},
+      {4, at(weakestOf(other))},
+      {5, at(randomOf(player))},
+      {6, at(randomOf(other))},
+      {7, anyUnitOf(player)},
+      {8, anyUnitOf(other)},
+      {14, unitAttackingUs(player, true)},
+      {15, unitAttackingUs(other, true)},
+  };
+  dict_BuildMethod = {
+      {10, targetOfUnitAttackingUs(player)},
+      {11, targetOfUnitAttackingUs(other)},
+      {12, [](S side) { return Registry() ? Registry()->GetLowestLevelByType(side) : nullptr; }},
+      {13, [](S side) { return RandomBelowTop(side); }},
+      {17, weakestOf(player)},
+      {18, weakestOf(other)},
+      {19, randomOf(player)},
+      {20, randomOf(other)},
+  };
+}
+
+std::optional<engine::Vec3> SkillAIMethod::GetTransform(int mode, BuildBelong side) const {
+  auto it = dict_RangeMethod.find(mode);
+  if (it == dict_RangeMethod.end()) {
+    engine::Log::Error("AI拿transform随机到错误行为" + std::to_string(mode));
+    return std::nullopt;
+  }
+  return it->second(side);
+}
+
+BuildBaseMgr* SkillAIMethod::GetBuildBaseMgr(int mode, BuildBelong side) const {
+  auto it = dict_BuildMethod.find(mode);
+  if (it == dict_BuildMethod.end()) {
+    engine::Log::Error("AI拿建筑随机到错误行为" + std::to_string(mode));
+    return nullptr;
+  }
+  return it->second(side);
+}
+
+ISoldierPathFinding* SkillAIMethod::GetSoldier(BuildBelong attackerBelong, BuildBelong selfBelong,
+                                               bool needAttack, bool checkWeakest) {
+  auto* r = Registry();
+  if (!r) return nullptr;
+  std::vector<ISoldierPathFinding*> candidates;
+  if (needAttack)
+    candidates = r->GetAttackSoldier(attackerBelong);
+  else if (attackerBelong != selfBelong)
+    candidates = r->GetSoldiersByBelong(attackerBelong);
+  std::erase_if(candidates, [](const ISoldierPathFinding* u) { return !IsLive(u); });
+  if (candidates.empty()) return nullptr;
+
+  std::vector<Team> teams = Teams(candidates);
+  if (needAttack) {
+    std::erase_if(teams, [selfBelong](const Team& t) {
+      const BuildBaseMgr* target = TargetOf(t.front());
+      return !target || target->m_Type != selfBelong;
+    });
+    if (teams.empty()) return nullptr;
+  }
+  const Team* chosen = nullptr;
+  if (needAttack && checkWeakest) {
+    float lowest = 0;
+    for (const Team& t : teams) {
+      const float power = TargetOf(t.front())->GetPower();
+      if (!chosen || power < lowest) {
+        chosen = &t;
+        lowest = power;
+      }
+    }
+  } else {
+    chosen = &teams[static_cast<std::size_t>(RandomIndex(static_cast<int>(teams.size())))];
+  }
+  return (*chosen)[static_cast<std::size_t>(RandomIndex(static_cast<int>(chosen->size())))];
+}
+
+BuildBelong SkillAIMethod::GetAnotherEnemyBuildBelong(BuildBelong side) {
+  return side == BuildBelong::Enemy ? BuildBelong::YellowEnemy : BuildBelong::Enemy;
+}
+
+BuildBaseMgr* SkillAIMethod::TargetOf(const ISoldierPathFinding* unit) {
+  const auto* walker = dynamic_cast<const battle::SoldierPathFinding*>(unit);
+  return walker ? walker->GetTargetBuild() : nullptr;
+}
+
+float SkillAIMethod::RandomRange(float min, float max) {
+  if (auto* random = engine::Services::Current().random) return random->Range(min, max);
+  static engine::Random fallback;
+  return fallback.Range(min, max);
+}
+
+int SkillAIMethod::RandomIndex(int n) {
+  if (auto* random = engine::Services::Current().random) return random->Range(0, n);
+  static engine::Random fallback;
+  return fallback.Range(0, n);
+}
+
+}  // namespace siege::battle_heroes
