@@ -107,11 +107,7 @@ void BuildBaseMgr::OnEnable() {
   enabledSubs_.push_back(bus.AddListener(EventName::OnEndDragSkill, [this] { OnEndDragSkill(); }));
 }
 
-void BuildBaseMgr::OnDisable() {
-  if (auto* bus = engine::Services::Current().events)
-    for (auto& sub : enabledSubs_) bus->RemoveListener(sub);
-  enabledSubs_.clear();
-}
+void BuildBaseMgr::OnDisable() { enabledSubs_.clear(); }
 
 // First activation.
 void BuildBaseMgr::Start() {
@@ -143,7 +139,7 @@ void BuildBaseMgr::InitMode() {
 
 void BuildBaseMgr::OnDestroy() {
   if (auto* r = Registry()) r->OnRemoveBuild(this);
-  if (auto* bus = engine::Services::Current().events) bus->RemoveListener(completedSub_);
+  completedSub_.Reset();
 }
 
 void BuildBaseMgr::OnGameStart() {
