@@ -2,7 +2,6 @@
 //   0  a reward text ("type,amount", "3,id,count|...") and a table row's content
 //   1  the stored JSON form
 //   2  the shop and sign-in tables, read by the reward manager
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -94,12 +93,8 @@ void Tables(std::string_view text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLogs();
-  g_assets = fs::temp_directory_path() / ("siege-fuzz-reward-" + std::to_string(::getpid()));
+  g_assets = fuzz::ScratchFolder("reward");
   fs::create_directories(g_assets / "tables");
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(g_assets, ec);
-  });
   return 0;
 }
 

@@ -1,8 +1,6 @@
 // Values read back from the settings store, as a hand edit or a damaged save
 // leaves them. The first byte picks the stored kind (int, float or text), the
 // rest is the value; every key the decoders ask for holds it.
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -94,13 +92,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLogs();
   engine::EnsureSodium();
   for (size_t i = 0; i < g_key.size(); ++i) g_key[i] = static_cast<unsigned char>(i * 5 + 3);
-  g_folder = fs::temp_directory_path() / ("siege-fuzz-stored-" + std::to_string(::getpid()));
-  fs::create_directories(g_folder);
+  g_folder = fuzz::ScratchFolder("stored");
   core::SerializationUtils::SetFolder(g_folder);
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(g_folder, ec);
-  });
   return 0;
 }
 
