@@ -82,12 +82,10 @@ void EnemyAIMgr::OnEnable() {
                                                             [this](int no) { OnRescueProbabilityUp(no); });
 }
 
-void EnemyAIMgr::OnDisable() {
-  if (auto* bus = engine::Services::Current().events) bus->RemoveListener(attackSub_);
-}
+void EnemyAIMgr::OnDisable() { attackSub_.Reset(); }
 
 void EnemyAIMgr::OnDestroy() {
-  if (auto* bus = engine::Services::Current().events) bus->RemoveListener(completedSub_);
+  completedSub_.Reset();
   // The loop runs on the building but reads this component: it must not outlive it.
   if (m_buildBase && !m_buildBase->IsDestroying() && m_buildBase->enemyAI.IsValid()) {
     m_buildBase->StopAI();

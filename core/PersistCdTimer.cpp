@@ -1,5 +1,6 @@
 #include "core/PersistCdTimer.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <variant>
 
@@ -28,6 +29,13 @@ int64_t ReadStart(const std::string& key) {
   return 0;
 }
 
+// A start edited by hand may be anywhere in 64 bits: sums with it stop at the ends.
+int64_t AddSaturated(int64_t a, int64_t b) {
+  if (b > 0 && a > INT64_MAX - b) return INT64_MAX;
+  if (b < 0 && a < INT64_MIN - b) return INT64_MIN;
+  return a + b;
+}
+
 }  // namespace
 
 PersistCdTimer::PersistCdTimer(std::optional<std::string> prefKey) : _prefKey(std::move(prefKey)) {
@@ -49,6 +57,10 @@ void PersistCdTimer::SetStartTime(int64_t time) {
 
 void PersistCdTimer::MarkStart() { SetStartTime(TimeManger::GetTimeStamp()); }
 
-int64_t PersistCdTimer::GetRemaining() const { return _cd + _startTime - TimeManger::GetTimeStamp(); }
+int64_t PersistCdTimer::GetRemaining() const {
+  return AddSaturated(GetWhen(), -TimeManger::GetTimeStamp());
+}
+
+int64_t PersistCdTimer::GetWhen() const { return AddSaturated(_cd, _startTime); }
 
 }  // namespace siege::core

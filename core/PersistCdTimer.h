@@ -28,7 +28,8 @@ class PersistCdTimer {
   // Negative once the cooldown is over.
   int64_t GetRemaining() const;
   // The Unix second the cooldown ends (whole, not a float that rounds to 128 s).
-  int64_t GetWhen() const { return _cd + _startTime; }
+  // Both stop at the 64-bit ends for a start edited out of any range.
+  int64_t GetWhen() const;
   bool UnderCd() const { return _startTime != 0 && GetRemaining() > 0; }
 
  private:

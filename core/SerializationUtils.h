@@ -31,7 +31,7 @@ class SerializationUtils {
     nlohmann::json json;
     try {
       json = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a number past a double's range is out_of_range
       throw std::runtime_error(fileName + ": " + e.what());
     }
     try {

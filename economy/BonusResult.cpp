@@ -254,7 +254,7 @@ BonusResult BonusResult::FromJson(std::string_view text) {
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a number past a double's range is out_of_range
     throw BonusFormatError(std::string("reward JSON: ") + e.what());
   }
   if (!j.is_object()) throw BonusFormatError("reward JSON is not an object");

@@ -12,21 +12,6 @@ namespace {
 
 Engine* g_current = nullptr;
 
-// Whether a component's class overrides Update / LateUpdate. Most components
-// (transforms, colliders, data holders) do not, and calling the empty base
-// for each of them twice a frame is a good part of a battle's frame. g++'s
-// bound member function extension gives the function a virtual call would
-// reach; it is compared with what a plain Component reaches.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-#pragma GCC diagnostic ignored "-Wpedantic"
-using Callback = void (*)(Component*);
-bool Overrides(Component& c, void (Component::*fn)()) {
-  static Component plain;  // never attached: no engine, no routines
-  return reinterpret_cast<Callback>(c.*fn) != reinterpret_cast<Callback>(plain.*fn);
-}
-#pragma GCC diagnostic pop
-
 }  // namespace
 
 Engine::Engine() : previous_(g_current), previousServices_(Services::Current()) {
@@ -145,8 +130,6 @@ GameObject* Engine::GetRoot(int index) const {
 }
 
 void Engine::Register(Component* c) {
-  c->hasUpdate_ = Overrides(*c, &Component::Update);
-  c->hasLateUpdate_ = Overrides(*c, &Component::LateUpdate);
   c->registryIndex_ = components_.size();
   components_.push_back(c);
   if (c->hasUpdate_) {

@@ -10,11 +10,12 @@ namespace siege::engine {
 // the event name and its exact payload types (0 to 3); a raise reaches only
 // the listeners of exactly its payload types and passes the others silently.
 //
-//   auto sub = bus.AddListener<bool>("OnCompletedGame", [](bool win) { ... });
-//   bus.AddListener("OnCompletedGame", [](bool win) { ... });  // types from the lambda
+//   sub_ = bus.AddListener<bool>("OnCompletedGame", [this](bool win) { ... });
+//   sub_ = bus.AddListener("OnCompletedGame", [this](bool win) { ... });  // types from the lambda
 //   bus.Raise("OnCompletedGame", true);
-//   bus.RemoveListener(sub);
+//   sub_.Reset();  // or bus.RemoveListener(sub_), or let sub_ die with its object
 //
+// The subscription owns the listener: dropping it removes the listener.
 // Texts of every kind count as std::string. Other types are taken as written:
 // raise a subclass pointer with the listener's type, Raise<BuildBaseMgr*>(...). Adding or removing listeners
 // from inside a listener is safe: one added during a raise is not called by that raise; one removed is not

@@ -58,7 +58,13 @@ class GameObject : public Tracked {
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    // Most components (transforms, colliders, data holders) have no Update or
+    // LateUpdate of their own; the engine skips calling the empty base for them.
+    Component& base = *component;
+    base.hasUpdate_ = OwnUpdate<T>();
+    base.hasLateUpdate_ = OwnLateUpdate<T>();
+    return static_cast<T*>(Attach(std::move(component)));
   }
   template <class T>
   T* GetComponent() const {
@@ -113,6 +119,22 @@ class GameObject : public Tracked {
   Engine& GetEngine() const { return *engine_; }
 
  private:
+  // &T::Update has the type of the class that last declared it, so it names
+  // Component when no class on the way overrides it. A declaration this code
+  // cannot see (not public, or overloaded) counts as an override.
+  template <class T>
+  static constexpr bool OwnUpdate() {
+    if constexpr (requires { &T::Update; })
+      return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    return true;
+  }
+  template <class T>
+  static constexpr bool OwnLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; })
+      return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    return true;
+  }
+
   friend class Engine;
   GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 

@@ -14,9 +14,19 @@ const char* TypeName(const nlohmann::json& v) { return v.type_name(); }
 }  // namespace
 
 nlohmann::json TemplateLoader::Parse(std::string_view text, const std::string& source) {
+  // The parser itself keeps its nesting on the heap; what would recurse on a
+  // deep tree is everything after it, so the depth is refused here.
+  auto bounded = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    if (depth >= kMaxNesting && (event == nlohmann::json::parse_event_t::object_start ||
+                                 event == nlohmann::json::parse_event_t::array_start))
+      throw TemplateError(
+          source, "", "bad JSON: nested deeper than " + std::to_string(kMaxNesting) + " arrays and objects");
+    return true;
+  };
   try {
-    return nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
+    return nlohmann::json::parse(text.begin(), text.end(), bounded);
+  } catch (const nlohmann::json::exception& e) {
+    // parse_error, or out_of_range for a number past a double ("1e400").
     // e.byte tells where; the message already says what.
     throw TemplateError(source, "", std::string("bad JSON: ") + e.what());
   }
@@ -33,11 +43,13 @@ nlohmann::json TemplateLoader::ReadFile(const std::filesystem::path& file) {
 }
 
 void TemplateLoader::Check(const nlohmann::json& doc, const std::string& source) const {
-  CheckNode(doc, source, "");
+  CheckNode(doc, source, "", 1);
 }
 
 void TemplateLoader::CheckNode(const nlohmann::json& node, const std::string& source,
-                               const std::string& pointer) const {
+                               const std::string& pointer, int depth) const {
+  if (depth > kMaxDepth)
+    throw TemplateError(source, pointer, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
   if (!node.is_object())
     throw TemplateError(source, pointer, std::string("an object is expected, not ") + TypeName(node));
   for (auto& [key, value] : node.items()) {
@@ -80,7 +92,7 @@ void TemplateLoader::CheckNode(const nlohmann::json& node, const std::string& so
     if (!children->is_array())
       throw TemplateError(source, pointer + "/children", "\"children\" must be an array");
     for (std::size_t i = 0; i < children->size(); ++i)
-      CheckNode((*children)[i], source, pointer + "/children/" + std::to_string(i));
+      CheckNode((*children)[i], source, pointer + "/children/" + std::to_string(i), depth + 1);
   }
 }
 
@@ -103,11 +115,17 @@ GameObject* TemplateLoader::Load(const std::filesystem::path& file, GameObject* 
 
 GameObject* TemplateLoader::Load(const nlohmann::json& doc, const std::string& source,
                                  GameObject* parent) const {
-  return Engine::Current().Instantiate(MakeTemplate(doc, source), parent);
+  // Checked before the copy MakeTemplate keeps: copying a tree recurses too.
+  Check(doc, source);
+  return Engine::Current().Instantiate(Checked(doc), parent);
 }
 
 ObjectTemplate TemplateLoader::MakeTemplate(nlohmann::json doc, std::string source) const {
   Check(doc, source);
+  return Checked(std::move(doc));
+}
+
+ObjectTemplate TemplateLoader::Checked(nlohmann::json doc) const {
   auto shared = std::make_shared<const nlohmann::json>(std::move(doc));
   const ComponentRegistry* registry = &registry_;
   return [shared, registry](GameObject* parent) { return BuildNode(*registry, *shared, parent); };

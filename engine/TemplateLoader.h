@@ -21,8 +21,18 @@ namespace siege::engine {
 // tree is built through Engine::Instantiate, which holds Awake back until
 // every field is set. Errors throw TemplateError naming the file and the JSON
 // pointer.
+//
+// Depth is bounded before anything recurses: the parser refuses text nested
+// deeper than kMaxNesting, the check a tree deeper than kMaxDepth objects, so
+// a hostile file is an error, not a stack overflow.
 class TemplateLoader {
  public:
+  // Objects from the root to the deepest leaf (the shipped maps need 3).
+  static constexpr int kMaxDepth = 64;
+  // Arrays and objects inside each other in the text: room for kMaxDepth
+  // objects (two levels each, with "children") and their components' fields.
+  static constexpr int kMaxNesting = 2 * kMaxDepth + 16;
+
   explicit TemplateLoader(const ComponentRegistry& registry) : registry_(registry) {}
 
   // Parses text; source names it in errors.
@@ -41,7 +51,9 @@ class TemplateLoader {
   ObjectTemplate MakeTemplate(nlohmann::json doc, std::string source) const;
 
  private:
-  void CheckNode(const nlohmann::json& node, const std::string& source, const std::string& pointer) const;
+  void CheckNode(const nlohmann::json& node, const std::string& source, const std::string& pointer,
+                 int depth) const;
+  ObjectTemplate Checked(nlohmann::json doc) const;
   static GameObject* BuildNode(const ComponentRegistry& registry, const nlohmann::json& node,
                                GameObject* parent);
 

@@ -25,8 +25,8 @@ int BreakThroughManager::GetRemainingTime(const std::string& unitId, int needTim
   const std::string text = Store().GetString(key, "");
   auto end = core::NumberParse::Int64(text);
   if (!end) throw std::runtime_error(key + ": stored end time is not a whole number: \"" + text + "\"");
-  const int64_t left = *end - now;
-  return static_cast<int>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
+  // An edited end anywhere in 64 bits must not overflow; only 32 bits of it are answered.
+  return static_cast<int>(std::clamp<int64_t>(*end, now + INT32_MIN, now + INT32_MAX) - now);
 }
 
 void BreakThroughManager::MarkBreakThroughDone(const std::string& unitId) {

@@ -22,6 +22,12 @@ int ParsePart(std::string_view part, std::string_view whole) {
     throw std::invalid_argument("HeroLevel: not an integer \"" + std::string(part) + "\" in \"" +
                                 std::string(whole) + "\"");
   }
+  // No grade or level comes near; a value past this is a damaged save, and
+  // would overflow at the next step.
+  if (value < -HeroLevel::kMaxPart || value > HeroLevel::kMaxPart) {
+    throw std::invalid_argument("HeroLevel: \"" + std::string(part) + "\" out of range in \"" +
+                                std::string(whole) + "\"");
+  }
   return value;
 }
 

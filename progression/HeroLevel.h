@@ -17,8 +17,10 @@ struct HeroLevel {
   static HeroLevel Create(int grade, int level) { return HeroLevel{grade, level}; }
   // A military kind's default level is OnlyLevel(1).
   static HeroLevel OnlyLevel(int level) { return Create(0, level); }
+  // Largest grade or level (either sign) FromString accepts.
+  static constexpr int kMaxPart = 1'000'000;
   // Empty text gives Zero; "3" gives (3, 1); parts after the second are ignored.
-  // Throws std::invalid_argument when a part is not an integer.
+  // Throws std::invalid_argument when a part is not an integer or is beyond kMaxPart.
   static HeroLevel FromString(std::string_view text);
 
   std::string ToString() const;

@@ -9,15 +9,22 @@ namespace siege::shell {
 void SettingView::Start() {
   if (engine::Text* t = 版本号.Get()) t->text = "v" + engine::Application::Version();
   if (engine::Text* t = 内测QQ群.Get()) t->text = std::string("内测QQ群: ") + qq;
+  // The toggles may outlive the view: their listeners reach it through a handle.
+  engine::Handle<SettingView> self(this);
+  auto bind = [&self](engine::Toggle* t, void (SettingView::*set)(bool)) {
+    t->onValueChanged.AddListener([self, set](bool on) {
+      if (SettingView* view = self.Get()) (view->*set)(on);
+    });
+  };
   if (engine::Toggle* t = 音乐.Get()) {
     t->SetIsOnWithoutNotify(core::ValueControl::SettingsIsPlayBGM());
-    t->onValueChanged.AddListener([this](bool on) { SetMusic(on); });
+    bind(t, &SettingView::SetMusic);
   }
   if (engine::Toggle* t = 音效.Get()) {
     t->SetIsOnWithoutNotify(core::ValueControl::SettingsIsPlaySound());
-    t->onValueChanged.AddListener([this](bool on) { SetSound(on); });
+    bind(t, &SettingView::SetSound);
   }
-  if (engine::Toggle* t = 震动.Get()) t->onValueChanged.AddListener([this](bool on) { SetVibrate(on); });
+  if (engine::Toggle* t = 震动.Get()) bind(t, &SettingView::SetVibrate);
 }
 
 void SettingView::复制() {

@@ -146,6 +146,13 @@ int RunSiege(const std::vector<std::string>& args) {
   } catch (const std::exception& e) {
     return CannotRun(e.what());
   }
+  // The sound seams point into front: emptied however this ends, before front goes.
+  struct SoundSeams {
+    ~SoundSeams() {
+      battle::BattleFeedback::SetSoundPlayer(nullptr);
+      shell::SoundControl::SetAudioPlayer(nullptr);
+    }
+  } soundSeams;
   shell::SoundControl::SetAudioPlayer(&front->Audio());
   battle::BattleFeedback::SetSoundPlayer([](const std::string& name) {
     if (auto* sound = shell::SoundControl::InstanceOrNull()) sound->PlayOneShot(name);
@@ -185,9 +192,6 @@ int RunSiege(const std::vector<std::string>& args) {
     if (!goOn || script.QuitsAt(frame)) break;
   }
   if (options.screenshot && !SaveShot(*front, *options.screenshot)) status = 1;
-
-  battle::BattleFeedback::SetSoundPlayer(nullptr);
-  shell::SoundControl::SetAudioPlayer(nullptr);
   return status;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "battle/data/BattleStats.h"
 #include "battle/buildings/BuffResultMgr.h"
@@ -15,6 +16,7 @@
 #include "battle/buildings/SkillResultMgr.h"
 #include "battle/buildings/UIExpeditionInfoTips.h"
 #include "battle/buildings/WorldTransform.h"
+#include "battle/data/MapPoint.h"
 #include "core/EventName.h"
 #include "core/NumberDisplayUtils.h"
 #include "engine/Engine.h"
@@ -35,7 +37,8 @@ BuildBelong ParseSide(const std::string& text) {
   if (text == "Enemy") return BuildBelong::Enemy;
   if (text == "Neutrality") return BuildBelong::Neutrality;
   if (text == "YellowEnemy") return BuildBelong::YellowEnemy;
-  throw engine::TemplateError("", "/m_Type", "unknown side \"" + text + "\"");
+  throw engine::TemplateError(
+      "", "/m_Type", "\"m_Type\" must be Player, Enemy, Neutrality or YellowEnemy, not \"" + text + "\"");
 }
 
 // "12" for 12, "12.5" for 12.5.
@@ -50,8 +53,13 @@ std::string Shortest(float value) {
 BuildBaseMgr::BuildBaseMgr() = default;
 BuildBaseMgr::~BuildBaseMgr() = default;
 
-void BuildBaseMgr::Deserialize(const nlohmann::json& data) {
+void BuildBaseMgr::Deserialize(const nlohmann::json& data) { ReadBuildFields(data, {}); }
+
+void BuildBaseMgr::ReadBuildFields(const nlohmann::json& data, std::string_view ownField) {
   using engine::TemplateFields;
+  TemplateFields::Known(
+      data, {"m_Kind", "m_Type", "startLevel", "isFinalityBuild", "initialHaveHero", "m_box_hight"},
+      ownField);
   int kind = TemplateFields::Required<int>(data, "m_Kind");
   if (kind < 1 || kind > 5) throw engine::TemplateError("", "/m_Kind", "building kind must be 1..5");
   m_Kind = static_cast<BuildKind>(kind);
@@ -60,7 +68,7 @@ void BuildBaseMgr::Deserialize(const nlohmann::json& data) {
   if (startLevel < 1) throw engine::TemplateError("", "/startLevel", "level must be 1 or more");
   isFinalityBuild = TemplateFields::Optional<bool>(data, "isFinalityBuild", false);
   initialHaveHero = TemplateFields::Optional<bool>(data, "initialHaveHero", false);
-  m_box_hight = TemplateFields::Optional<float>(data, "m_box_hight", 0.f);
+  m_box_hight = ReadMapLength(data, "m_box_hight", 0.f);
 }
 
 ExpeditionBuildMgr* BuildBaseMgr::Registry() const { return ExpeditionBuildMgr::Instance; }
@@ -99,11 +107,7 @@ void BuildBaseMgr::OnEnable() {
   enabledSubs_.push_back(bus.AddListener(EventName::OnEndDragSkill, [this] { OnEndDragSkill(); }));
 }
 
-void BuildBaseMgr::OnDisable() {
-  if (auto* bus = engine::Services::Current().events)
-    for (auto& sub : enabledSubs_) bus->RemoveListener(sub);
-  enabledSubs_.clear();
-}
+void BuildBaseMgr::OnDisable() { enabledSubs_.clear(); }
 
 // First activation.
 void BuildBaseMgr::Start() {
@@ -135,7 +139,7 @@ void BuildBaseMgr::InitMode() {
 
 void BuildBaseMgr::OnDestroy() {
   if (auto* r = Registry()) r->OnRemoveBuild(this);
-  if (auto* bus = engine::Services::Current().events) bus->RemoveListener(completedSub_);
+  completedSub_.Reset();
 }
 
 void BuildBaseMgr::OnGameStart() {
@@ -239,7 +243,10 @@ void BuildBaseMgr::InitConfig(bool isstart) {
   } else {
     m_SectionBuild_Data = row;
   }
-  m_NextLevelData = stats.GetBuild(m_Kind, startLevel + 1);
+  // The loader holds startLevel to a row of the table; the guard keeps a
+  // building made in code from overflowing.
+  m_NextLevelData =
+      startLevel < std::numeric_limits<int>::max() ? stats.GetBuild(m_Kind, startLevel + 1) : nullptr;
   if (m_Type != BuildBelong::None) {
     heroPropertyData = stats.HeroExtra(m_Type, m_cfg_section);
     buildPropertyData = BuildPropertyData(stats.BuildExtra(m_Type, m_cfg_section, m_Kind));

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/data/BattleTypes.h"
@@ -229,6 +230,9 @@ class BuildBaseMgr : public engine::Component {
   void StopAI();
 
  protected:
+  // The fields every building reads; ownField is the one more a subclass
+  // reads itself (empty: none), any other key is refused.
+  void ReadBuildFields(const nlohmann::json& data, std::string_view ownField);
   ExpeditionBuildMgr* Registry() const;
   const IBuildingStats& Stats() const;
   void RaiseHurtTips(const std::string& text);

@@ -42,7 +42,7 @@ void ExpeditionBuildMgr::Awake() {
 void ExpeditionBuildMgr::Start() { placement_ = StartRoutine(PlaceHeroesAfterStart()); }
 
 void ExpeditionBuildMgr::OnDestroy() {
-  if (auto* bus = engine::Services::Current().events) bus->RemoveListener(buffSub_);
+  buffSub_.Reset();
   if (Instance == this) Instance = nullptr;
 }
 

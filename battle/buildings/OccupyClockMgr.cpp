@@ -27,10 +27,7 @@ void OccupyClockMgr::OnEnable() {
                                                                 [this](bool win) { OnCompletedGame(win); });
 }
 
-void OccupyClockMgr::OnDisable() {
-  if (auto* bus = engine::Services::Current().events) bus->RemoveListener(completedSub_);
-  completedSub_ = {};
-}
+void OccupyClockMgr::OnDisable() { completedSub_.Reset(); }
 
 void OccupyClockMgr::OnStartCoroutine() {
   // Units still marching after the end can capture; the result stands.

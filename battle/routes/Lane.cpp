@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/data/MapPoint.h"
 #include "engine/TemplateFields.h"
 
 namespace siege::battle {
 
 void Lane::Deserialize(const nlohmann::json& data) {
   using engine::TemplateFields;
+  TemplateFields::Known(data, {"from", "to", "points"});
   from = TemplateFields::Required<int>(data, "from");
   to = TemplateFields::Required<int>(data, "to");
   if (from < 0 || to < 0 || from == to)
@@ -17,8 +19,7 @@ void Lane::Deserialize(const nlohmann::json& data) {
   auto points = TemplateFields::Required<std::vector<std::vector<float>>>(data, "points");
   std::vector<engine::Vec3> control;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (points[i].size() != 2)
-      throw engine::TemplateError("", "/points/" + std::to_string(i), "a lane point is [x, z]");
+    CheckMapPoint(points[i], 2, "/points/" + std::to_string(i), "[x, z]");
     control.push_back({points[i][0], 0, points[i][1]});
   }
   try {

@@ -39,8 +39,7 @@ void GameTimeScaleMgr::Awake() {
   决战时刻Active = false;
   // Listening from creation on, so a start raised by a component that starts
   // before this one is not missed.
-  bus_ = &engine::EventBus::Current();
-  engine::EventBus& bus = *bus_;
+  engine::EventBus& bus = engine::EventBus::Current();
   onGameStart_ = bus.AddListener(core::EventName::OnGameStart, [this] { OnGameStart(); });
   onSkillTime_ =
       bus.AddListener<bool>(core::EventName::OnSkillTimeEnable, [this](bool on) { OnSkillTime(on); });
@@ -155,12 +154,9 @@ void GameTimeScaleMgr::Update() {
 }
 
 void GameTimeScaleMgr::OnDestroy() {
-  if (bus_ != nullptr) {
-    bus_->RemoveListener(onGameStart_);
-    bus_->RemoveListener(onSkillTime_);
-    bus_->RemoveListener(onCompleted_);
-    bus_ = nullptr;
-  }
+  onGameStart_.Reset();
+  onSkillTime_.Reset();
+  onCompleted_.Reset();
   if (engine::Services::Current().time != nullptr) Clock().SetTimeScale(normalTimeScale);
 }
 

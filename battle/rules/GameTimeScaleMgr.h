@@ -77,7 +77,6 @@ class GameTimeScaleMgr : public engine::Component {
   SectionType sectionType = SectionType::Main;
   bool initialised_ = false;
   bool gameOver_ = false;
-  engine::EventBus* bus_ = nullptr;
   engine::Subscription onGameStart_, onSkillTime_, onCompleted_;
 };
 

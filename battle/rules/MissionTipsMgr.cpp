@@ -30,21 +30,19 @@ void MissionTipsMgr::Awake() {
 }
 
 void MissionTipsMgr::OnEnable() {
-  bus_ = &engine::EventBus::Current();
-  onShow_ = bus_->AddListener(core::EventName::OnShowMission, [this] { OnShowMission(); });
-  onClock_ = bus_->AddListener<BuildBelong>(core::EventName::OnMissionOccupyClock,
-                                            [this](BuildBelong side) { OnMissionOccupyClock(side); });
-  onAll_ = bus_->AddListener(core::EventName::OnMissionOccupyAll, [this] { OnMissionOccupyAll(); });
-  onCompleted_ = bus_->AddListener<bool>(core::EventName::OnCompletedGame, [this](bool) { isEnd = true; });
+  engine::EventBus& bus = engine::EventBus::Current();
+  onShow_ = bus.AddListener(core::EventName::OnShowMission, [this] { OnShowMission(); });
+  onClock_ = bus.AddListener<BuildBelong>(core::EventName::OnMissionOccupyClock,
+                                          [this](BuildBelong side) { OnMissionOccupyClock(side); });
+  onAll_ = bus.AddListener(core::EventName::OnMissionOccupyAll, [this] { OnMissionOccupyAll(); });
+  onCompleted_ = bus.AddListener<bool>(core::EventName::OnCompletedGame, [this](bool) { isEnd = true; });
 }
 
 void MissionTipsMgr::OnDisable() {
-  if (bus_ == nullptr) return;
-  bus_->RemoveListener(onShow_);
-  bus_->RemoveListener(onClock_);
-  bus_->RemoveListener(onAll_);
-  bus_->RemoveListener(onCompleted_);
-  bus_ = nullptr;
+  onShow_.Reset();
+  onClock_.Reset();
+  onAll_.Reset();
+  onCompleted_.Reset();
 }
 
 void MissionTipsMgr::OnDestroy() { tweens_.KillAll(); }

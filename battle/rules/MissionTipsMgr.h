@@ -75,7 +75,6 @@ class MissionTipsMgr : public engine::Component {
   bool shown_ = false;
   engine::TweenManager tweens_;
   std::shared_ptr<engine::Sequence> sequence_;
-  engine::EventBus* bus_ = nullptr;
   engine::Subscription onShow_, onClock_, onAll_, onCompleted_;
 };
 

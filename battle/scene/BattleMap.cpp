@@ -1,12 +1,18 @@
 #include "battle/scene/BattleMap.h"
 
+#include <algorithm>
+
+#include "battle/data/BattleStats.h"
 #include "battle/buildings/BoxCollider.h"
 #include "battle/buildings/BuildBaseMgr.h"
 #include "battle/buildings/EmptyBuildMgr.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/routes/Lane.h"
 #include "battle/buildings/StaticOccupyBuildMgr.h"
 #include "battle/units/TurretBuildMgr.h"
 #include "battle/buildings/WorldTransform.h"
+#include "battle/data/MapDoc.h"
+#include "battle/data/MapPoint.h"
 #include "engine/AssetLocator.h"
 #include "engine/TemplateFields.h"
 #include "engine/TemplateLoader.h"
@@ -15,14 +21,20 @@ namespace siege::battle {
 
 void BattleMap::Deserialize(const nlohmann::json& data) {
   using engine::TemplateFields;
+  TemplateFields::Known(data, {"prefab", "sides", "camera"});
   prefab = TemplateFields::Required<std::string>(data, "prefab");
   sides = TemplateFields::Optional<std::vector<std::string>>(data, "sides", {});
   auto camera = TemplateFields::Optional<nlohmann::json>(data, "camera", nlohmann::json::object());
-  auto center = TemplateFields::Optional<std::vector<float>>(camera, "center", {0, 0});
-  if (center.size() != 2) throw engine::TemplateError("", "/camera/center", "needs [x, z]");
-  cameraCenterX = center[0];
-  cameraCenterZ = center[1];
-  cameraHalfHeight = TemplateFields::Optional<float>(camera, "halfHeight", 0.f);
+  if (!camera.is_object()) throw engine::TemplateError("", "/camera", "\"camera\" must be an object");
+  try {
+    TemplateFields::Known(camera, {"center", "halfHeight"});
+    auto center = ReadMapPoint(camera, "center", 2, "[x, z]", {0, 0});
+    cameraCenterX = center[0];
+    cameraCenterZ = center[1];
+    cameraHalfHeight = ReadMapLength(camera, "halfHeight", 0.f);
+  } catch (const engine::TemplateError& e) {
+    throw e.Within("", "/camera");
+  }
 }
 
 void BattleMap::RegisterComponents(engine::ComponentRegistry& registry) {
@@ -38,45 +50,80 @@ void BattleMap::RegisterComponents(engine::ComponentRegistry& registry) {
 
 namespace {
 
-const nlohmann::json* ChildNamed(const nlohmann::json& node, const std::string& name) {
-  auto it = node.find("children");
-  if (it == node.end() || !it->is_array()) return nullptr;
-  for (const auto& child : *it)
-    if (child.value("name", "") == name) return &child;
-  return nullptr;
+const engine::ComponentRegistry& MapRegistry() {
+  static const engine::ComponentRegistry registry = [] {
+    engine::ComponentRegistry r;
+    BattleMap::RegisterComponents(r);
+    return r;
+  }();
+  return registry;
 }
 
-// Lanes must name buildings the map has, before anything is built.
-void CheckLanes(const nlohmann::json& doc, const std::string& source) {
-  const auto* builds = ChildNamed(doc, "Builds");
-  if (!builds) throw engine::TemplateError(source, "/children", "the map has no \"Builds\"");
-  int count = builds->contains("children") ? static_cast<int>((*builds)["children"].size()) : 0;
-  const auto* lanes = ChildNamed(doc, "Lanes");
-  if (!lanes || !lanes->contains("children")) return;
-  int index = 0;
-  for (const auto& lane : (*lanes)["children"]) {
-    for (const auto& comp : lane.value("components", nlohmann::json::array())) {
-      if (comp.value("type", "") != "Lane") continue;
-      int from = comp.value("from", -1), to = comp.value("to", -1);
-      if (from < 0 || to < 0 || from >= count || to >= count)
-        throw engine::TemplateError(source, "/Lanes/" + std::to_string(index),
-                                    "lane joins a building the map does not have");
+// What the game needs beyond the template check: the map component, the
+// buildings, lanes between them, and a table row for each start level.
+void CheckBattle(const nlohmann::json& doc, const std::string& source,
+                 const BattleMap::BuildRowLookup& hasRow) {
+  using engine::TemplateError;
+  const auto& rootComponents = MapDoc::Components(doc);
+  if (std::none_of(rootComponents.begin(), rootComponents.end(),
+                   [](const nlohmann::json& c) { return c.at("type") == "BattleMap"; }))
+    throw TemplateError(source, "/components", "no \"BattleMap\" component on the root");
+  const int buildsIndex = MapDoc::ChildIndex(doc, "Builds");
+  if (buildsIndex < 0) throw TemplateError(source, "/children", "the map has no \"Builds\"");
+  const std::string buildsAt = "/children/" + std::to_string(buildsIndex) + "/children/";
+  const auto& builds = MapDoc::Children(doc.at("children").at(buildsIndex));
+  for (std::size_t i = 0; i < builds.size(); ++i) {
+    const auto& components = MapDoc::Components(builds[i]);
+    for (std::size_t c = 0; c < components.size(); ++c) {
+      const auto& comp = components[c];
+      if (!MapDoc::IsBuilding(comp)) continue;
+      const int kind = comp.at("m_Kind").get<int>();
+      const int level = comp.value("startLevel", 1);
+      if (!hasRow(kind, level))
+        throw TemplateError(source,
+                            buildsAt + std::to_string(i) + "/components/" + std::to_string(c) + "/startLevel",
+                            "远征建筑表.csv has no row for kind " + std::to_string(kind) + " at level " +
+                                std::to_string(level));
     }
-    ++index;
+  }
+  const int lanesIndex = MapDoc::ChildIndex(doc, "Lanes");
+  if (lanesIndex < 0) return;
+  const int count = static_cast<int>(builds.size());
+  const auto& lanes = MapDoc::Children(doc.at("children").at(lanesIndex));
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    const auto& components = MapDoc::Components(lanes[i]);
+    for (std::size_t c = 0; c < components.size(); ++c) {
+      const auto& comp = components[c];
+      if (comp.at("type") != "Lane") continue;
+      for (const char* end : {"from", "to"}) {
+        const int b = comp.at(end).get<int>();
+        if (b >= count)
+          throw TemplateError(source,
+                              "/children/" + std::to_string(lanesIndex) + "/children/" + std::to_string(i) +
+                                  "/components/" + std::to_string(c) + "/" + end,
+                              std::string("\"") + end + "\" " + std::to_string(b) +
+                                  " is not a building (0.." + std::to_string(count - 1) + ")");
+      }
+    }
   }
 }
 
 }  // namespace
 
+void BattleMap::Check(const nlohmann::json& doc, const std::string& source, const BuildRowLookup& hasRow) {
+  engine::TemplateLoader(MapRegistry()).Check(doc, source);
+  CheckBattle(doc, source, hasRow);
+}
+
 engine::GameObject* BattleMap::Load(const nlohmann::json& doc, const std::string& source,
                                     engine::GameObject* parent) {
-  static const engine::ComponentRegistry registry = [] {
-    engine::ComponentRegistry r;
-    RegisterComponents(r);
-    return r;
-  }();
-  CheckLanes(doc, source);
-  engine::TemplateLoader loader(registry);
+  // The stats the buildings will read their rows from.
+  const IBuildingStats& stats = ExpeditionBuildMgr::Instance
+                                    ? ExpeditionBuildMgr::Instance->Stats()
+                                    : static_cast<const IBuildingStats&>(BattleStats::Shipped());
+  Check(doc, source,
+        [&](int kind, int level) { return stats.GetBuild(static_cast<BuildKind>(kind), level) != nullptr; });
+  engine::TemplateLoader loader(MapRegistry());
   engine::GameObject* root = loader.Load(doc, source, parent);
   engine::GameObject* builds = root->Find("Builds");
   engine::GameObject* lanes = root->Find("Lanes");

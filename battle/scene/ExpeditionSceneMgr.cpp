@@ -262,7 +262,7 @@ void ExpeditionSceneMgr::OnBack() {
 }
 
 void ExpeditionSceneMgr::OnDestroy() {
-  if (bus_) bus_->RemoveListener(onGameStart_);
+  onGameStart_.Reset();
   if (Instance == this) Instance = nullptr;
 }
 

@@ -51,12 +51,15 @@ struct SeamGuard {
   decltype(BaseSoldierPathFinding::onArrive) arrive = BaseSoldierPathFinding::onArrive;
   decltype(HeroPathFindingMgr::onMarch) heroMarch = HeroPathFindingMgr::onMarch;
   decltype(HeroPathFindingMgr::onFall) heroFall = HeroPathFindingMgr::onFall;
-  ~SeamGuard() {
+  void Restore() {
     PathSelectionMgr::onDispatch = dispatch;
     ExpeditionSceneMgr::openResult = result;
     BaseSoldierPathFinding::onArrive = arrive;
     HeroPathFindingMgr::onMarch = heroMarch;
     HeroPathFindingMgr::onFall = heroFall;
+  }
+  ~SeamGuard() {
+    Restore();
     BattleEntry::ResetForTests();
     core::ValueControl::ResetForTests();
   }
@@ -150,6 +153,11 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   }
 
   engine::Engine world;
+  // The seams set below capture locals that go before the world does.
+  struct RestoreBeforeTeardown {
+    SeamGuard& seams;
+    ~RestoreBeforeTeardown() { seams.Restore(); }
+  } restoreBeforeTeardown{guard};
   double startTime = -1;
   auto now = [&] { return startTime < 0 ? 0.0 : Round3(world.Time().Time() - startTime); };
   auto emit = [&](nlohmann::ordered_json j) { out << j.dump() << '\n'; };

@@ -34,11 +34,7 @@ void SoldierPathFinding::OnEnable() {
                                                  [this](BuildBaseMgr* b) { OnReversePath(b); }));
 }
 
-void SoldierPathFinding::OnDisable() {
-  if (auto* bus = engine::Services::Current().events)
-    for (auto& sub : subs_) bus->RemoveListener(sub);
-  subs_.clear();
-}
+void SoldierPathFinding::OnDisable() { subs_.clear(); }
 
 void SoldierPathFinding::Start() { OnFirstFrame(); }
 

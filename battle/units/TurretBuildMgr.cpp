@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "battle/units/ExpeditionTurretMgr.h"
+#include "battle/data/MapPoint.h"
 #include "engine/TemplateFields.h"
 
 namespace siege::battle {
 
 void TurretBuildMgr::Deserialize(const nlohmann::json& data) {
-  BuildBaseMgr::Deserialize(data);
-  auto p = engine::TemplateFields::Optional<std::vector<float>>(data, "m_TurretAttackPos", {0, 0.5f, 0});
-  if (p.size() != 3) throw engine::TemplateError("", "/m_TurretAttackPos", "needs [x, y, z]");
+  ReadBuildFields(data, "m_TurretAttackPos");
+  auto p = ReadMapPoint(data, "m_TurretAttackPos", 3, "[x, y, z]", {0, 0.5f, 0});
   m_TurretAttackPos = {p[0], p[1], p[2]};
 }
 

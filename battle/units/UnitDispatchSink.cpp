@@ -63,9 +63,7 @@ void UnitDispatchSink::OnEnable() {
                                                                 [this](bool) { isEnd = true; });
 }
 
-void UnitDispatchSink::OnDisable() {
-  if (auto* bus = engine::Services::Current().events) bus->RemoveListener(completedSub_);
-}
+void UnitDispatchSink::OnDisable() { completedSub_.Reset(); }
 
 BattleObjectPool& UnitDispatchSink::Pool() { return BattleObjectPool::Current(); }
 

@@ -489,9 +489,9 @@ core::Problems ConfigValidator::ValidateBattleTables(const std::filesystem::path
 
 const std::vector<ConfigValidator::Check>& ConfigValidator::Checks() {
   static const std::vector<Check> checks{
-      {"battle tables", &ConfigValidator::ValidateBattleTables},
-      {"maps", [](const std::filesystem::path& root) { return ValidateMaps(root); }},
-      {"hero and military tables",
+      {"battle tables", "tables/", &ConfigValidator::ValidateBattleTables},
+      {"maps", "maps/", [](const std::filesystem::path& root) { return ValidateMaps(root); }},
+      {"hero and military tables", "tables/",
        [](const std::filesystem::path& root) { return progression::ValidateProgressionTables(root); }},
   };
   return checks;
@@ -504,7 +504,7 @@ core::Problems ConfigValidator::ValidateAll(const std::filesystem::path& assetsR
     try {
       found = check.run(assetsRoot);
     } catch (const std::exception& e) {
-      found.push_back(Problem{"", 0, "", check.name + " check failed: " + e.what()});
+      found.push_back(Problem{check.folder, 0, "", check.name + " check failed: " + e.what()});
     }
     all.insert(all.end(), found.begin(), found.end());
   }

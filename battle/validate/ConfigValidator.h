@@ -16,6 +16,8 @@ class ConfigValidator {
   // A group of checks over one part of the content.
   struct Check {
     std::string name;
+    // What it reads, from the assets root ("maps/"): named by a check that fails whole.
+    std::string folder;
     std::function<core::Problems(const std::filesystem::path& assetsRoot)> run;
   };
 

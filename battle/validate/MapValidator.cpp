@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -9,10 +10,17 @@
 #include <queue>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
+#include "battle/scene/BattleMap.h"
+#include "battle/data/ExpeditionTables.h"
+#include "battle/data/MapDoc.h"
 #include "core/CsvReader.h"
+#include "core/NumberParse.h"
 #include "engine/AssetLocator.h"
 #include "engine/BezierPath.h"
+#include "engine/TemplateError.h"
+#include "engine/TemplateLoader.h"
 #include "engine/Vec3.h"
 
 namespace siege::battle {
@@ -25,12 +33,11 @@ using nlohmann::json;
 
 struct Building {
   std::string pointer;  // of the building node
-  std::string componentPointer;
   float x = 0, z = 0;
   int kind = 0;
   BuildBelong side = BuildBelong::None;
   bool marked = false;
-  bool ok = false;  // read well enough for the graph checks
+  bool ok = false;  // has a place and a building component
 };
 
 struct Lane {
@@ -53,25 +60,50 @@ std::string Fixed(double v) {
   return out.str();
 }
 
+// Buildings by square cell of the ground, so "who is near this point" looks
+// at a few cells instead of every building. Asked radii are at most a cell.
+class BuildingGrid {
+ public:
+  explicit BuildingGrid(float cell) : cell_(cell) {}
+
+  void Add(int index, float x, float z) { cells_[Key(Cell(x), Cell(z))].push_back(index); }
+
+  // Every building added in the 3 x 3 cells around (x, z).
+  template <class F>
+  void ForNear(float x, float z, F&& visit) const {
+    const std::int64_t cx = Cell(x), cz = Cell(z);
+    for (std::int64_t dx = -1; dx <= 1; ++dx)
+      for (std::int64_t dz = -1; dz <= 1; ++dz)
+        if (auto it = cells_.find(Key(cx + dx, cz + dz)); it != cells_.end())
+          for (int index : it->second) visit(index);
+  }
+
+ private:
+  // Map coordinates are bounded by the loader, so cells fit 32 bits each.
+  std::int64_t Cell(float v) const { return static_cast<std::int64_t>(std::floor(v / cell_)); }
+  static std::int64_t Key(std::int64_t cx, std::int64_t cz) { return (cx << 32) ^ (cz & 0xffffffff); }
+
+  float cell_;
+  std::unordered_map<std::int64_t, std::vector<int>> cells_;
+};
+
+// The rules of a map the loader has taken: every node is an object with a
+// name, every component has its fields of the right types, "Builds" exists
+// and lanes join existing buildings.
 class MapCheck {
  public:
   MapCheck(const json& doc, std::string file, const MapNeeds* needs, const BuildingLevels* rows)
       : doc_(doc), file_(std::move(file)), needs_(needs), rows_(rows) {}
 
   Problems Run() {
-    if (!doc_.is_object()) {
-      Add("", "a map must be a JSON object");
-      return problems_;
-    }
     ReadRoot();
     int groundIndex = ChildIndex("对象023");
     int buildsIndex = ChildIndex("Builds");
     int lanesIndex = ChildIndex("Lanes");
     if (groundIndex < 0) Add("/children", "no ground object \"对象023\"");
-    if (buildsIndex < 0) Add("/children", "no \"Builds\" object holding the buildings");
     if (lanesIndex < 0) Add("/children", "no \"Lanes\" object holding the lanes");
     if (groundIndex >= 0) ReadGround(groundIndex);
-    if (buildsIndex >= 0) ReadBuildings(buildsIndex);
+    ReadBuildings(buildsIndex);
     if (lanesIndex >= 0) ReadLanes(lanesIndex);
     CheckPlacement();
     CheckRoutes();
@@ -84,87 +116,52 @@ class MapCheck {
     problems_.push_back(Problem{file_, 0, pointer, message});
   }
 
-  const json* Children(const json& node) const {
-    auto it = node.find("children");
-    return it != node.end() && it->is_array() ? &*it : nullptr;
-  }
+  static const json& Children(const json& node) { return MapDoc::Children(node); }
+  int ChildIndex(const std::string& name) const { return MapDoc::ChildIndex(doc_, name); }
 
-  int ChildIndex(const std::string& name) const {
-    const json* children = Children(doc_);
-    if (!children) return -1;
-    for (std::size_t i = 0; i < children->size(); ++i) {
-      const json& c = (*children)[i];
-      if (c.is_object() && c.value("name", std::string()) == name) return static_cast<int>(i);
-    }
-    return -1;
-  }
-
-  // The first component of one of the types, with its index.
-  const json* FindComponent(const json& node, std::initializer_list<const char*> types, int& index) const {
-    auto it = node.find("components");
-    if (it == node.end() || !it->is_array()) return nullptr;
-    for (std::size_t i = 0; i < it->size(); ++i) {
-      const json& c = (*it)[i];
-      if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
-      for (const char* t : types)
-        if (c["type"] == t) {
-          index = static_cast<int>(i);
-          return &c;
-        }
-    }
+  // The first component that passes is, with its index.
+  template <class Is>
+  static const json* FindComponent(const json& node, Is is, int& index) {
+    const json& list = MapDoc::Components(node);
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (is(list[i])) {
+        index = static_cast<int>(i);
+        return &list[i];
+      }
     return nullptr;
   }
-
-  bool ReadNumbers(const json& v, std::size_t count, std::vector<float>& out) const {
-    if (!v.is_array() || v.size() != count) return false;
-    out.clear();
-    for (const auto& n : v) {
-      if (!n.is_number()) return false;
-      out.push_back(n.get<float>());
-      if (!std::isfinite(out.back())) return false;
-    }
-    return true;
+  static const json* FindComponent(const json& node, const char* type, int& index) {
+    return FindComponent(
+        node, [type](const json& c) { return c.at("type") == type; }, index);
   }
 
   void ReadRoot() {
     int index = -1;
-    const json* map = FindComponent(doc_, {"BattleMap"}, index);
-    if (!map) {
-      Add("/components", "no \"BattleMap\" component");
-      return;
-    }
+    const json* map = FindComponent(doc_, "BattleMap", index);
     std::string at = "/components/" + std::to_string(index);
-    if (auto sides = map->find("sides"); sides != map->end()) {
-      if (!sides->is_array()) {
-        Add(at + "/sides", "\"sides\" must be a list of side names");
-      } else {
-        for (std::size_t i = 0; i < sides->size(); ++i) {
-          const json& s = (*sides)[i];
-          auto side = s.is_string() ? SideFromName(s.get<std::string>()) : std::nullopt;
-          if (!side || *side == BuildBelong::Neutrality)
-            Add(at + "/sides/" + std::to_string(i), "not a fighting side: " + s.dump());
-          else
-            listedSides_.push_back({*side, at + "/sides/" + std::to_string(i)});
-        }
-      }
+    auto sides = map->find("sides");
+    if (sides == map->end()) return;
+    for (std::size_t i = 0; i < sides->size(); ++i) {
+      auto side = SideFromName((*sides)[i].get<std::string>());
+      if (!side || *side == BuildBelong::Neutrality)
+        Add(at + "/sides/" + std::to_string(i), "not a fighting side: " + (*sides)[i].dump());
+      else
+        listedSides_.push_back({*side, at + "/sides/" + std::to_string(i)});
     }
   }
 
   void ReadGround(int index) {
     std::string at = "/children/" + std::to_string(index);
     int ci = -1;
-    const json* box = FindComponent(doc_["children"][index], {"BoxCollider"}, ci);
+    const json* box = FindComponent(doc_.at("children").at(index), "BoxCollider", ci);
     if (!box) {
       Add(at + "/components", "the ground has no \"BoxCollider\"");
       return;
     }
     at += "/components/" + std::to_string(ci);
-    std::vector<float> centre, size;
-    if (!ReadNumbers(box->value("center", json()), 3, centre)) {
-      Add(at + "/center", "\"center\" must be [x, y, z]");
-      return;
-    }
-    if (!ReadNumbers(box->value("size", json()), 3, size) || size[0] <= 0 || size[2] <= 0) {
+    const auto centre = box->at("center").get<std::vector<float>>();
+    const auto size = box->at("size").get<std::vector<float>>();
+    if (size[0] <= 0 || size[2] <= 0) {
       Add(at + "/size", "\"size\" must be [x, y, z] with a positive x and z");
       return;
     }
@@ -173,32 +170,19 @@ class MapCheck {
   }
 
   void ReadBuildings(int index) {
-    const json* list = Children(doc_["children"][index]);
+    const json& list = Children(doc_.at("children").at(index));
     std::string base = "/children/" + std::to_string(index) + "/children/";
-    if (!list) {
-      Add("/children/" + std::to_string(index), "\"Builds\" has no children");
-      return;
-    }
-    for (std::size_t i = 0; i < list->size(); ++i) {
+    if (list.empty()) Add("/children/" + std::to_string(index), "the map has no buildings");
+    for (std::size_t i = 0; i < list.size(); ++i) {
       Building b;
       b.pointer = base + std::to_string(i);
-      const json& node = (*list)[i];
-      if (!node.is_object()) {
-        Add(b.pointer, "a building must be an object");
-        buildings_.push_back(b);
-        continue;
-      }
-      bool ok = true;
+      const json& node = list[i];
       int ti = -1;
-      const json* transform = FindComponent(node, {"Transform"}, ti);
-      std::vector<float> pos;
+      const json* transform = FindComponent(node, "Transform", ti);
       if (!transform) {
         Add(b.pointer + "/components", "no \"Transform\" with the building's position");
-        ok = false;
-      } else if (!ReadNumbers(transform->value("position", json()), 3, pos)) {
-        Add(b.pointer + "/components/" + std::to_string(ti) + "/position", "\"position\" must be [x, y, z]");
-        ok = false;
       } else {
+        const auto pos = transform->at("position").get<std::vector<float>>();
         b.x = pos[0];
         b.z = pos[2];
         if (std::fabs(pos[1]) > 1e-3f)
@@ -206,93 +190,53 @@ class MapCheck {
               "a building stands on the ground (y = 0)");
       }
       int ci = -1;
-      const json* comp = FindComponent(
-          node, {"BuildBaseMgr", "TurretBuildMgr", "EmptyBuildMgr", "StaticOccupyBuildMgr"}, ci);
+      const json* comp = FindComponent(node, MapDoc::IsBuilding, ci);
       if (!comp) {
         Add(b.pointer + "/components", "no building component");
         buildings_.push_back(b);
         continue;
       }
       std::string at = b.pointer + "/components/" + std::to_string(ci);
-      b.componentPointer = at;
-      std::string type = (*comp)["type"].get<std::string>();
-      const json& kind = comp->value("m_Kind", json());
-      if (!kind.is_number_integer() || kind.get<int>() < 1 || kind.get<int>() > 5) {
-        Add(at + "/m_Kind", "\"m_Kind\" must be a building kind 1..5");
-        ok = false;
-      } else {
-        b.kind = kind.get<int>();
-        // The class decides the behaviour: a tower only fires as a
-        // TurretBuildMgr, an empty point only stays inert as an EmptyBuildMgr.
-        if ((b.kind == 3) != (type == "TurretBuildMgr"))
-          Add(at + "/type", "kind " + std::to_string(b.kind) + " does not go with " + type +
-                                " (towers, and only towers, are TurretBuildMgr)");
-        if ((b.kind == 5) != (type == "EmptyBuildMgr"))
-          Add(at + "/type", "kind " + std::to_string(b.kind) + " does not go with " + type +
-                                " (empty points, and only they, are EmptyBuildMgr)");
-      }
-      const json& side = comp->value("m_Type", json());
-      auto s = side.is_string() ? SideFromName(side.get<std::string>()) : std::nullopt;
-      if (!s) {
-        Add(at + "/m_Type", "\"m_Type\" must be Player, Enemy, Neutrality or YellowEnemy");
-        ok = false;
-      } else {
-        b.side = *s;
-      }
-      const json& level = comp->value("startLevel", json(1));
-      if (!level.is_number_integer() || level.get<int>() < 1)
-        Add(at + "/startLevel", "\"startLevel\" must be 1 or more");
-      // The building loads its row at the start; an empty point loads none.
-      else if (rows_ && b.kind >= 1 && b.kind <= 4 && !rows_->count({b.kind, level.get<int>()}))
-        Add(at + "/startLevel", "远征建筑表.csv has no row for kind " + std::to_string(b.kind) +
-                                    " at level " + std::to_string(level.get<int>()));
-      const json& marked = comp->value("isFinalityBuild", json(false));
-      if (!marked.is_boolean())
-        Add(at + "/isFinalityBuild", "\"isFinalityBuild\" must be true or false");
-      else
-        b.marked = marked.get<bool>();
-      if (b.kind == 5 && s && *s != BuildBelong::Neutrality)
+      const std::string type = comp->at("type").get<std::string>();
+      b.kind = comp->at("m_Kind").get<int>();
+      // The class decides the behaviour: a tower only fires as a
+      // TurretBuildMgr, an empty point only stays inert as an EmptyBuildMgr.
+      if ((b.kind == 3) != (type == "TurretBuildMgr"))
+        Add(at + "/type", "kind " + std::to_string(b.kind) + " does not go with " + type +
+                              " (towers, and only towers, are TurretBuildMgr)");
+      if ((b.kind == 5) != (type == "EmptyBuildMgr"))
+        Add(at + "/type", "kind " + std::to_string(b.kind) + " does not go with " + type +
+                              " (empty points, and only they, are EmptyBuildMgr)");
+      const std::string side = comp->at("m_Type").get<std::string>();
+      b.side = SideFromName(side).value_or(BuildBelong::None);
+      b.marked = comp->value("isFinalityBuild", false);
+      if (b.kind == 5 && b.side != BuildBelong::Neutrality)
         // A side's empty point runs that side's AI and keeps it alive.
-        Add(at + "/m_Type", "an empty point must be Neutrality, not " + side.get<std::string>());
-      b.ok = ok;
+        Add(at + "/m_Type", "an empty point must be Neutrality, not " + side);
+      b.ok = transform != nullptr;
       buildings_.push_back(b);
     }
-    if (buildings_.empty()) Add("/children/" + std::to_string(index), "the map has no buildings");
   }
 
   void ReadLanes(int index) {
-    const json* list = Children(doc_["children"][index]);
-    if (!list) return;
+    const json& list = Children(doc_.at("children").at(index));
     std::string base = "/children/" + std::to_string(index) + "/children/";
     std::map<std::pair<int, int>, std::string> seen;
-    for (std::size_t i = 0; i < list->size(); ++i) {
+    BuildingGrid grid(MapValidator::kMinSpacing / 2);
+    for (std::size_t k = 0; k < buildings_.size(); ++k)
+      if (buildings_[k].ok) grid.Add(static_cast<int>(k), buildings_[k].x, buildings_[k].z);
+    for (std::size_t i = 0; i < list.size(); ++i) {
       std::string node = base + std::to_string(i);
       int ci = -1;
-      const json* comp = (*list)[i].is_object() ? FindComponent((*list)[i], {"Lane"}, ci) : nullptr;
+      const json* comp = FindComponent(list[i], "Lane", ci);
       if (!comp) {
         Add(node, "no \"Lane\" component");
         continue;
       }
       Lane lane;
       lane.pointer = node + "/components/" + std::to_string(ci);
-      const json& from = comp->value("from", json());
-      const json& to = comp->value("to", json());
-      int n = static_cast<int>(buildings_.size());
-      bool ends = true;
-      for (auto [key, v] : {std::pair<const char*, const json*>{"from", &from}, {"to", &to}}) {
-        if (!v->is_number_integer() || v->get<int>() < 0 || v->get<int>() >= n) {
-          Add(lane.pointer + "/" + key, std::string("\"") + key + "\" " + v->dump() +
-                                            " is not a building (0.." + std::to_string(n - 1) + ")");
-          ends = false;
-        }
-      }
-      if (!ends) continue;
-      lane.from = from.get<int>();
-      lane.to = to.get<int>();
-      if (lane.from == lane.to) {
-        Add(lane.pointer + "/to", "a lane joins two different buildings");
-        continue;
-      }
+      lane.from = comp->at("from").get<int>();
+      lane.to = comp->at("to").get<int>();
       auto key = std::minmax(lane.from, lane.to);
       if (auto it = seen.find(key); it != seen.end()) {
         Add(lane.pointer, "a second lane between buildings " + std::to_string(key.first) + " and " +
@@ -300,51 +244,40 @@ class MapCheck {
         continue;
       }
       seen[key] = lane.pointer;
-      const json& points = comp->value("points", json());
       std::vector<engine::Vec3> control;
-      bool shape = points.is_array() && points.size() >= 4 && points.size() % 3 == 1;
-      if (shape) {
-        std::vector<float> p;
-        for (const auto& pt : points) {
-          if (!ReadNumbers(pt, 2, p)) {
-            shape = false;
-            break;
-          }
-          control.emplace_back(p[0], 0.0f, p[1]);
-        }
-      }
-      if (!shape) {
-        Add(lane.pointer + "/points", "\"points\" must be 3n + 1 ground points [x, z] (n >= 1)");
-        continue;
-      }
+      for (const auto& pt : comp->at("points"))
+        control.emplace_back(pt.at(0).get<float>(), 0.0f, pt.at(1).get<float>());
       auto path = engine::BezierPath::FromControlPoints(control);
       lane.cost = path.Length() + MapValidator::kLaneCost;
-      CheckLaneClear(lane, path);
       CheckLaneEnd(lane, lane.from, control.front(), "starts");
       CheckLaneEnd(lane, lane.to, control.back(), "ends");
       if (lane.cost >= MapValidator::kRouteBound)
+        // Too long to walk anyway; its course is not worth checking.
         Add(lane.pointer + "/points", "lane costs " + Fixed(lane.cost) +
                                           " (length + 10); the route search needs < " +
                                           Fixed(MapValidator::kRouteBound));
+      else
+        CheckLaneClear(lane, path, grid);
       lanes_.push_back(lane);
     }
   }
 
   // Units walk the lane; one that runs through another building's collider
   // would look as if it entered it.
-  void CheckLaneClear(const Lane& lane, const engine::BezierPath& path) {
-    const float step = 1.0f;
-    for (std::size_t k = 0; k < buildings_.size(); ++k) {
-      const Building& b = buildings_[k];
-      if (!b.ok || static_cast<int>(k) == lane.from || static_cast<int>(k) == lane.to) continue;
-      for (float d = 0; d <= path.Length() + step; d += step) {
-        engine::Vec3 p = path.PointAtDistance(d);
-        if (std::hypot(p.x - b.x, p.z - b.z) < MapValidator::kMinSpacing / 2) {
-          Add(lane.pointer + "/points", "lane runs through building " + std::to_string(k));
-          break;
-        }
-      }
+  void CheckLaneClear(const Lane& lane, const engine::BezierPath& path, const BuildingGrid& grid) {
+    const float radius = MapValidator::kMinSpacing / 2;
+    std::set<int> crossed;
+    // A step of 1 along the lane, counted in whole steps so a long lane
+    // still ends; the lane is shorter than the route bound here.
+    const int steps = static_cast<int>(path.Length()) + 1;
+    for (int i = 0; i <= steps; ++i) {
+      engine::Vec3 p = path.PointAtDistance(static_cast<float>(i));
+      grid.ForNear(p.x, p.z, [&](int k) {
+        if (k == lane.from || k == lane.to || crossed.count(k)) return;
+        if (std::hypot(p.x - buildings_[k].x, p.z - buildings_[k].z) < radius) crossed.insert(k);
+      });
     }
+    for (int k : crossed) Add(lane.pointer + "/points", "lane runs through building " + std::to_string(k));
   }
 
   void CheckLaneEnd(const Lane& lane, int building, const engine::Vec3& end, const char* which) {
@@ -358,69 +291,124 @@ class MapCheck {
   }
 
   void CheckPlacement() {
+    BuildingGrid grid(MapValidator::kMinSpacing);
     for (std::size_t i = 0; i < buildings_.size(); ++i) {
       const Building& b = buildings_[i];
       if (!b.ok) continue;
       if (ground_ && (b.x < ground_->x0 || b.x > ground_->x1 || b.z < ground_->z0 || b.z > ground_->z1))
         Add(b.pointer, "building " + std::to_string(i) + " at (" + Fixed(b.x) + ", " + Fixed(b.z) +
                            ") is outside the ground \"对象023\"");
-      for (std::size_t j = 0; j < i; ++j) {
-        const Building& o = buildings_[j];
-        if (o.ok && std::hypot(b.x - o.x, b.z - o.z) < MapValidator::kMinSpacing)
-          Add(b.pointer, "building " + std::to_string(i) + " overlaps building " + std::to_string(j));
-      }
+      // The grid holds the buildings before this one.
+      std::vector<int> overlaps;
+      grid.ForNear(b.x, b.z, [&](int j) {
+        if (std::hypot(b.x - buildings_[j].x, b.z - buildings_[j].z) < MapValidator::kMinSpacing)
+          overlaps.push_back(j);
+      });
+      std::sort(overlaps.begin(), overlaps.end());
+      for (int j : overlaps)
+        Add(b.pointer, "building " + std::to_string(i) + " overlaps building " + std::to_string(j));
+      grid.Add(static_cast<int>(i), b.x, b.z);
     }
   }
 
+  using Adjacency = std::vector<std::vector<std::pair<int, float>>>;
+  static constexpr float kUnreached = std::numeric_limits<float>::infinity();
+
+  // Route costs from start; with a bound, the search stops at the first stop
+  // whose route costs that much or more and returns it (-1: none), leaving
+  // only the stops below the bound settled.
+  static int Search(const Adjacency& adj, int start, float bound, std::vector<float>& dist,
+                    std::vector<int>& touched) {
+    for (int u : touched) dist[u] = kUnreached;
+    touched.clear();
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> todo;
+    dist[start] = 0;
+    touched.push_back(start);
+    todo.push({0.0f, start});
+    while (!todo.empty()) {
+      auto [d, u] = todo.top();
+      todo.pop();
+      if (d > dist[u]) continue;
+      if (d >= bound) return u;
+      for (auto [v, w] : adj[u])
+        if (d + w < dist[v]) {
+          if (dist[v] == kUnreached) touched.push_back(v);
+          dist[v] = d + w;
+          todo.push({dist[v], v});
+        }
+    }
+    return -1;
+  }
+
+  // The reached stop of the costliest route.
+  static int Farthest(const std::vector<float>& dist) {
+    int best = -1;
+    for (int t = 0; t < static_cast<int>(dist.size()); ++t)
+      if (dist[t] != kUnreached && (best < 0 || dist[t] > dist[best])) best = t;
+    return best;
+  }
+
+  // The reached stop whose costlier route to a or b is the cheapest.
+  static int Centre(const std::vector<float>& a, const std::vector<float>& b) {
+    int best = -1;
+    for (int t = 0; t < static_cast<int>(a.size()); ++t)
+      if (a[t] != kUnreached && (best < 0 || std::max(a[t], b[t]) < std::max(a[best], b[best]))) best = t;
+    return best;
+  }
+
+  // Every pair of buildings must have a route below the bound. One search
+  // per start would be quadratic; instead a centre r of building 0's part is
+  // found (a double sweep), and a start s with d(r, s) + max d(r, .) below
+  // the bound has every route below it. The other starts are searched only
+  // up to the bound, so each search stays among the buildings near its start.
   void CheckRoutes() {
-    int n = static_cast<int>(buildings_.size());
+    const int n = static_cast<int>(buildings_.size());
     if (n == 0) return;
-    std::vector<std::vector<std::pair<int, float>>> adj(n);
+    Adjacency adj(n);
     for (const Lane& l : lanes_) {
       adj[l.from].push_back({l.to, l.cost});
       adj[l.to].push_back({l.from, l.cost});
     }
-    const float inf = std::numeric_limits<float>::infinity();
-    std::vector<bool> reported(n, false);
+    std::vector<int> touched;
+    auto full = [&](int start) {
+      std::vector<float> dist(n, kUnreached);
+      touched.clear();
+      Search(adj, start, kUnreached, dist, touched);
+      return dist;
+    };
+    const std::vector<float> from0 = full(0);
+    for (int t = 1; t < n; ++t)
+      if (from0[t] == kUnreached)
+        Add(buildings_[t].pointer, "building " + std::to_string(t) + " cannot be reached from building 0");
+    const std::vector<float> fromA = full(Farthest(from0));
+    const std::vector<float> fromB = full(Farthest(fromA));
+    const std::vector<float> fromCentre = full(Centre(fromA, fromB));
+    const float reach = fromCentre[Farthest(fromCentre)];
+
+    // The nearest stop past the bound of each start, and what it costs.
+    std::vector<int> beyond(n, -1);
+    std::vector<float> cost(n, 0);
+    std::vector<float> dist(n, kUnreached);
+    touched.clear();
     for (int s = 0; s < n; ++s) {
-      std::vector<float> dist(n, inf);
-      dist[s] = 0;
-      using Item = std::pair<float, int>;
-      std::priority_queue<Item, std::vector<Item>, std::greater<>> todo;
-      todo.push({0.0f, s});
-      while (!todo.empty()) {
-        auto [d, u] = todo.top();
-        todo.pop();
-        if (d > dist[u]) continue;
-        for (auto [v, w] : adj[u])
-          if (d + w < dist[v]) {
-            dist[v] = d + w;
-            todo.push({dist[v], v});
-          }
-      }
-      if (s == 0) {
-        for (int t = 1; t < n; ++t)
-          if (dist[t] == inf) {
-            Add(buildings_[t].pointer,
-                "building " + std::to_string(t) + " cannot be reached from building 0");
-            reported[t] = true;
-          }
-      }
-      // One line per start: the farthest stop past the bound.
-      int worst = -1;
-      for (int t = 0; t < n; ++t)
-        if (dist[t] != inf && dist[t] >= MapValidator::kRouteBound && (worst < 0 || dist[t] > dist[worst]))
-          worst = t;
-      if (worst >= 0 && s < worst)
-        Add(buildings_[s].pointer, "the shortest route from building " + std::to_string(s) + " to building " +
-                                       std::to_string(worst) + " costs " + Fixed(dist[worst]) +
-                                       "; the route search settles only routes below " +
-                                       Fixed(MapValidator::kRouteBound));
+      if (fromCentre[s] + reach < MapValidator::kRouteBound) continue;
+      beyond[s] = Search(adj, s, MapValidator::kRouteBound, dist, touched);
+      if (beyond[s] >= 0) cost[s] = dist[beyond[s]];
+    }
+    for (int s = 0; s < n; ++s) {
+      const int t = beyond[s];
+      // Two buildings that are each other's nearest are told once.
+      if (t < 0 || (t < s && beyond[t] == s)) continue;
+      Add(buildings_[s].pointer, "the shortest route from building " + std::to_string(s) + " to building " +
+                                     std::to_string(t) + " costs " + Fixed(cost[s]) +
+                                     "; the route search settles only routes below " +
+                                     Fixed(MapValidator::kRouteBound));
     }
   }
 
   void CheckNeeds(int buildsIndex) {
-    std::string builds = buildsIndex >= 0 ? "/children/" + std::to_string(buildsIndex) : "/children";
+    std::string builds = "/children/" + std::to_string(buildsIndex);
     auto owns = [&](BuildBelong side) {
       return std::count_if(buildings_.begin(), buildings_.end(),
                            [&](const Building& b) { return b.side == side && b.kind != 5; });
@@ -487,9 +475,7 @@ bool RowNeedsYellow(const core::RowMap& row) {
 int CellInt(const core::RowMap& row, const std::string& key, int fallback) {
   auto it = row.find(key);
   if (it == row.end()) return fallback;
-  char* end = nullptr;
-  long v = std::strtol(it->second.c_str(), &end, 10);
-  return end == it->second.c_str() ? fallback : static_cast<int>(v);
+  return core::NumberParse::Int32(it->second).value_or(fallback);
 }
 
 struct LevelTable {
@@ -497,24 +483,80 @@ struct LevelTable {
   SectionType type;
 };
 
+// A message that repeats the file's own path says it the way the problem
+// names the file.
+std::string Relative(std::string message, const std::string& path, const std::string& file) {
+  if (path.empty()) return message;
+  for (auto at = message.find(path); at != std::string::npos; at = message.find(path, at + file.size()))
+    message.replace(at, path.size(), file);
+  return message;
+}
+
+// A name too long or odd for the file system is no file, not a throw.
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
 }  // namespace
+
+std::optional<BuildingLevels> MapValidator::ReadBuildingLevels(const std::filesystem::path& assetsRoot) {
+  for (const ExpeditionTables::Table& table : ExpeditionTables::TableList()) {
+    if (std::string(table.file) != "远征建筑表.csv") continue;
+    try {
+      ExpeditionTables tables;
+      tables.LoadTable(table, ExpeditionTables::FolderReader(assetsRoot / "tables"));
+      BuildingLevels rows;
+      for (const ExpeditionBuildData& b : tables.builds) rows.insert({b.buildid, b.level});
+      return rows;
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
 
 Problems MapValidator::ValidateMap(const json& doc, const std::string& file, const MapNeeds* needs,
                                    const BuildingLevels* rows) {
-  return MapCheck(doc, file, needs, rows).Run();
+  try {
+    BattleMap::Check(doc, file, [rows](int kind, int level) {
+      return rows ? rows->count({kind, level}) > 0 : level >= 1;
+    });
+  } catch (const engine::TemplateError& e) {
+    return {Problem{file, 0, e.Pointer(), e.Message()}};
+  } catch (const std::exception& e) {
+    return {Problem{file, 0, "", std::string("the game cannot load the map: ") + e.what()}};
+  }
+  try {
+    return MapCheck(doc, file, needs, rows).Run();
+  } catch (const std::exception& e) {
+    // A rule tripping over a map the loader took is a fault here, not in the map.
+    return {Problem{file, 0, "", std::string("map check failed: ") + e.what()}};
+  }
+}
+
+Problems MapValidator::ValidateMapText(std::string_view text, const std::string& file, const MapNeeds* needs,
+                                       const BuildingLevels* rows) {
+  json doc;
+  try {
+    doc = engine::TemplateLoader::Parse(text, file);
+  } catch (const engine::TemplateError& e) {
+    return {Problem{file, 0, e.Pointer(), e.Message()}};
+  } catch (const std::exception& e) {
+    return {Problem{file, 0, "", std::string("bad JSON: ") + e.what()}};
+  }
+  return ValidateMap(doc, file, needs, rows);
 }
 
 Problems MapValidator::ValidateMapFile(const std::filesystem::path& path, const std::string& file,
                                        const MapNeeds* needs, const BuildingLevels* rows) {
-  json doc;
+  std::string text;
   try {
-    doc = json::parse(engine::ReadTextFile(path));
-  } catch (const json::parse_error& e) {
-    return {Problem{file, 0, "", std::string("bad JSON: ") + e.what()}};
+    text = engine::ReadTextFile(path);
   } catch (const std::exception& e) {
-    return {Problem{file, 0, "", std::string("cannot read: ") + e.what()}};
+    return {Problem{file, 0, "", "cannot read: " + Relative(e.what(), path.string(), file)}};
   }
-  return ValidateMap(doc, file, needs, rows);
+  return ValidateMapText(text, file, needs, rows);
 }
 
 Problems MapValidator::ValidateMaps(const std::filesystem::path& assetsRoot) {
@@ -522,25 +564,14 @@ Problems MapValidator::ValidateMaps(const std::filesystem::path& assetsRoot) {
   const std::filesystem::path maps = assetsRoot / "maps";
   std::set<std::string> checked;
   auto mapFile = [](const std::string& prefab) { return "maps/" + prefab + ".json"; };
-  // Without a readable building table the row checks are left out; the
-  // table checks report the table itself.
-  std::optional<BuildingLevels> rows;
-  if (auto path = assetsRoot / "tables" / "远征建筑表.csv"; std::filesystem::exists(path)) {
-    try {
-      BuildingLevels found;
-      for (const auto& row : core::CsvReader::Flat(
-               core::CsvReader::ReadText(engine::ReadTextFile(path), 3, "tables/远征建筑表.csv")))
-        found.insert({CellInt(row, "buildid", 0), CellInt(row, "level", 0)});
-      rows = std::move(found);
-    } catch (const std::exception&) {
-    }
-  }
+  // Without a loadable building table the start levels are held to >= 1
+  // only; the table checks report the table itself.
+  const std::optional<BuildingLevels> rows = ReadBuildingLevels(assetsRoot);
   auto checkMap = [&](const std::string& prefab, const MapNeeds* needs) {
     auto found = ValidateMapFile(maps / (prefab + ".json"), mapFile(prefab), needs, rows ? &*rows : nullptr);
     problems.insert(problems.end(), found.begin(), found.end());
     checked.insert(prefab);
   };
-
   const LevelTable tables[] = {{"关卡表.csv", SectionType::Main},
                                {"支线关卡表.csv", SectionType::Branch},
                                {"pvp关卡表.csv", SectionType::PVP}};
@@ -549,12 +580,13 @@ Problems MapValidator::ValidateMaps(const std::filesystem::path& assetsRoot) {
     const std::string tableFile = std::string("tables/") + table.name;
     const std::filesystem::path path = assetsRoot / "tables" / table.name;
     // A missing or broken table is the table checks' to report.
-    if (!std::filesystem::exists(path)) continue;
+    if (!Exists(path)) continue;
     std::vector<core::RowMap> rows;
     try {
       rows = core::CsvReader::Flat(core::CsvReader::ReadText(engine::ReadTextFile(path), 3, tableFile));
     } catch (const std::exception& e) {
-      problems.push_back(Problem{tableFile, 0, "", std::string("cannot read the level table: ") + e.what()});
+      problems.push_back(Problem{
+          tableFile, 0, "", "cannot read the level table: " + Relative(e.what(), path.string(), tableFile)});
       continue;
     }
     if (table.type == SectionType::PVP) arena = true;
@@ -571,7 +603,7 @@ Problems MapValidator::ValidateMaps(const std::filesystem::path& assetsRoot) {
         problems.push_back(Problem{tableFile, line, "prefab", "no map named"});
         continue;
       }
-      if (!std::filesystem::exists(maps / (prefab->second + ".json"))) {
+      if (!Exists(maps / (prefab->second + ".json"))) {
         problems.push_back(Problem{tableFile, line, "prefab", "no map " + mapFile(prefab->second)});
         continue;
       }
@@ -583,9 +615,10 @@ Problems MapValidator::ValidateMaps(const std::filesystem::path& assetsRoot) {
       if (needs.mission == MissionType::OwnLevelBuild) {
         // "N|L": N buildings of level L or higher.
         const std::string para = row.count("para") ? row.at("para") : std::string();
-        needs.ownLevelCount = std::atoi(para.c_str());
-        if (auto bar = para.find('|'); bar != std::string::npos)
-          needs.ownLevel = std::atoi(para.c_str() + bar + 1);
+        const auto bar = para.find('|');
+        needs.ownLevelCount = core::NumberParse::Int32(para.substr(0, bar)).value_or(0);
+        if (bar != std::string::npos)
+          needs.ownLevel = core::NumberParse::Int32(para.substr(bar + 1)).value_or(0);
       }
       checkMap(prefab->second, &needs);
     }
@@ -596,7 +629,7 @@ Problems MapValidator::ValidateMaps(const std::filesystem::path& assetsRoot) {
     for (int k = 1; k <= 7; ++k) {
       std::string prefab = "1v1_level" + std::to_string(k);
       if (checked.count(prefab)) continue;
-      if (!std::filesystem::exists(maps / (prefab + ".json")))
+      if (!Exists(maps / (prefab + ".json")))
         problems.push_back(
             Problem{mapFile(prefab), 0, "", "missing: arena battles draw their map from 1v1_level1..7"});
       else

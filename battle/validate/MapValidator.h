@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,8 +29,12 @@ struct MapNeeds {
 using BuildingLevels = std::set<std::pair<int, int>>;
 
 // Checks of the battle maps (assets/maps/*.json) against the level tables.
-// Problems name the file as seen from the assets root ("maps/Main_001.json",
+// A map is first loaded the way the game loads it (the same reader and
+// BattleMap::Check, so whatever the game refuses is reported, as that one
+// problem), then held to the rules a playable map keeps. Problems name the
+// file as seen from the assets root ("maps/Main_001.json",
 // "tables/关卡表.csv"); in a map the column is the JSON pointer of the value.
+// None of these throws: every failure is a problem naming its file.
 class MapValidator {
  public:
   // The route search only settles stops whose route costs less than this;
@@ -45,14 +51,22 @@ class MapValidator {
   // "1v1_level1".."1v1_level7" exist; maps no level names are checked too.
   static core::Problems ValidateMaps(const std::filesystem::path& assetsRoot);
 
-  // One parsed map; needs may be null (no level names it). With rows, every
-  // building but an empty point needs a row for its kind and start level.
+  // The rows of an assets folder's building table, read by the game's own
+  // table loader; nullopt when it cannot be loaded (the table checks say why).
+  static std::optional<BuildingLevels> ReadBuildingLevels(const std::filesystem::path& assetsRoot);
+
+  // One parsed map; needs may be null (no level names it). rows are the
+  // building table the start levels must name; null takes every level >= 1.
   static core::Problems ValidateMap(const nlohmann::json& doc, const std::string& file, const MapNeeds* needs,
                                     const BuildingLevels* rows = nullptr);
-
-  // Reads and checks one map file (bad JSON is a problem, not a throw).
+  // The text of one map file, parsed as the game parses it.
+  static core::Problems ValidateMapText(std::string_view text, const std::string& file,
+                                        const MapNeeds* needs = nullptr,
+                                        const BuildingLevels* rows = nullptr);
+  // Reads and checks one map file; file is its name in the problems.
   static core::Problems ValidateMapFile(const std::filesystem::path& path, const std::string& file,
-                                        const MapNeeds* needs, const BuildingLevels* rows = nullptr);
+                                        const MapNeeds* needs = nullptr,
+                                        const BuildingLevels* rows = nullptr);
 };
 
 // The hook the content validator calls.

@@ -20,11 +20,7 @@ void UIBuildTipsMgr::OnEnable() {
       [this](const std::string& text, engine::GameObject* anchor) { OnShowBuildTips(text, anchor); }));
 }
 
-void UIBuildTipsMgr::OnDisable() {
-  if (auto* bus = engine::Services::Current().events)
-    for (auto& sub : subs_) bus->RemoveListener(sub);
-  subs_.clear();
-}
+void UIBuildTipsMgr::OnDisable() { subs_.clear(); }
 
 void UIBuildTipsMgr::OnShowHurtTips(const std::string& text, engine::GameObject* anchor) {
   Spawn(TipKind::Hurt, text, anchor);

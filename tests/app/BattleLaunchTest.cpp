@@ -72,4 +72,27 @@ TEST_F(BattleLaunchTest, DragInTheWindowSendsSoldiers) {
   EXPECT_NE(ReadAll(dir / "drag.png"), ReadAll(dir / "idle.png"));
 }
 
+// The bot's battle entered again in one run, from the result screen (再来一次)
+// or home and 出征: nothing of the first battle may still be reached (the
+// sanitizer build stops the run otherwise).
+TEST_F(BattleLaunchTest, BotBattleEnteredAgainRunsClean) {
+  // The result screen comes with a win whose time varies with the run's seed:
+  // taps on 再来一次 cover that window; in a battle they land on empty ground.
+  std::string again;
+  for (int frame = 3800; frame <= 6000; frame += 200) again += std::to_string(frame) + " tap 228 1584\n";
+  struct Case {
+    std::string name, script;
+  };
+  // Home goes through the pause popup's 返回主城.
+  for (const Case& c : {Case{"again", again + "7000 quit\n"},
+                        Case{"home", "600 tap 72 72\n620 tap 540 1235\n720 tap 540 1485\n1500 quit\n"}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path script = dir / (c.name + ".txt");
+    std::ofstream(script) << c.script;
+    EXPECT_EQ(Run({"--headless", "--bot", "--level", "1", "--script", script.string()}, c.name), 0)
+        << ReadAll(dir / "err");
+    EXPECT_EQ(ReadAll(dir / "err").find("Sanitizer"), std::string::npos);
+  }
+}
+
 }  // namespace

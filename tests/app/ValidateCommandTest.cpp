@@ -63,6 +63,31 @@ TEST_F(ValidateCommandTest, ProblemsArePrintedOnePerLineAndExitOne) {
   EXPECT_NE(r.err.find("problem"), std::string::npos) << r.err;
 }
 
+// A lane point near 1e7 once made validate step along the lane for ever, and a
+// map named by a number stopped every map check with a line naming no file.
+TEST_F(ValidateCommandTest, HostileMapsEndWithAProblemNamingTheirFile) {
+  const fs::path maps = dir_ / "assets" / "maps";
+  std::string text = Slurp(maps / "Main_001.json");
+  std::string far = text, named = text;
+  const std::string point = "[-2.26, -17.33]", name = "\"name\": \"Main_001\"";
+  far.replace(far.find(point), point.size(), "[10000000.0, -17.33]");
+  named.replace(named.find(name), name.size(), "\"name\": 5");
+  std::ofstream(maps / "Far_1.json", std::ios::binary) << far;
+  std::ofstream(maps / "Named_1.json", std::ios::binary) << named;
+  ToolRun r =
+      siege::apptest::RunShell("timeout 120 " + siege::apptest::ShellQuote(kTool) + " validate --assets " +
+                                   siege::apptest::ShellQuote((dir_ / "assets").string()),
+                               dir_);
+  ASSERT_EQ(r.code, 1) << "124 is the time limit\n" << r.out << r.err;
+  EXPECT_NE(r.out.find("maps/Far_1.json:0:/children/2/children/0/components/0/points/1/0: "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("maps/Named_1.json:0:/name: \"name\" must be a string"), std::string::npos) << r.out;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_EQ(line.rfind("maps/", 0), 0u) << "a line naming no map: " << line;
+}
+
 TEST_F(ValidateCommandTest, MissingAssetsFolderIsABadArgument) {
   ToolRun r = Validate(dir_ / "nowhere");
   EXPECT_EQ(r.code, 2);

@@ -107,7 +107,7 @@ class BattleClockTest : public ::testing::Test, protected engine::InMemoryServic
     BattleFeedback::SetAlert([this](const std::string& text, float seconds) {
       alerts.push_back(text + "/" + std::to_string(seconds).substr(0, 3));
     });
-    engine.Events().AddListener(core::EventName::OnGameStart, [this] { ++gameStarts; });
+    onStart_ = engine.Events().AddListener(core::EventName::OnGameStart, [this] { ++gameStarts; });
   }
   ~BattleClockTest() override { Reset(); }
 
@@ -128,6 +128,7 @@ class BattleClockTest : public ::testing::Test, protected engine::InMemoryServic
 
   std::vector<std::string> sounds, alerts;
   int gameStarts = 0;
+  engine::Subscription onStart_;
 
  protected:
   engine::Engine engine;

@@ -81,6 +81,36 @@ TEST_F(MapLoad, BadSideIsRefused) {
   EXPECT_THROW(BattleMap::Load(doc, "broken", root), engine::TemplateError);
 }
 
+// A start level names a row of the building table; anything else is refused
+// at the load, before a building could add one to it.
+TEST_F(MapLoad, StartLevelMustNameATableRow) {
+  struct Case {
+    const char* name;
+    nlohmann::json level;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the largest int", 2147483647, "no row for kind 1 at level 2147483647"},
+      {"above the table", 4, "no row for kind 1 at level 4"},
+      {"below 1", 0, "1 or more"},
+      {"past the int range", 4294967297LL, "out of range"},
+      {"a fraction", 1.5, "whole number"},
+  };
+  for (const Case& c : cases) {
+    auto doc = engine::TemplateLoader::ReadFile(MapFile("Main_001"));
+    doc["children"][1]["children"][0]["components"][1]["startLevel"] = c.level;
+    int roots = root->ChildCount();
+    try {
+      BattleMap::Load(doc, "maps/Main_001.json", root);
+      ADD_FAILURE() << c.name << ": loaded";
+    } catch (const engine::TemplateError& e) {
+      EXPECT_EQ(e.Pointer(), "/children/1/children/0/components/1/startLevel") << c.name << ": " << e.what();
+      EXPECT_NE(e.Message().find(c.message), std::string::npos) << c.name << ": " << e.what();
+    }
+    EXPECT_EQ(root->ChildCount(), roots) << c.name;
+  }
+}
+
 // The shipped building table holds a row for every kind and level a shipped map starts with.
 TEST(ShippedMaps, EveryBuildingHasItsTableRow) {
   ExpeditionConfig::LoadFrom(testing::ShippedTables());

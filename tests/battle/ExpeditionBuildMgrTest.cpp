@@ -354,7 +354,6 @@ TEST_F(BuffDispatch, TakenBuffsBecomeTheirEvents) {
   registry->OnSelectBuff(buff);
   EXPECT_EQ(levels.size(), 1u);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "都最大级别了!"));
-  for (auto& s : {s1, s2, s3}) engine.Events().RemoveListener(s);
 }
 
 }  // namespace

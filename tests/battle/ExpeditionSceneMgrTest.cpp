@@ -47,9 +47,9 @@ class SceneMgrTest : public ::testing::Test, protected engine::InMemoryServices 
     BattleFeedback::SetSoundPlayer([this](const std::string& name) { sounds.push_back(name); });
     BattleScenes::Register(engine);
     engine.Scenes().Register("merge", [](engine::Engine& e) { e.CreateObject("Home"); });
-    engine.Events().AddListener(EventName::OnGameStart, [this] { ++gameStarts; });
-    engine.Events().AddListener<bool>(EventName::OnCompletedGame,
-                                      [this](bool win) { completed.push_back(win); });
+    onStart_ = engine.Events().AddListener(EventName::OnGameStart, [this] { ++gameStarts; });
+    onCompleted_ = engine.Events().AddListener<bool>(EventName::OnCompletedGame,
+                                                     [this](bool win) { completed.push_back(win); });
   }
   ~SceneMgrTest() override { Reset(); }
 
@@ -75,6 +75,7 @@ class SceneMgrTest : public ::testing::Test, protected engine::InMemoryServices 
   std::vector<std::string> sounds;
   std::vector<bool> completed;
   int gameStarts = 0;
+  engine::Subscription onStart_, onCompleted_;
 
  protected:
   engine::Engine engine;

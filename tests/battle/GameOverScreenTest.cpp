@@ -276,7 +276,7 @@ TEST_F(GameOverScreenTest, FirstMultipleClaimIsFreeAndMultiplies) {
   engine.RunFrames(30, kStep);
   EXPECT_EQ(engine.Scenes().ActiveSceneName(), "");
   std::vector<size_t> closed;
-  engine.Events().AddListener<std::vector<economy::BonusResult>>(
+  engine::Subscription onClose = engine.Events().AddListener<std::vector<economy::BonusResult>>(
       core::EventName::event_rewardPopupClose,
       [&](const std::vector<economy::BonusResult>& list) { closed.push_back(list.size()); });
   popup->Hide();

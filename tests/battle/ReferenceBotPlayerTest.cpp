@@ -81,5 +81,41 @@ TEST_F(BotPlayerTest, PlaysThePlayersSideWhenInstalledAndNothingWhenNot) {
   EXPECT_GT(levels[1], levels[0]);
 }
 
+// The battle entered again in one run, straight from the battle (再来一次) or
+// through the home scene (出征): the first battle's bot went with its
+// listeners, and the new battle is played by its own bot.
+TEST_F(BotPlayerTest, BattleEnteredAgainIsPlayedByItsOwnBotOnly) {
+  ASSERT_TRUE(Start());
+  engine.RunFrames(120, kStep);
+  const int alone = PlayerLevels();  // nobody playing
+  Reset();
+  struct Case {
+    const char* name;
+    bool throughHome;
+  };
+  ReferenceBotPlayer::Install(true);
+  for (const Case& c : {Case{"again from the battle", false}, Case{"home, then into battle", true}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Start());
+    auto& bus = engine.Events();
+    const int onStart = bus.ListenerCount(core::EventName::OnGameStart);
+    const int onEnd = bus.ListenerCount(core::EventName::OnCompletedGame);
+    engine.RunFrames(120, kStep);
+    if (c.throughHome) {
+      ASSERT_TRUE(engine.Scenes().LoadScene("merge"));
+      engine.RunFrames(2, kStep);
+      // Only the fixture listens at home.
+      EXPECT_EQ(bus.ListenerCount(core::EventName::OnGameStart), 1);
+      EXPECT_EQ(bus.ListenerCount(core::EventName::OnCompletedGame), 0);
+    }
+    ASSERT_TRUE(Start());  // a new "OnGameStart": the first bot must not hear it
+    EXPECT_EQ(bus.ListenerCount(core::EventName::OnGameStart), onStart);
+    EXPECT_EQ(bus.ListenerCount(core::EventName::OnCompletedGame), onEnd);
+    engine.RunFrames(120, kStep);
+    EXPECT_GT(PlayerLevels(), alone);
+    Reset();
+  }
+}
+
 }  // namespace
 }  // namespace siege::battle

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "CoreServices.h"
 #include "core/CdTimer.h"
 #include "core/CdTimerPool.h"
@@ -107,6 +109,18 @@ TEST_F(PersistCdTimerTest, ResetStoresZeroAndIsIdle) {
 TEST_F(PersistCdTimerTest, GarbageStartReadsAsIdle) {
   services.store.SetString(prefix + "_persitsCdSt", "soon");
   services.store.SetInt(prefix + "_persistCd", 60);
+  EXPECT_FALSE(PersistCdTimer(prefix).UnderCd());
+}
+
+TEST_F(PersistCdTimerTest, StartEditedToTheEndsOfItsRangeSaturates) {
+  services.wallClock.SetUnixSeconds(1000);
+  services.store.SetInt(prefix + "_persistCd", 60);
+  services.store.SetString(prefix + "_persitsCdSt", "9223372036854775807");
+  EXPECT_EQ(PersistCdTimer(prefix).GetWhen(), INT64_MAX);
+  EXPECT_EQ(PersistCdTimer(prefix).GetRemaining(), INT64_MAX - 1000);
+  services.store.SetInt(prefix + "_persistCd", 0);
+  services.store.SetString(prefix + "_persitsCdSt", "-9223372036854775808");
+  EXPECT_EQ(PersistCdTimer(prefix).GetRemaining(), INT64_MIN);
   EXPECT_FALSE(PersistCdTimer(prefix).UnderCd());
 }
 

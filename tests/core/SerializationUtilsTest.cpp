@@ -29,8 +29,10 @@ TEST(SerializationUtils, RoundTripReplaceAndDelete) {
   EXPECT_EQ(back->name, "短");
   // Another type in the file gives nothing.
   EXPECT_FALSE(SerializationUtils::Deserialize<std::vector<int>>("save.bin"));
-  dir.Write("broken.bin", "{not json");
-  EXPECT_THROW(SerializationUtils::Deserialize<Save>("broken.bin"), std::runtime_error);
+  for (const char* broken : {"{not json", "{\"level\":1e999}"}) {
+    dir.Write("broken.bin", broken);
+    EXPECT_THROW(SerializationUtils::Deserialize<Save>("broken.bin"), std::runtime_error) << broken;
+  }
   SerializationUtils::Delete("save.bin");
   EXPECT_FALSE(SerializationUtils::Deserialize<Save>("save.bin"));
   SerializationUtils::SetFolder(std::nullopt);

@@ -32,7 +32,7 @@ TEST_F(BonusJsonTest, MalformedJsonIsAFormatError) {
        {"", "[]", "{\"_type\":0}", "{\"_type\":6}", "{\"_type\":1,\"_gold\":\"5\"}",
         "{\"_type\":1,\"_gold\":3000000000}", "{\"_type\":3,\"_heroFragments\":{}}",
         "{\"_type\":3,\"_heroFragments\":[{\"HeroId\":1,\"Count\":1}],\"heroFragmentIndex\":1}",
-        "{\"_type\":2,\"heroFragmentIndex\":2}", "{\"_type\":1,"}) {
+        "{\"_type\":2,\"heroFragmentIndex\":2}", "{\"_type\":1,", "{\"_type\":1,\"_gold\":1e999}"}) {
     EXPECT_THROW(BonusResult::FromJson(json), BonusFormatError) << json;
   }
   // Members the serialiser left out read as 0, as it writes them.

@@ -15,15 +15,18 @@ struct Received {
   std::vector<std::string> calls;
 };
 
-void Subscribe(EventBus& bus, Received& got) {
-  bus.AddListener("OnX", [&] { got.calls.push_back("()"); });
-  bus.AddListener<bool>("OnX", [&](bool) { got.calls.push_back("(bool)"); });
-  bus.AddListener<int>("OnX", [&](int) { got.calls.push_back("(int)"); });
-  bus.AddListener<int, BuildBelong>("OnX",
-                                    [&](int, BuildBelong) { got.calls.push_back("(int,BuildBelong)"); });
-  bus.AddListener("OnX", [&](const std::string&) { got.calls.push_back("(string)"); });  // deduced
-  bus.AddListener<int, float, BuildBelong>(
-      "OnX", [&](int, float, BuildBelong) { got.calls.push_back("(int,float,Belong)"); });
+std::vector<Subscription> Subscribe(EventBus& bus, Received& got) {
+  std::vector<Subscription> subs;
+  subs.push_back(bus.AddListener("OnX", [&] { got.calls.push_back("()"); }));
+  subs.push_back(bus.AddListener<bool>("OnX", [&](bool) { got.calls.push_back("(bool)"); }));
+  subs.push_back(bus.AddListener<int>("OnX", [&](int) { got.calls.push_back("(int)"); }));
+  subs.push_back(bus.AddListener<int, BuildBelong>(
+      "OnX", [&](int, BuildBelong) { got.calls.push_back("(int,BuildBelong)"); }));
+  subs.push_back(
+      bus.AddListener("OnX", [&](const std::string&) { got.calls.push_back("(string)"); }));  // deduced
+  subs.push_back(bus.AddListener<int, float, BuildBelong>(
+      "OnX", [&](int, float, BuildBelong) { got.calls.push_back("(int,float,Belong)"); }));
+  return subs;
 }
 
 struct RaiseCase {
@@ -37,7 +40,7 @@ class ExactTypes : public ::testing::TestWithParam<RaiseCase> {};
 TEST_P(ExactTypes, OnlyTheMatchingPayloadIsCalled) {
   EventBus bus;
   Received got;
-  Subscribe(bus, got);
+  auto subs = Subscribe(bus, got);
   GetParam().raise(bus);
   EXPECT_EQ(got.calls, GetParam().expected);
 }
@@ -66,7 +69,7 @@ TEST(EventBus, PayloadArrivesIntact) {
   EventBus bus;
   int gotNo = 0;
   BuildBelong gotSide = BuildBelong::None;
-  bus.AddListener("AIGetAttackEvent", [&](int no, BuildBelong side) {
+  Subscription sub = bus.AddListener("AIGetAttackEvent", [&](int no, BuildBelong side) {
     gotNo = no;
     gotSide = side;
   });
@@ -78,9 +81,10 @@ TEST(EventBus, PayloadArrivesIntact) {
 TEST(EventBus, ListenerAddedDuringARaiseWaitsForTheNextOne) {
   EventBus bus;
   int late = 0, early = 0;
-  bus.AddListener("OnGameStart", [&] {
+  Subscription lateSub;
+  Subscription earlySub = bus.AddListener("OnGameStart", [&] {
     ++early;
-    if (early == 1) bus.AddListener("OnGameStart", [&] { ++late; });
+    if (early == 1) lateSub = bus.AddListener("OnGameStart", [&] { ++late; });
   });
   bus.Raise("OnGameStart");
   EXPECT_EQ(late, 0);
@@ -99,7 +103,7 @@ TEST(EventBus, ListenerRemovedDuringARaiseIsNotCalledAfter) {
     bus.RemoveListener(second);  // one not yet called
   });
   second = bus.AddListener<bool>("OnCompletedGame", [&](bool) { calls.push_back("second"); });
-  bus.AddListener<bool>("OnCompletedGame", [&](bool) { calls.push_back("third"); });
+  Subscription third = bus.AddListener<bool>("OnCompletedGame", [&](bool) { calls.push_back("third"); });
   bus.Raise("OnCompletedGame", true);
   bus.Raise("OnCompletedGame", true);
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "third", "third"}));
@@ -110,7 +114,7 @@ TEST(EventBus, ListenerRemovedDuringARaiseIsNotCalledAfter) {
 TEST(EventBus, NestedRaiseOfTheSameKey) {
   EventBus bus;
   int depth = 0, calls = 0;
-  bus.AddListener<int>("OnHurtEnemyBuild", [&](int n) {
+  Subscription sub = bus.AddListener<int>("OnHurtEnemyBuild", [&](int n) {
     ++calls;
     if (n > 0 && ++depth < 3) bus.Raise("OnHurtEnemyBuild", n - 1);
   });

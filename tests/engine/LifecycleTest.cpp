@@ -241,6 +241,24 @@ class InheritsBoth : public UpdatesToo {
   using UpdatesToo::UpdatesToo;
 };
 class Silent : public Component {};
+// Declarations the engine cannot take the address of from outside.
+class PrivateUpdate : public Component {
+ public:
+  explicit PrivateUpdate(Log_& log) : log_(log) {}
+
+ private:
+  void Update() override { log_.push_back("private:Update"); }
+  Log_& log_;
+};
+class OverloadedUpdate : public Component {
+ public:
+  explicit OverloadedUpdate(Log_& log) : log_(log) {}
+  void Update() override { log_.push_back("overloaded:Update"); }
+  void Update(int) {}
+
+ private:
+  Log_& log_;
+};
 
 }  // namespace
 
@@ -251,7 +269,11 @@ TEST(Lifecycle, UpdateAndLateUpdateReachWhicheverClassOverridesThem) {
   obj->AddComponent<Silent>();
   obj->AddComponent<LateOnly>(log);
   obj->AddComponent<InheritsBoth>(log);
+  obj->AddComponent<PrivateUpdate>(log);
+  obj->AddComponent<OverloadedUpdate>(log);
   engine.RunFrames(2);
-  EXPECT_EQ(log, (Log_{"too:Update", "late:LateUpdate", "late:LateUpdate", "too:Update", "late:LateUpdate",
-                       "late:LateUpdate"}));
+  const Log_ frame{"too:Update", "private:Update", "overloaded:Update", "late:LateUpdate", "late:LateUpdate"};
+  Log_ twice = frame;
+  twice.insert(twice.end(), frame.begin(), frame.end());
+  EXPECT_EQ(log, twice);
 }

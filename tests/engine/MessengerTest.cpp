@@ -23,8 +23,9 @@ TEST(Messenger, HasListenerFollowsAddAndRemove) {
 TEST(Messenger, BroadcastReachesMatchingListenersOnly) {
   Messenger m;
   std::vector<std::string> calls;
-  m.AddListener("HeroManagerEventHeroUpdated", [&] { calls.push_back("plain"); });
-  m.AddListener("HeroManagerEventHeroUpdated", [&](int id) { calls.push_back("id " + std::to_string(id)); });
+  Subscription plain = m.AddListener("HeroManagerEventHeroUpdated", [&] { calls.push_back("plain"); });
+  Subscription withId = m.AddListener("HeroManagerEventHeroUpdated",
+                                      [&](int id) { calls.push_back("id " + std::to_string(id)); });
   m.Broadcast("HeroManagerEventHeroUpdated");
   m.Broadcast("HeroManagerEventHeroUpdated", 1007);
   m.Broadcast("HeroManagerEventHeroUpdated", std::string("x"));  // no such listener: passes

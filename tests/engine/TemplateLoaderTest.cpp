@@ -127,6 +127,17 @@ TEST_F(TemplateLoaderTest, BadTemplatesNameFileAndPointerAndBuildNothing) {
        "missing field \"name\""},
       {"misspelt key", R"({"name": "M", "childern": []})", "/childern", "unknown key"},
       {"children not a list", R"({"name": "M", "children": {}})", "/children", "must be an array"},
+      // Numbers are not bent to fit the field.
+      {"fraction for an int", R"({"name": "M", "components": [{"type": "Tag", "label": "a", "count": 1.5}]})",
+       "/components/0/count", "whole number"},
+      {"int out of range",
+       R"({"name": "M", "components": [{"type": "Tag", "label": "a", "count": 4294967297}]})",
+       "/components/0/count", "out of range"},
+      {"float out of range", R"({"name": "M", "components": [{"type": "Spot", "position": [1, 1e39, 2]}]})",
+       "/components/0/position/1", "out of range"},
+      {"text in a list of numbers",
+       R"({"name": "M", "components": [{"type": "Spot", "position": [1, "2", 3]}]})",
+       "/components/0/position/1", "a number is expected"},
   };
   for (const auto& c : cases) {
     int roots = engine.RootCount();
@@ -140,6 +151,44 @@ TEST_F(TemplateLoaderTest, BadTemplatesNameFileAndPointerAndBuildNothing) {
       EXPECT_NE(std::string(e.what()).find("maps/bad.json:" + std::string(c.pointer)), std::string::npos);
     }
     EXPECT_EQ(engine.RootCount(), roots) << c.name << ": a bad template left objects behind";
+  }
+}
+
+// n objects, each the only child of the one before.
+std::string Chain(int n) {
+  std::string text;
+  for (int i = 1; i < n; ++i) text += R"({"name": "N", "children": [)";
+  text += R"({"name": "N"})";
+  for (int i = 1; i < n; ++i) text += "]}";
+  return text;
+}
+
+TEST_F(TemplateLoaderTest, DepthIsBoundedBeforeAnythingRecurses) {
+  // A tree at the limit loads; one level more is refused by the check.
+  auto deepest = TemplateLoader::Parse(Chain(TemplateLoader::kMaxDepth), "deep.json");
+  EXPECT_NO_THROW(loader.Check(deepest, "deep.json"));
+  try {
+    loader.Check(TemplateLoader::Parse(Chain(TemplateLoader::kMaxDepth + 1), "deep.json"), "deep.json");
+    ADD_FAILURE() << "no error";
+  } catch (const TemplateError& e) {
+    EXPECT_EQ(e.File(), "deep.json");
+    EXPECT_NE(e.Message().find("deeper than 64"), std::string::npos) << e.what();
+  }
+  // 20,000 levels of any JSON are refused while parsing, before the stack is at risk.
+  const int n = 20000;
+  const std::string texts[] = {Chain(n), std::string(n, '[') + std::string(n, ']'), [&] {
+                                 std::string t;
+                                 for (int i = 0; i < n; ++i) t += "{\"a\":";
+                                 return t + "1" + std::string(n, '}');
+                               }()};
+  for (const std::string& text : texts) {
+    try {
+      TemplateLoader::Parse(text, "deep.json");
+      ADD_FAILURE() << "no error for " << text.substr(0, 20);
+    } catch (const TemplateError& e) {
+      EXPECT_EQ(e.File(), "deep.json");
+      EXPECT_NE(e.Message().find("nested deeper than"), std::string::npos) << e.what();
+    }
   }
 }
 

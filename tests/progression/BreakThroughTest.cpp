@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "ProgressionFixture.h"
 #include "progression/BreakThroughManager.h"
 
@@ -36,6 +38,15 @@ TEST_F(BreakThroughTest, AnEditedEndTimeIsAnError) {
   store.SetString("BreaktroughtTimeStr建筑_Turret_5", "soon");
   EXPECT_THROW(BreakThroughManager::GetRemainingTime("建筑_Turret_5", 300), std::runtime_error);
   EXPECT_EQ(store.GetString("BreaktroughtTimeStr建筑_Turret_5"), "soon");
+}
+
+TEST_F(BreakThroughTest, AnEndTimeFarFromNowStopsAtThe32BitEnds) {
+  const std::pair<const char*, int> cases[] = {{"-9223372036854775808", INT32_MIN},
+                                               {"9223372036854775807", INT32_MAX}};
+  for (auto [end, left] : cases) {
+    store.SetString("BreaktroughtTimeStrHero_1_5", end);
+    EXPECT_EQ(BreakThroughManager::GetRemainingTime("Hero_1_5", 300), left) << end;
+  }
 }
 
 TEST_F(BreakThroughTest, HeroUnitIdUsesTheStoredLevel) {

@@ -14,6 +14,7 @@ TEST(HeroLevelTest, ReadsItsTextForm) {
   } cases[] = {
       {"", HeroLevel::Zero},   {"3", {3, 1}},   {"2,7,9", {2, 7}},
       {"1,1", HeroLevel::One}, {"0,1", {0, 1}}, {"5,60", {5, 60}},
+      {"1000000,-1000000", {1'000'000, -1'000'000}},
   };
   for (const Case& c : cases) EXPECT_EQ(HeroLevel::FromString(c.text), c.expected) << c.text;
 }
@@ -31,7 +32,7 @@ TEST(HeroLevelTest, RoundTripsAndSteps) {
 }
 
 TEST(HeroLevelTest, TextEditedFromOutsideIsAnError) {
-  for (const char* text : {"a,1", "1,b", ",", "1,"})
+  for (const char* text : {"a,1", "1,b", ",", "1,", "2147483647,1", "1,-2147483648", "1000001"})
     EXPECT_THROW(HeroLevel::FromString(text), std::invalid_argument) << text;
 }
 

@@ -22,7 +22,8 @@ TEST_F(HeroManagerTest, LevelsAndGates) {
   EXPECT_EQ(next, HeroLevel::Create(4, 13));
 
   std::vector<int> updated;
-  messenger.AddListener<int>(HeroManager::EventHeroUpdated, [&](int id) { updated.push_back(id); });
+  auto onUpdated =
+      messenger.AddListener<int>(HeroManager::EventHeroUpdated, [&](int id) { updated.push_back(id); });
   HeroManager::SetLevel(101, HeroLevel::Create(1, 5));  // rare 1 goes on to 6: a gate
   EXPECT_EQ(store.GetInt("KeyHeroLevelHasBrokenThrough_Hero_101_5", -1), 0);
   HeroManager::SetLevel(102, HeroLevel::Create(1, 5));  // rare 3 ends at 5: no gate
@@ -36,7 +37,7 @@ TEST_F(HeroManagerTest, LevelsAndGates) {
 TEST_F(HeroManagerTest, CampaignLineUpUsesOpenSlotsOnly) {
   SetGameLevel(21);  // slots 0-2 open
   int changed = 0;
-  messenger.AddListener(HeroManager::EventUpHeroChanged, [&] { ++changed; });
+  auto onChanged = messenger.AddListener(HeroManager::EventUpHeroChanged, [&] { ++changed; });
   HeroManager::SetUpHeroId(101, 0);
   HeroManager::SetUpHeroId(102, 2);
   HeroManager::SetUpHeroId(302, 3);  // closed slot: stored, not counted
@@ -55,7 +56,7 @@ TEST_F(HeroManagerTest, CampaignLineUpUsesOpenSlotsOnly) {
 TEST_F(HeroManagerTest, ArenaLineUpAlwaysHasFourSlots) {
   SetGameLevel(1);
   int changed = 0;
-  messenger.AddListener(HeroManager::EventArenaUpHeroChanged, [&] { ++changed; });
+  auto onChanged = messenger.AddListener(HeroManager::EventArenaUpHeroChanged, [&] { ++changed; });
   const int ids[] = {101, 102, 302, 103};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(HeroManager::AddArenaUpHero(ids[i]), i);
   EXPECT_EQ(HeroManager::AddArenaUpHero(205), -1);
@@ -82,8 +83,10 @@ TEST_F(HeroManagerTest, UnlockNeverTakesFragmentsWithoutTheHero) {
   // after the caller had already taken the fragments.
   std::vector<int> fragments;
   std::vector<int> unlocked;
-  messenger.AddListener<int>(HeroManager::EventHeroFragmentChanged, [&](int n) { fragments.push_back(n); });
-  messenger.AddListener<int>(HeroManager::EventHeroUnlocked, [&](int id) { unlocked.push_back(id); });
+  auto onFragments = messenger.AddListener<int>(HeroManager::EventHeroFragmentChanged,
+                                                [&](int n) { fragments.push_back(n); });
+  auto onUnlocked =
+      messenger.AddListener<int>(HeroManager::EventHeroUnlocked, [&](int id) { unlocked.push_back(id); });
   HeroManager::SaveFragment(302, 7);
   EXPECT_EQ(fragments, std::vector<int>{7});
   ASSERT_TRUE(HeroManager::isFirstEnter());

@@ -25,8 +25,9 @@ TEST_F(MergeMainTest, SetAdsAddCountsAndBroadcastsOnlyToListeners) {
     engine::Messenger& m = world->Messages();
     m.Clear();
     int counts = 0, allInfos = 0;
-    if (c.countListener) m.AddListener("ads_number_evt", [&] { ++counts; });
-    if (c.allInfoListener) m.AddListener("ads_number_allInfo_evt", [&] { ++allInfos; });
+    engine::Subscription onCount, onAllInfo;
+    if (c.countListener) onCount = m.AddListener("ads_number_evt", [&] { ++counts; });
+    if (c.allInfoListener) onAllInfo = m.AddListener("ads_number_allInfo_evt", [&] { ++allInfos; });
     shell::MergeMain::SetAdsAdd();
     EXPECT_EQ(store.GetInt("look_ads_number", -1), 1);
     shell::MergeMain::SetAdsAdd();

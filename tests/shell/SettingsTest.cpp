@@ -64,6 +64,11 @@ TEST_F(SettingsTest, SettingsPopupTogglesWriteTheSwitchesAndShowVersionAndGroup)
 
   view->复制();
   EXPECT_EQ(app->GetClipboardText(), shell::SettingView::qq);
+
+  engine::Destroy(view);  // the toggles stay: they reach the view no more
+  Frame();
+  music->SetIsOn(false);
+  EXPECT_EQ(store.GetInt("SettingsBGM", -1), 0);
 }
 
 TEST_F(SettingsTest, ButtonAudioPlaysTheClickOnlyWithAButton) {

@@ -1,0 +1,65 @@
+// A battle map (assets/maps/*.json): the game's loader builds it and the map
+// validator checks it, so neither may crash, hang or throw what its caller
+// does not catch, whatever the file holds.
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "FuzzSupport.h"
+#include "battle/BattleMap.h"
+#include "battle/validate/MapValidator.h"
+#include "core/CsvReader.h"
+#include "core/NumberParse.h"
+#include "engine/AssetLocator.h"
+#include "engine/Engine.h"
+#include "engine/InMemoryServices.h"
+#include "engine/TemplateLoader.h"
+
+using namespace siege;
+
+namespace {
+
+constexpr const char* kFile = "maps/fuzz.json";
+
+battle::BuildingLevels g_rows;
+
+// The one call into the map code: the loader builds the map as the battle scene
+// does (which catches what it throws), then the validator checks it with the
+// shipped building table. Repoint this when the validator loads maps itself.
+void CheckMap(std::string_view text) {
+  nlohmann::json doc;
+  try {
+    doc = engine::TemplateLoader::Parse(text, kFile);
+  } catch (const std::exception&) {
+    return;  // not JSON: refused by the loader's reader and the validator's alike
+  }
+  {
+    engine::Engine engine;
+    engine::GameObject* parent = engine::GameObject::Create("Map");
+    try {
+      battle::BattleMap::Load(doc, kFile, parent);
+    } catch (const std::exception&) {
+      fuzz::Expect(parent->ChildCount() == 0, "a refused map left a half-built tree");
+    }
+  }
+  const battle::MapNeeds needs;
+  for (const core::Problem& p : battle::MapValidator::ValidateMap(doc, kFile, &needs, &g_rows))
+    fuzz::Expect(p.file == kFile, "a map problem that does not name its file");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::QuietLogs();
+  const engine::AssetLocator assets(SIEGE_ASSETS_DIR);
+  for (const core::RowMap& row : core::CsvReader::Flat(core::CsvReader::ReadText(
+           engine::ReadTextFile(assets.Resolve("tables/远征建筑表.csv")), 3, "tables/远征建筑表.csv")))
+    g_rows.insert({core::NumberParse::Int32(row.at("buildid")).value_or(0),
+                   core::NumberParse::Int32(row.at("level")).value_or(0)});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  engine::InMemoryServices services(1, SIEGE_ASSETS_DIR);
+  CheckMap(fuzz::AsText(data, size));
+  return 0;
+}
