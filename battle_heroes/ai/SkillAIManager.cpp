@@ -121,11 +121,7 @@ void SkillAIManager::Awake() {
       EventName::OnHeroBattle, [this](int id, BuildBelong side) { OnHeroBack(side, id); }));
 }
 
-void SkillAIManager::OnDestroy() {
-  if (auto* bus = engine::Services::Current().events)
-    for (auto& sub : subs_) bus->RemoveListener(sub);
-  subs_.clear();
-}
+void SkillAIManager::OnDestroy() { subs_.clear(); }
 
 void SkillAIManager::OnGameStart() {
   if (started_ || over_) return;

@@ -40,6 +40,10 @@ TEST(SkillAIScene, ComputerHeroesOfAShippedLevelCastTheirSkills) {
   InstallIntoBattleScene();
   {
     engine::Engine world;
+    // The seam below points at this world's detector: emptied before the world goes.
+    struct EmptySeam {
+      ~EmptySeam() { SkillAIManager::detectorSource = nullptr; }
+    } emptySeam;
     battle::BattleScenes::Register(world);
     world.Scenes().Register("merge", [](engine::Engine& e) { e.CreateObject("Home"); });
     battle::BattleEntry::SetLevelID(8, battle::SectionType::Main);
@@ -85,7 +89,6 @@ TEST(SkillAIScene, ComputerHeroesOfAShippedLevelCastTheirSkills) {
     }
     EXPECT_EQ(detector->at, SkillAIManager::kParkedDetector);
   }
-  SkillAIManager::detectorSource = nullptr;
   battle::ExpeditionSceneMgr::onRegistryBuilt = nullptr;
   battle::BattleEntry::ResetForTests();
   core::ValueControl::ResetForTests();
