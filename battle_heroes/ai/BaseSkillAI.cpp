@@ -84,6 +84,11 @@ void BaseSkillAI::LogOnce(const std::string& text) {
 }
 
 BaseSkillExecute* BaseSkillAI::Executor() {
+  // Only the computer sides cast by themselves: never through the player's executors.
+  if (buildBelong != BuildBelong::Enemy && buildBelong != BuildBelong::YellowEnemy) {
+    LogOnce("错误的BuildBelong; it casts nothing");
+    return nullptr;
+  }
   BaseSkillExecute* executor = BaseSkillExecute::Find(buildBelong, data.SkillId);
   if (!executor)
     LogOnce("finds no executor of skill " + std::to_string(data.SkillId) +

@@ -415,7 +415,8 @@ struct MissingCase {
   const char* columns;  // of the main table
   SectionType type;
   bool executor;
-  std::vector<const char*> logs;  // each logged exactly once
+  std::vector<const char*> logs;          // each logged exactly once
+  BuildBelong side = BuildBelong::Enemy;  // of the hero and the executor
 };
 
 const MissingCase kMissingCases[] = {
@@ -440,6 +441,13 @@ const MissingCase kMissingCases[] = {
      true,
      {"没有找到技能AI模式AILevel：1，SkillID：3003"}},
     {"NoExecutorOfTheSkill", 1, "1001,3003", SectionType::Main, false, {"finds no executor of skill 3003"}},
+    {"HeroOfThePlayersSideInTheRecord",
+     1,
+     "1001,3003",
+     SectionType::Main,
+     true,
+     {"错误的BuildBelong"},
+     BuildBelong::Player},
 };
 
 class SkillAIMissing : public testing::SkillAIFixture, public ::testing::WithParamInterface<MissingCase> {};
@@ -448,9 +456,9 @@ TEST_P(SkillAIMissing, HeroCastsNothingAndItIsLoggedOnce) {
   const MissingCase& c = GetParam();
   LoadSkillAI(SkillAITable({{1, "16,100"}, {4, "16,100"}}, c.columns),
               SkillAITable({{1, "16,100"}}, "1001,3001"));
-  SetSkillAI(BuildBelong::Enemy, c.level, 0.5f);
-  AddHero(303);
-  FakeTapExecutor* executor = c.executor ? AddExecutor<FakeTapExecutor>(BuildBelong::Enemy, {3003}) : nullptr;
+  SetSkillAI(c.side, c.level, 0.5f);
+  AddHero(303, c.side);
+  FakeTapExecutor* executor = c.executor ? AddExecutor<FakeTapExecutor>(c.side, {3003}) : nullptr;
   AddBuild(BuildBelong::Enemy);
   AddBuild(BuildBelong::Player);
   engine::LogCapture log;
@@ -459,11 +467,12 @@ TEST_P(SkillAIMissing, HeroCastsNothingAndItIsLoggedOnce) {
   RunSeconds(40);
   if (executor) {
     EXPECT_TRUE(executor->casts.empty());
-  } else {
-    EXPECT_GE(Caster().attempts, 3);
+  }
+  if (!c.executor || c.side == BuildBelong::Player) {
+    EXPECT_GE(Caster().attempts, 3);  // it kept trying
   }
   for (const char* text : c.logs) EXPECT_EQ(log.Count(text), 1) << text;
-  EXPECT_EQ(log.Count("Skill AI: hero 303"), 1);
+  EXPECT_EQ(log.Count("Skill AI: hero 303 of"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SkillAIMissing, ::testing::ValuesIn(kMissingCases),
