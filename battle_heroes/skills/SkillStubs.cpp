@@ -58,9 +58,3 @@ void SkillDetectorMgr::OnDestroy() {
 }
 
 }  // namespace siege::battle_heroes
-
-namespace siege::battle {
-void SkillResultMgr::UltimateSkill(int) {}
-void SkillResultMgr::悲歌(int, float, float, BuildBelong) {}
-void SkillResultMgr::青龙偃月(int, BuildBelong) {}
-}  // namespace siege::battle
