@@ -10,9 +10,14 @@ namespace siege::battle_heroes {
 using battle::BaseSoldierPathFinding;
 
 SkillHitFlyEffect& SkillHitFlyEffect::Instance() {
+  // Kept between calls: a lightning strike asks once per soldier it kills.
+  static engine::Handle<SkillHitFlyEffect> last;
   engine::Engine& world = engine::Engine::Current();
-  if (auto* found = world.FindObjectOfType<SkillHitFlyEffect>(true)) return *found;
-  return *world.CreateObject("SkillHitFlyEffect")->AddComponent<SkillHitFlyEffect>();
+  if (SkillHitFlyEffect* kept = last.Get(); kept && &kept->GetEngine() == &world) return *kept;
+  SkillHitFlyEffect* found = world.FindObjectOfType<SkillHitFlyEffect>(true);
+  if (!found) found = world.CreateObject("SkillHitFlyEffect")->AddComponent<SkillHitFlyEffect>();
+  last = found;
+  return *found;
 }
 
 void SkillHitFlyEffect::AddBeHitFlyObj(battle::ISoldierPathFinding& obj) {
