@@ -22,7 +22,9 @@
 #include "battle/units/BaseSoldierPathFinding.h"
 #include "battle/units/SoldierPathFinding.h"
 #include "battle/units/UnitDispatchSink.h"
+#include "battle/buildings/WorldTransform.h"
 #include "core/TableRow.h"
+#include "engine/BoxCollider.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -127,6 +129,18 @@ class Battle {
     return n;
   }
 
+  // Trigger boxes of the size of a hero's defence range on the first
+  // buildings: what the units' boxes cost once something listens.
+  void AddTriggers(int count) {
+    auto builds = map_->Builds();
+    for (int i = 0; i < count && i < static_cast<int>(builds.size()); ++i) {
+      auto* o = engine_.CreateObject("range", builds[static_cast<std::size_t>(i)]->GetGameObject());
+      o->AddComponent<battle::WorldTransform>()->position = builds[static_cast<std::size_t>(i)]->Position();
+      auto* box = o->AddComponent<engine::BoxCollider>(engine::Vec3{}, engine::Vec3{12, 4, 12});
+      box->isTrigger = true;
+    }
+  }
+
   // Arrows shot so far by the map's towers.
   long long Shots() const {
     long long n = 0;
@@ -151,8 +165,9 @@ class Battle {
   std::vector<battle::ExpeditionTurretMgr*> turrets_;
 };
 
-void RunFrames(benchmark::State& state, bool arrows, bool withUnits = true) {
+void RunFrames(benchmark::State& state, bool arrows, bool withUnits = true, int triggers = 0) {
   Battle battle(arrows, withUnits);
+  battle.AddTriggers(triggers);
   long long frames = 0, units = 0, shots = 0;
   gAllocations = 0;
   for (auto _ : state) {
@@ -181,6 +196,10 @@ BENCHMARK(BM_FrameMapOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_Frame500Marching(benchmark::State& state) { RunFrames(state, false); }
 BENCHMARK(BM_Frame500Marching)->Unit(benchmark::kMicrosecond);
+
+// With eight trigger volumes (garrison ranges, an aimed skill) over the map.
+void BM_Frame500MarchingWithTriggers(benchmark::State& state) { RunFrames(state, false, true, 8); }
+BENCHMARK(BM_Frame500MarchingWithTriggers)->Unit(benchmark::kMicrosecond);
 
 // The same with the map's towers shooting (each shot takes a pooled arrow
 // and adds a fresh arrow component).

@@ -202,10 +202,8 @@ void PhysicsWorld::Add(Collider* c) {
   c->world_ = this;
   c->bounds_ = c->WorldBounds();
   colliders_.push_back(c);
-  // Keep the sweep list sorted so the next step's insertion sort stays short.
-  auto at = std::upper_bound(sweep_.begin(), sweep_.end(), c->bounds_.min.x,
-                             [](float x, const Collider* o) { return x < o->bounds_.min.x; });
-  sweep_.insert(at, c);
+  // Steps without a sweep leave the list unsorted; the next sweep sorts it.
+  sweep_.push_back(c);
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -261,22 +259,43 @@ bool PhysicsWorld::Pairs(const Collider& a, const Collider& b) const {
 
 void PhysicsWorld::FindPairs() {
   found_.clear();
+  triggers_.clear();
+  for (Collider* c : sweep_)
+    if (c->isTrigger) triggers_.push_back(c);
+  // Only a pair with a trigger counts: a world of plain boxes (marching
+  // soldiers, buildings) has nothing to compare.
+  if (triggers_.empty()) return;
   for (Collider* c : sweep_) c->bounds_ = c->WorldBounds();
-  // Insertion sort: objects move little between frames, so this is near linear.
-  for (std::size_t i = 1; i < sweep_.size(); ++i) {
-    Collider* c = sweep_[i];
-    std::size_t j = i;
-    for (; j > 0 && c->bounds_.min.x < sweep_[j - 1]->bounds_.min.x; --j) sweep_[j] = sweep_[j - 1];
-    sweep_[j] = c;
-  }
-  for (std::size_t i = 0; i < sweep_.size(); ++i) {
-    Collider* a = sweep_[i];
-    for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j]->bounds_.min.x <= a->bounds_.max.x; ++j) {
-      Collider* b = sweep_[j];
-      if (!Pairs(*a, *b)) continue;
-      Collider* lo = a->serial_ < b->serial_ ? a : b;
-      Collider* hi = lo == a ? b : a;
-      found_.push_back({(uint64_t{lo->serial_} << 32) | hi->serial_, lo, hi, false});
+  const auto add = [this](Collider* a, Collider* b) {
+    Collider* lo = a->serial_ < b->serial_ ? a : b;
+    Collider* hi = lo == a ? b : a;
+    found_.push_back({(uint64_t{lo->serial_} << 32) | hi->serial_, lo, hi, false});
+  };
+  if (triggers_.size() * kFewTriggers <= sweep_.size()) {
+    // A few triggers among many boxes: every box against each trigger's
+    // bounds, which stay at hand.
+    triggerBounds_.clear();
+    for (Collider* t : triggers_) triggerBounds_.push_back(t->bounds_);
+    for (Collider* c : sweep_)
+      for (std::size_t k = 0; k < triggers_.size(); ++k) {
+        if (!BoundsOverlap(triggerBounds_[k], c->bounds_)) continue;
+        Collider* t = triggers_[k];
+        // Two triggers are paired once, from the earlier one.
+        if (c == t || (c->isTrigger && c->serial_ < t->serial_)) continue;
+        if (Pairs(*t, *c)) add(t, c);
+      }
+  } else {
+    // Insertion sort: objects move little between frames, so this is near linear.
+    for (std::size_t i = 1; i < sweep_.size(); ++i) {
+      Collider* c = sweep_[i];
+      std::size_t j = i;
+      for (; j > 0 && c->bounds_.min.x < sweep_[j - 1]->bounds_.min.x; --j) sweep_[j] = sweep_[j - 1];
+      sweep_[j] = c;
+    }
+    for (std::size_t i = 0; i < sweep_.size(); ++i) {
+      Collider* a = sweep_[i];
+      for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j]->bounds_.min.x <= a->bounds_.max.x; ++j)
+        if (Pairs(*a, *sweep_[j])) add(a, sweep_[j]);
     }
   }
   std::sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });

@@ -18,6 +18,7 @@ namespace siege::engine {
 
 class Collider;
 class Engine;
+struct Aabb;
 class Rigidbody;
 
 // Whether a query sees trigger colliders.
@@ -126,7 +127,12 @@ class PhysicsWorld {
   void Tell(Collider* self, Collider* other, bool enter);
 
   std::vector<Collider*> colliders_;  // registration order is not kept here
-  std::vector<Collider*> sweep_;      // sorted by bounds.min.x between steps
+  std::vector<Collider*> sweep_;      // by bounds.min.x after a sweep (kept roughly so)
+  std::vector<Collider*> triggers_;   // this step's, in sweep order
+  std::vector<Aabb> triggerBounds_;   // theirs, side by side
+  // Up to one trigger in this many colliders, each trigger is tested against
+  // every collider instead of sweeping them all.
+  static constexpr std::size_t kFewTriggers = 8;
   std::vector<Rigidbody*> bodies_;
   std::vector<Pair> pairs_, found_;  // sorted by key
   std::vector<Notice> notices_;

@@ -322,6 +322,24 @@ def fx_gong():
     return normalize(mix(*parts, noise(0.1, 0.3, decay=0.03, seed=101)), 0.85)
 
 
+def fx_lament():
+    """A mournful two-string phrase sliding down: the curse of 悲歌."""
+    out = []
+    for i, (f, end) in enumerate(((440, 392), (392, 330), (330, 262))):
+        v = tone(f, 0.45, "saw", 0.4, sweep=end)
+        e = env_adsr(len(v), 0.06, 0.1, 0.7, 0.2)
+        add_into(out, lowpass([a * b for a, b in zip(v, e)], 0.15), i * 0.38)
+    return normalize(mix(out, pluck(penta(0) / 2, 1.4, 0.3, seed=109, brightness=0.15), at=[0, 0]), 0.8)
+
+
+def fx_dragon():
+    """A rushing spear-charge and a dragon's roar: 枪出如龙."""
+    rush = noise(1.0, 0.8, seed=113, lowpass=0.15)
+    e = env_adsr(len(rush), 0.25, 0.2, 0.8, 0.4)
+    rush = [a * b for a, b in zip(rush, e)]
+    return normalize(mix(rush, fx_roar(), fx_hit(127, 100), at=[0, 0.2, 0.05]), 0.85)
+
+
 # ---- music ---------------------------------------------------------------
 
 def music_home():
@@ -406,7 +424,9 @@ EFFECTS = {
     "skill_roar.wav": (fx_roar, ["残暴"]),
     "skill_strike.wav": (lambda: fx_hit(107, 90), ["无双一击"]),
     "skill_heal.wav": (fx_heal, ["怜香惜玉"]),
-    "skill_charge.wav": (fx_charge, ["号令冲锋"]),
+    "skill_charge.wav": (fx_charge, ["号令冲锋", "救死扶伤"]),
+    "skill_lament.wav": (fx_lament, ["悲歌"]),
+    "skill_dragon.wav": (fx_dragon, ["枪出如龙"]),
     "skill_drums.wav": (fx_drumroll, ["决战时刻"]),
     "skill_gong.wav": (fx_gong, ["兴国安邦"]),
 }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "battle/data/BattleStats.h"
+#include "battle/buildings/BoxCollider.h"
 #include "battle/buildings/BuffResultMgr.h"
 #include "battle/buildings/BuildHeroMgr.h"
 #include "battle/buildings/BuildModeMgr.h"
@@ -119,6 +120,7 @@ void BuildBaseMgr::Start() {
   if (!skillMgr) skillMgr = GetGameObject()->AddComponent<SkillResultMgr>();
   buffMgr = GetComponent<BuffResultMgr>();
   if (!buffMgr) buffMgr = GetGameObject()->AddComponent<BuffResultMgr>();
+  AddCollider();
   InitMode();
   InitConfig(true);
   m_BuildInfoTips->Follow(*this);
@@ -127,6 +129,15 @@ void BuildBaseMgr::Start() {
   heroRecoverHp = StartRoutine(HeroRecoverHp(15, 0.1f));
   completedSub_ = EventBus::Current().AddListener<bool>(EventName::OnCompletedGame,
                                                         [this](bool win) { OnCompletedGame(win); });
+}
+
+void BuildBaseMgr::AddCollider() {
+  // Skill detectors and ray casts find the building by its box.
+  if (GetComponent<engine::Collider>()) return;
+  auto* box = GetGameObject()->AddComponent<BoxCollider>();
+  const float height = m_box_hight > 0 ? m_box_hight : kBoxHeight;
+  box->center = {0, height / 2, 0};
+  box->size = {kBoxWidth, height, kBoxWidth};
 }
 
 void BuildBaseMgr::InitMode() {

@@ -165,6 +165,10 @@ class BuildBaseMgr : public engine::Component {
   // The growth interval the next growth step waits.
   float GrowthInterval() const;
 
+  // The box of a building the map gave none.
+  static constexpr float kBoxWidth = 6;
+  static constexpr float kBoxHeight = 5;
+
   void InitConfig(bool isstart);
   // Adds the view and the HUD panel and shows the starting picture.
   void InitMode();
@@ -240,6 +244,7 @@ class BuildBaseMgr : public engine::Component {
   int SoldiersFor(float hp) const;
   void Capture(BuildBelong bType, const std::function<void()>& act);
   void StopUpgrade();
+  void AddCollider();
   engine::Routine OnGrowth();
   engine::Routine OnMaxReduce();
   engine::Routine OnGetAttack();

@@ -67,12 +67,14 @@ void BuildBaseMgr::CancelHero() {
 }
 
 void BuildBaseMgr::ResetBuildInfo(BuildBelong bl, float power, int level) {
+  const bool newOwner = bl != m_Type;
   buildHp = power;
   SetBuildBelong(bl);
   startLevel = level;
   SoldierNum = SoldiersFor(power);
   if (bl == BuildBelong::Player && buffMgr) buffMgr->ResettingBuff();
-  if (m_ModeMgr) m_ModeMgr->悲歌(false);
+  // The skill states were cast on the old owner; they do not pass to the new one.
+  if (newOwner && skillMgr) skillMgr->OnOwnerChanged();
 }
 
 void BuildBaseMgr::StopUpgrade() {

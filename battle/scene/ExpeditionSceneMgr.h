@@ -59,6 +59,9 @@ class ExpeditionSceneMgr : public engine::Component, public IExpeditionScene {
   // Opens the battle tutorial panel on a step; false when there is no
   // tutorial (then no tutorial step runs and the battle plays normally).
   static inline std::function<bool(ExpeditionSceneMgr&, int guideid)> openGuide;
+  // Completes a step of the running battle tutorial (the lightning skill of
+  // the third fight completes step 14); unset or ignored when none runs.
+  static inline std::function<void(int step)> completeGuideStep;
 
   // Level played when no screen chose one (the scene's test values).
   int testLevelId = 1;

@@ -4,9 +4,20 @@
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/units/BattleObjectPool.h"
 #include "battle/units/IMarchContext.h"
+#include "engine/BoxCollider.h"
 #include "engine/Engine.h"
+#include "engine/PhysicsWorld.h"
 
 namespace siege::battle {
+
+void BaseSoldierPathFinding::Awake() {
+  SoldierPathFinding::Awake();
+  if (GetComponent<engine::Collider>()) return;
+  auto* box = GetGameObject()->AddComponent<engine::BoxCollider>();
+  box->center = {0, kBoxHeight / 2, 0};
+  box->size = {kBoxSize, kBoxHeight, kBoxSize};
+  box->SetLayer(engine::PhysicsWorld::kIgnoreRaycastLayer);
+}
 
 void BaseSoldierPathFinding::OnSetTargetPos(BuildBaseMgr* target, LaneList lanes, BuildBelong side,
                                             BuildBaseMgr* start, float x_offset, OperationType op, float p) {

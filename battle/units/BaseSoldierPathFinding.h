@@ -25,6 +25,12 @@ class BaseSoldierPathFinding : public SoldierPathFinding {
     poolKey_ = key;
   }
 
+  // Soldiers a skill's volume can touch: a box on the object, kept by the
+  // pooled object for its next soldier. Ray casts pass through it.
+  static constexpr float kBoxSize = 1.2f;
+  static constexpr float kBoxHeight = 2;
+  void Awake() override;
+
   void OnApplyDamage(float hurtNum, bool removeForce) override;
   void UpdatePatrol() override;
   void OnSetBuff() override;

@@ -7,6 +7,7 @@
 #include "battle/data/ISoldierPathFinding.h"
 #include "battle/units/SoldierAnimatorController.h"
 #include "engine/Handle.h"
+#include "engine/IWorldPosition.h"
 #include "engine/ListenerTable.h"
 #include "engine/Routine.h"
 #include "engine/Vec3.h"
@@ -28,7 +29,7 @@ struct ExpeditionBuffData;
 // fills in InitModel, UpdatePatrol (EnterNextLane, then its strikes),
 // OnApplyDamage, GetStartSpeed (7) and OnDeadEvent, and replaces
 // OnFirstFrame and OnStep where it needs more (its health bar).
-class SoldierPathFinding : public ISoldierPathFinding {
+class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosition {
  public:
   using LaneList = std::vector<const engine::BezierPath*>;
 
@@ -79,6 +80,9 @@ class SoldierPathFinding : public ISoldierPathFinding {
   float GetPower() const override { return power; }
   engine::Vec3 GetPosition() const override { return pos(); }
   engine::Vec3 pos() const;
+  // Where colliders on the unit's object stand: the model's place.
+  engine::Vec3 GetWorldPosition() const override { return pos(); }
+  void SetWorldPosition(const engine::Vec3& p) override { position = p - (pos() - position); }
   BuildBelong OnGetBelong() const { return m_BelongType; }
   BuildBelong GetTargetBuildBelong() const;
   BuildBaseMgr* GetTargetBuild() const { return m_Target.Get(); }

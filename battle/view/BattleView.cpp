@@ -22,6 +22,8 @@
 #include "battle/units/HeroPathFindingMgr.h"
 #include "battle/units/TurretBullet.h"
 #include "battle/view/BattlePick.h"
+#include "battle/view/IBattleOverlay.h"
+#include "battle/units/SoldierPathFinding.h"
 #include "battle/view/BuildingOverlayView.h"
 #include "battle/view/ViewStyle.h"
 #include "engine/Engine.h"
@@ -220,6 +222,9 @@ void BattleView::Draw(Canvas2D& canvas) {
     DrawUnits(canvas, camera);
     DrawMarchingHeroes(canvas, camera, GetEngine());
   }
+  // A copy: an overlay may register another while drawing.
+  const std::vector<IBattleOverlay*> overlays = IBattleOverlay::All();
+  for (IBattleOverlay* overlay : overlays) overlay->DrawWorldOverlay(canvas, camera);
   DrawBuildTips(canvas, camera);
   DrawHud(canvas);
 }
@@ -353,10 +358,12 @@ void BattleView::DrawUnits(Canvas2D& canvas, const engine::Camera& camera) {
   const float ppu = camera.PixelsPerUnit();
   if (auto* registry = scene->buildMgr) {
     for (BuildBelong side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy}) {
-      const Color body = SideColor(side);
       for (ISoldierPathFinding* u : registry->GetSoldiersByBelong(side)) {
         if (u == nullptr) continue;
         Vec2 p = camera.WorldToScreen(u->GetPosition());
+        // A frozen soldier takes the ice colour.
+        const auto* walker = dynamic_cast<const SoldierPathFinding*>(u);
+        const Color body = walker && walker->frozenTint ? Color::Rgb(0x9FD8FF) : SideColor(side);
         // A little soldier: shadow, body, head, spear.
         canvas.FillCircle({p.x, p.y + 0.9f * ppu}, 0.8f * ppu, Color::Rgb(0x000000, 70));
         canvas.FillRoundedRect({p.x - 0.55f * ppu, p.y - 0.6f * ppu, 1.1f * ppu, 1.5f * ppu}, 0.4f * ppu,
@@ -408,6 +415,8 @@ void BattleView::DrawHud(Canvas2D& canvas) {
       canvas.DrawText(tips->m_Des, Label(44), {90 + x, 885, 900, 90}, fade);
     }
   }
+  const std::vector<IBattleOverlay*> overlays = IBattleOverlay::All();
+  for (IBattleOverlay* overlay : overlays) overlay->DrawHudOverlay(canvas);
   canvas.FillCircle(kPauseButton.Center(), kPauseButton.w / 2, Color::Rgb(0x3A2614, 230));
   canvas.DrawRing(kPauseButton.Center(), kPauseButton.w / 2, 5, kGold);
   canvas.FillRect({kPauseButton.x + 32, kPauseButton.y + 26, 10, 44}, kGold);

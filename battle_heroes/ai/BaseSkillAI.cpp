@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <exception>
 
+#include "battle/buildings/BuildBaseMgr.h"
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/data/ExpeditionConfig.h"
 #include "battle/data/SectionData.h"
 #include "battle/data/records/AIData.h"
-#include "battle_heroes/ai/SkillAICast.h"
 #include "battle_heroes/ai/SkillAIManager.h"
 #include "battle_heroes/ai/SkillAIMethod.h"
 #include "battle_heroes/skills/BaseSkillExecute.h"
-#include "battle_heroes/skills/SkillDetectorMgr.h"
+#include "battle_heroes/skills/SkillCast.h"
 #include "engine/Log.h"
 #include "progression/HeroConfig.h"
 #include "progression/SkillConfig.h"
@@ -132,10 +132,6 @@ engine::Routine BaseSkillAI::CheckSkillCD() {
   }
 }
 
-void RangeSkillAI::OnGameStart() {
-  if (auto* detector = SkillAIManager::FindDetector(buildBelong, data.SkillId)) detector->SetEnabled(true);
-}
-
 bool RangeSkillAI::Execute(int mode, BuildBelong side) {
   if (mode == kNoTargetMode || !Executor()) return false;
   const std::optional<engine::Vec3> at = m_SkillAIMethod.GetTransform(mode, side);
@@ -154,13 +150,12 @@ bool BuildSkillAI::Execute(int mode, BuildBelong side) {
     return false;
   }
   battle::BuildBaseMgr* target = m_SkillAIMethod.GetBuildBaseMgr(mode, side);
-  return target && CastSkillAI(*executor, data, SkillAITarget::Building(target), nullptr);
+  return target && SkillCast::Cast(buildBelong, data, SkillTarget::Build(target->No()));
 }
 
 bool ImmediateSkillAI::Execute(int mode, BuildBelong) {
   if (mode != kTapMode) return false;
-  BaseSkillExecute* executor = Executor();
-  return executor && CastSkillAI(*executor, data, SkillAITarget::None(), nullptr);
+  return Executor() && SkillCast::Cast(buildBelong, data, SkillTarget::None());
 }
 
 }  // namespace siege::battle_heroes

@@ -88,10 +88,11 @@ class BaseSkillAI {
 };
 
 // A skill aimed at an area: the side's detector is moved onto the target.
+// The shared cast switches the detector on for the cast itself, so it is not
+// kept on for the whole battle.
 class RangeSkillAI : public BaseSkillAI {
  public:
   using BaseSkillAI::BaseSkillAI;
-  void OnGameStart() override;
   bool Execute(int mode, BuildBelong side) override;
 };
 

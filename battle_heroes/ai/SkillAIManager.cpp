@@ -6,9 +6,8 @@
 #include "battle/data/SectionData.h"
 #include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle_heroes/ai/BaseSkillAI.h"
-#include "battle_heroes/ai/SkillAICast.h"
 #include "battle_heroes/ai/SkillAIMethod.h"
-#include "battle_heroes/skills/BaseSkillExecute.h"
+#include "battle_heroes/skills/SkillCast.h"
 #include "battle_heroes/skills/SkillDetectorMgr.h"
 #include "core/EventName.h"
 #include "engine/Engine.h"
@@ -50,7 +49,6 @@ SkillAIManager::SkillAIManager() = default;
 SkillAIManager::~SkillAIManager() = default;
 
 RangeSkillDetector* SkillAIManager::FindDetector(BuildBelong side, int skillId) {
-  if (detectorSource) return detectorSource(side, skillId);
   return SkillDetectorMgr::Instance ? SkillDetectorMgr::Instance->GetDetector(side, skillId) : nullptr;
 }
 
@@ -148,10 +146,9 @@ void SkillAIManager::ExecuteRangeSkill(const progression::SkillPropertyData& dat
 engine::Routine SkillAIManager::RangeSkillRoutine(progression::SkillPropertyData data, BuildBelong side,
                                                   engine::Vec3 pos) {
   if (RangeSkillDetector* detector = FindDetector(side, data.SkillId))
-    detector->SetDetrctorPos(pos.x, pos.y, pos.z);
+    detector->SetDetrctorPos(pos.x, SkillCast::kAimHeight, pos.z);
   co_await engine::WaitGameSeconds(kAimSeconds);
-  if (BaseSkillExecute* executor = BaseSkillExecute::Find(side, data.SkillId))
-    CastSkillAI(*executor, data, SkillAITarget::At(pos), FindDetector(side, data.SkillId));
+  SkillCast::Cast(side, data, SkillTarget::Ground(pos.x, pos.z));
   if (RangeSkillDetector* detector = FindDetector(side, data.SkillId))
     detector->SetDetrctorPos(kParkedDetector.x, kParkedDetector.y, kParkedDetector.z);
 }

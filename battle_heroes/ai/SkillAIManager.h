@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,9 +40,7 @@ class SkillAIManager : public engine::Component {
   // Where a detector waits between casts: far above the battlefield.
   static constexpr engine::Vec3 kParkedDetector{0, 1000, 0};
 
-  // Where the casters find their side's area detectors; the battle's
-  // detector registry when not set.
-  static inline std::function<RangeSkillDetector*(BuildBelong, int skillId)> detectorSource;
+  // The side's area detector of the skill in the battle's registry, or null.
   static RangeSkillDetector* FindDetector(BuildBelong side, int skillId);
 
   // Builds the manager on a new child object of parent, with one caster per
@@ -63,8 +60,8 @@ class SkillAIManager : public engine::Component {
   // The caster kind goes by hero id; a hero without one is logged and gets none.
   void AddSkillAI(const battle::EnemyHeroData& enemyHeroData, const battle::SectionData& sectionData,
                   SkillAIMethod& skillAIMethod);
-  // The area cast: the detector goes to pos, the executor casts a moment
-  // later, then the detector is parked.
+  // The area cast: the detector goes to pos, the skill is cast there a
+  // moment later, then the detector is parked.
   void ExecuteRangeSkill(const progression::SkillPropertyData& data, BuildBelong side, engine::Vec3 pos);
 
   void OnGameStart();

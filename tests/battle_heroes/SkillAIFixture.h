@@ -25,14 +25,13 @@
 
 namespace siege::battle_heroes::testing {
 
-// A detector that only remembers where it was put.
+// A detector that also remembers where it was put, and when.
 class FakeDetector : public RangeSkillDetector {
  public:
   void SetDetrctorPos(float x, float y, float z) override {
-    at = {x, y, z};
-    moves.push_back({engine::Engine::Current().Time().Time(), at});
+    RangeSkillDetector::SetDetrctorPos(x, y, z);
+    moves.push_back({engine::Engine::Current().Time().Time(), GetDetrctorPos()});
   }
-  engine::Vec3 at{};
   std::vector<std::pair<double, engine::Vec3>> moves;
 };
 
@@ -43,7 +42,8 @@ struct CastRecord {
   std::optional<engine::Vec3> detectorAt;
 };
 
-// Executors that record their casts: one that takes a building, one that does not.
+// Executors that record their casts and confirm them as a real one that
+// struck something: one that takes a building, one that does not.
 template <class Base>
 class RecordingExecutor : public Base {
  public:
@@ -51,8 +51,9 @@ class RecordingExecutor : public Base {
     battle::BuildBaseMgr* build = nullptr;
     if constexpr (std::is_base_of_v<TargetSkillImpact, Base>) build = this->BaseMgr;
     std::optional<engine::Vec3> at;
-    if (detector) at = detector->at;
+    if (detector) at = detector->GetDetrctorPos();
     casts.push_back({engine::Engine::Current().Time().Time(), data.SkillId, build, at});
+    this->RangeSkillExecuteEvent(data);
   }
   FakeDetector* detector = nullptr;
   std::vector<CastRecord> casts;
@@ -92,15 +93,9 @@ class SkillAIFixture : public battle::testing::BuildBattleFixture {
     s.assets = &locator;
     assetScope = std::make_unique<engine::ScopedServices>(s);
     ResetTables();
-    SkillAIManager::detectorSource = [this](battle::BuildBelong side, int skill) -> RangeSkillDetector* {
-      auto it = detectors.find({side, skill});
-      return it == detectors.end() ? nullptr : it->second;
-    };
+    detectorMgr = engine.CreateObject("Detectors", root)->AddComponent<SkillDetectorMgr>();
   }
-  ~SkillAIFixture() override {
-    SkillAIManager::detectorSource = nullptr;
-    ResetTables();
-  }
+  ~SkillAIFixture() override { ResetTables(); }
 
  public:
   static void ResetTables() {
@@ -144,7 +139,7 @@ class SkillAIFixture : public battle::testing::BuildBattleFixture {
   }
   FakeDetector* AddDetector(battle::BuildBelong side, int skill) {
     auto* d = engine.CreateObject("Detector", root)->AddComponent<FakeDetector>();
-    detectors[{side, skill}] = d;
+    detectorMgr->detectorDatas.push_back({side, {{skill}, d}});
     return d;
   }
 
@@ -166,7 +161,7 @@ class SkillAIFixture : public battle::testing::BuildBattleFixture {
   std::unique_ptr<engine::ScopedServices> assetScope;
   std::optional<battle::SectionData> section;
   SkillAIManager* manager = nullptr;
-  std::map<std::pair<battle::BuildBelong, int>, RangeSkillDetector*> detectors;
+  SkillDetectorMgr* detectorMgr = nullptr;
 };
 
 }  // namespace siege::battle_heroes::testing

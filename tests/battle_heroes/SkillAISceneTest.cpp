@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "SkillAIFixture.h"
 #include "battle/buildings/BuildBaseMgr.h"
@@ -13,6 +15,9 @@
 #include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/view/BattleScenes.h"
 #include "battle_heroes/BattleHeroesWiring.h"
+#include "battle_heroes/skills/BaseSkillExecute.h"
+#include "battle_heroes/skills/SkillDetectorMgr.h"
+#include "core/EventName.h"
 #include "core/ValueControl.h"
 #include "engine/Engine.h"
 #include "engine/InMemoryServices.h"
@@ -22,13 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using battle::BuildBelong;
-using testing::FakeDetector;
-using testing::FakeTapExecutor;
 
 // The real battle scene of a shipped level whose computer side has an area
-// hero (101, skill 1001) and a tap hero (301, skill 3001): both cast through
-// their side's executors once the battle runs, the area skill aimed at a
-// building or unit of the player.
+// hero (101, skill 1001) and a tap hero (301, skill 3001), with the computer
+// side's real executors and detectors: both heroes cast and strike once the
+// battle runs, the area skill aimed at something of the player's.
 TEST(SkillAIScene, ComputerHeroesOfAShippedLevelCastTheirSkills) {
   engine::InMemoryServices services(7, fs::path(SIEGE_SOURCE_DIR) / "assets");
   battle::BattleEntry::ResetForTests();
@@ -40,10 +43,6 @@ TEST(SkillAIScene, ComputerHeroesOfAShippedLevelCastTheirSkills) {
   InstallIntoBattleScene();
   {
     engine::Engine world;
-    // The seam below points at this world's detector: emptied before the world goes.
-    struct EmptySeam {
-      ~EmptySeam() { SkillAIManager::detectorSource = nullptr; }
-    } emptySeam;
     battle::BattleScenes::Register(world);
     world.Scenes().Register("merge", [](engine::Engine& e) { e.CreateObject("Home"); });
     battle::BattleEntry::SetLevelID(8, battle::SectionType::Main);
@@ -57,37 +56,43 @@ TEST(SkillAIScene, ComputerHeroesOfAShippedLevelCastTheirSkills) {
     auto* manager = managerObject->GetComponent<SkillAIManager>();
     ASSERT_EQ(manager->skillAIs.size(), 2u);
 
-    // Executors and a detector of the test's own for the computer side.
+    // The computer side's executors and the detectors, as the skill bar makes them.
     auto* holder = world.CreateObject("EnemySkillExecute", scene->GetGameObject());
-    auto* area = holder->AddComponent<FakeTapExecutor>();
-    area->buildBelong = BuildBelong::Enemy;
-    area->SkillIds = {1001};
-    auto* tap = holder->AddComponent<FakeTapExecutor>();
-    tap->buildBelong = BuildBelong::Enemy;
-    tap->SkillIds = {3001};
-    auto* detector = world.CreateObject("Detector", holder)->AddComponent<FakeDetector>();
-    area->detector = detector;
-    SkillAIManager::detectorSource = [detector](BuildBelong side, int skill) -> RangeSkillDetector* {
-      return side == BuildBelong::Enemy && skill == 1001 ? detector : nullptr;
+    AddSkillExecutors(*holder, BuildBelong::Enemy);
+    SkillDetectorMgr::Create(*holder);
+    RangeSkillDetector* detector = SkillDetectorMgr::Instance->GetDetector(BuildBelong::Enemy, 1001);
+    ASSERT_NE(detector, nullptr);
+
+    // Each confirmed cast of the computer side, with where its area detector stood.
+    struct Struck {
+      int skill;
+      engine::Vec3 at;
     };
+    std::vector<Struck> struck;
+    const auto sub = world.Events().AddListener<int, BuildBelong>(
+        core::EventName::OnConfirmExecuteSkill, [&](int skill, BuildBelong side) {
+          if (side == BuildBelong::Enemy) struck.push_back({skill, detector->GetDetrctorPos()});
+        });
 
     world.RunFrames(60 * 80, 1.0 / 60.0);  // banner, then over a minute of battle
     EXPECT_TRUE(scene->started);
-    EXPECT_FALSE(tap->casts.empty()) << "the tap hero never cast";
-    ASSERT_FALSE(area->casts.empty()) << "the area hero never cast";
-    // An area cast that went to a building went to one of the player's (the
-    // other casts aimed at the player's marching units).
+    std::set<int> skills;
+    for (const auto& s : struck) skills.insert(s.skill);
+    EXPECT_EQ(skills, (std::set<int>{1001, 3001}));
+    // A lightning that went to a building went to one of the player's (the
+    // others aimed at the player's marching units).
     std::map<std::string, battle::BuildBaseMgr*> byPlace;
     auto place = [](engine::Vec3 p) { return std::to_string(p.x) + "," + std::to_string(p.z); };
     for (battle::BuildBaseMgr* b : scene->map->Builds()) byPlace[place(b->Position())] = b;
-    for (const auto& cast : area->casts) {
-      ASSERT_TRUE(cast.detectorAt);
-      auto it = byPlace.find(place(*cast.detectorAt));
+    for (const auto& s : struck) {
+      if (s.skill != 1001) continue;
+      auto it = byPlace.find(place(s.at));
       if (it != byPlace.end()) {
         EXPECT_EQ(it->second->m_Type, BuildBelong::Player) << it->second->No();
       }
     }
-    EXPECT_EQ(detector->at, SkillAIManager::kParkedDetector);
+    // Between casts the detector waits off the battlefield.
+    EXPECT_EQ(detector->GetDetrctorPos(), SkillAIManager::kParkedDetector);
   }
   battle::ExpeditionSceneMgr::onRegistryBuilt = nullptr;
   battle::BattleEntry::ResetForTests();

@@ -12,6 +12,7 @@
 #include "battle/data/records/AIData.h"
 #include "battle/data/records/SkillAIDataNew.h"
 #include "battle_heroes/ai/SkillAIMethod.h"
+#include "battle_heroes/skills/SkillCast.h"
 #include "core/EventName.h"
 #include "engine/Log.h"
 
@@ -299,9 +300,10 @@ TEST_F(SkillAIModes, AreaCastMovesTheDetectorCastsAFifthOfASecondLaterThenParksI
   for (int i = 0; i < 16 * 10 && executor->casts.empty(); ++i) engine.RunFrames(1, kStep);
   ASSERT_EQ(executor->casts.size(), 1u);
   const engine::Vec3 p2 = builds_["P2"]->Position();
-  EXPECT_EQ(executor->casts[0].detectorAt, p2);
+  const engine::Vec3 aimed{p2.x, SkillCast::kAimHeight, p2.z};
+  EXPECT_EQ(executor->casts[0].detectorAt, aimed);
   ASSERT_FALSE(detector->moves.empty());
-  EXPECT_EQ(detector->moves.front().second, p2);
+  EXPECT_EQ(detector->moves.front().second, aimed);
   const double aim = executor->casts[0].time - detector->moves.front().first;
   EXPECT_GE(aim, SkillAIManager::kAimSeconds);
   EXPECT_LT(aim, SkillAIManager::kAimSeconds + kStep);

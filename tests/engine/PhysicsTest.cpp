@@ -359,6 +359,41 @@ TEST(Physics, TriggerEnterStaysSilentThenExits) {
   EXPECT_EQ(world.ColliderCount(), 1);
 }
 
+// A row of 40 boxes, each touching its neighbours; which of them are triggers
+// decides the pairs. A few triggers among many boxes are tested against every
+// box, many are swept: both give the same pairs, two triggers pair once, and
+// plain boxes never pair.
+TEST(Physics, TriggerPairsDoNotDependOnHowManyTriggersThereAre) {
+  struct Case {
+    const char* name;
+    bool (*isTrigger)(int);
+    int pairs;
+  } cases[] = {
+      {"no trigger", [](int) { return false; }, 0},
+      {"one trigger", [](int i) { return i == 5; }, 2},
+      {"two far apart", [](int i) { return i == 5 || i == 30; }, 4},
+      {"two side by side", [](int i) { return i == 5 || i == 6; }, 3},
+      {"every other box", [](int i) { return i % 2 == 0; }, 39},
+      {"every box", [](int) { return true; }, 39},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    std::vector<BoxCollider*> row;
+    for (int i = 0; i < 40; ++i) {
+      row.push_back(Box("box", {static_cast<float>(i), 0, 0}, {1.5f, 1, 1}));
+      row.back()->isTrigger = c.isTrigger(i);
+    }
+    engine.RunFrames(1);
+    EXPECT_EQ(PhysicsWorld::Of(engine).TriggerPairCount(), c.pairs);
+    // Taken out of the row, a box leaves its pairs.
+    MoveTo(row[5], {0, 50, 0});
+    engine.RunFrames(1);
+    const int left = (c.isTrigger(4) || c.isTrigger(5)) + (c.isTrigger(5) || c.isTrigger(6));
+    EXPECT_EQ(PhysicsWorld::Of(engine).TriggerPairCount(), c.pairs - left);
+  }
+}
+
 TEST(Physics, DestroyingTheTriggerTellsTheOtherSide) {
   Engine engine;
   Strings log;
