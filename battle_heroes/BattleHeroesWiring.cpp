@@ -1,13 +1,19 @@
 #include "battle_heroes/BattleHeroesWiring.h"
 
 #include "battle/scene/ExpeditionSceneMgr.h"
+#include "battle_heroes/BattleMarchContext.h"
 #include "battle_heroes/EnemyAIMgr.h"
+#include "battle_heroes/buffs/BuffChoiceWiring.h"
 
 namespace siege::battle_heroes {
 
 void InstallIntoBattleScene() {
   battle::ExpeditionSceneMgr::onRegistryBuilt = [](battle::ExpeditionSceneMgr& scene) {
     if (scene.buildMgr) EnemyAIMgr::Install(*scene.buildMgr);
+    BattleMarchContext::Attach(scene);
+  };
+  battle::ExpeditionSceneMgr::openBuffChoice = [](battle::ExpeditionSceneMgr& scene) {
+    BuffChoiceWiring::Open(scene);
   };
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "battle/units/IMarchContext.h"
+#include "engine/Component.h"
+
+namespace siege::battle {
+class ExpeditionSceneMgr;
+}
+
+namespace siege::battle_heroes {
+
+// What the battle scene's marching units ask of it: the pause and the
+// player's battle buffs (the skill and tutorial parts keep the defaults).
+class BattleMarchContext : public engine::Component, public battle::IMarchContext {
+ public:
+  explicit BattleMarchContext(battle::ExpeditionSceneMgr* scene = nullptr) : scene_(scene) {}
+  // Adds the context to the scene and hands it to the scene's units.
+  static BattleMarchContext* Attach(battle::ExpeditionSceneMgr& scene);
+
+  bool IsPauseGame() const override;
+  float OnGetExtraMoveSpeed(battle::BuildBelong side) const override;
+  float OnGetExtraAttack(battle::BuildBelong side) const override;
+
+ private:
+  battle::ExpeditionSceneMgr* scene_;
+};
+
+}  // namespace siege::battle_heroes
