@@ -4,6 +4,7 @@
 #include "battle_heroes/buffs/BuffChoiceLayout.h"
 #include "battle_heroes/buffs/BuffIconItem.h"
 #include "battle_heroes/buffs/UIExpeditionBuffSelectMgr.h"
+#include "core/EventName.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
@@ -93,6 +94,36 @@ TEST_F(BuffChoicePopup, TappingACardBuysItAndTheSecondPickShowsTheReRollLater) {
   view->OnClose();
   EXPECT_FALSE(Showing());
   EXPECT_FALSE(mgr->IsOpen());
+}
+
+// Held 0.7 s of real time, an owned buff shows its tooltip until released; a
+// shorter press only raises the hide.
+TEST_F(BuffChoicePopup, AnOwnedBuffShowsItsTooltipOnALongPress) {
+  mgr->OnSelectBuff(testing::Buff(801, BuffType::护盾, 1));
+  auto icons = mgr->content->GetComponentsInChildren<BuffIconItem>();
+  ASSERT_EQ(icons.size(), 1u);
+  auto* tips = mgr->content->Parent()->GetComponent<BuffTipsMgr>();
+  ASSERT_NE(tips, nullptr);
+  engine::GameObject* tooltip = tips->tooltipObject->GetGameObject();
+  std::vector<bool> raised;
+  auto sub = world.Events().AddListener<bool, ExpeditionBuffData, engine::RectTransform*>(
+      core::EventName::OnShowBuffTips,
+      [&](bool show, const ExpeditionBuffData&, engine::RectTransform*) { raised.push_back(show); });
+  engine::PointerEventData press;
+  icons[0]->OnPointerDown(press);
+  Seconds(0.5);
+  icons[0]->OnPointerUp(press);
+  EXPECT_EQ(raised, std::vector<bool>{false});
+  EXPECT_FALSE(tooltip->ActiveSelf());
+
+  icons[0]->OnPointerDown(press);
+  Seconds(0.75);
+  EXPECT_TRUE(tooltip->ActiveSelf());
+  EXPECT_EQ(tips->m_BuffName->text, "buff801");
+  icons[0]->OnPointerUp(press);
+  EXPECT_FALSE(tooltip->ActiveSelf());
+  EXPECT_EQ(raised, (std::vector<bool>{false, true, false}));
+  world.Events().RemoveListener(sub);
 }
 
 }  // namespace
