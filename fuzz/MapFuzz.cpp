@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "FuzzSupport.h"
-#include "battle/BattleMap.h"
+#include "battle/scene/BattleMap.h"
 #include "battle/validate/MapValidator.h"
 #include "core/CsvReader.h"
 #include "core/NumberParse.h"
