@@ -1,10 +1,10 @@
 #include "battle_heroes/BattleHeroesWiring.h"
 
 #include "battle/scene/ExpeditionSceneMgr.h"
-#include "battle/units/UnitDispatchSink.h"
 #include "battle_heroes/BattleMarchContext.h"
 #include "battle_heroes/EnemyAIMgr.h"
 #include "battle_heroes/ai/SkillAIManager.h"
+#include "battle_heroes/buffs/BuffChoiceWiring.h"
 #include "battle_heroes/skills/SkillEffectsView.h"
 #include "engine/Engine.h"
 
@@ -13,11 +13,14 @@ namespace siege::battle_heroes {
 void InstallIntoBattleScene() {
   battle::ExpeditionSceneMgr::onRegistryBuilt = [](battle::ExpeditionSceneMgr& scene) {
     if (scene.buildMgr) EnemyAIMgr::Install(*scene.buildMgr);
+    BattleMarchContext::Attach(scene);
     engine::GameObject* skills = scene.GetEngine().CreateObject("Skills", scene.GetGameObject());
-    if (scene.units) scene.units->SetContext(skills->AddComponent<BattleMarchContext>());
     AddSkillPresentation(*skills);
     // The computer heroes' casters, one per enemy hero of the level.
     SkillAIManager::Install(scene);
+  };
+  battle::ExpeditionSceneMgr::openBuffChoice = [](battle::ExpeditionSceneMgr& scene) {
+    BuffChoiceWiring::Open(scene);
   };
 }
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "FuzzSupport.h"
-#include "battle/BattleMap.h"
+#include "battle/scene/BattleMap.h"
 #include "battle/validate/MapValidator.h"
 #include "core/CsvReader.h"
 #include "core/NumberParse.h"
@@ -22,28 +22,27 @@ constexpr const char* kFile = "maps/fuzz.json";
 
 battle::BuildingLevels g_rows;
 
-// The one call into the map code: the loader builds the map as the battle scene
-// does (which catches what it throws), then the validator checks it with the
-// shipped building table. Repoint this when the validator loads maps itself.
+// One verdict: validate reads the text with the game's own loader, and a map
+// validate passes is one the game builds; neither may crash, hang or throw.
 void CheckMap(std::string_view text) {
+  const battle::MapNeeds needs;
+  const core::Problems problems = battle::MapValidator::ValidateMapText(text, kFile, &needs, &g_rows);
+  for (const core::Problem& p : problems) fuzz::Expect(p.file == kFile, "a map problem that does not name its file");
   nlohmann::json doc;
   try {
     doc = engine::TemplateLoader::Parse(text, kFile);
   } catch (const std::exception&) {
-    return;  // not JSON: refused by the loader's reader and the validator's alike
+    fuzz::Expect(!problems.empty(), "validate passed a map the game cannot read");
+    return;
   }
-  {
-    engine::Engine engine;
-    engine::GameObject* parent = engine::GameObject::Create("Map");
-    try {
-      battle::BattleMap::Load(doc, kFile, parent);
-    } catch (const std::exception&) {
-      fuzz::Expect(parent->ChildCount() == 0, "a refused map left a half-built tree");
-    }
+  engine::Engine engine;
+  engine::GameObject* parent = engine::GameObject::Create("Map");
+  try {
+    battle::BattleMap::Load(doc, kFile, parent);
+  } catch (const std::exception&) {
+    fuzz::Expect(parent->ChildCount() == 0, "a refused map left a half-built tree");
+    fuzz::Expect(!problems.empty(), "validate passed a map the game refuses");
   }
-  const battle::MapNeeds needs;
-  for (const core::Problem& p : battle::MapValidator::ValidateMap(doc, kFile, &needs, &g_rows))
-    fuzz::Expect(p.file == kFile, "a map problem that does not name its file");
 }
 
 }  // namespace

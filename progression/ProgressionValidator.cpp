@@ -4,14 +4,12 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 
 #include "core/ConfigError.h"
 #include "core/CsvReader.h"
 #include "core/NumberParse.h"
-#include "engine/AssetLocator.h"
 #include "progression/BuildingData.h"
 #include "progression/HeroData.h"
 #include "progression/HeroLevelData.h"
@@ -29,40 +27,13 @@ namespace {
 
 using core::Problem;
 
-// The reader names the line of a short row as "(line N)".
-int LineOf(const std::string& message) {
-  std::smatch match;
-  static const std::regex line(R"(\(line (\d+)\))");
-  return std::regex_search(message, match, line) ? std::stoi(match[1].str()) : 0;
-}
-
 class Checker {
  public:
   explicit Checker(std::filesystem::path root) : tables_(std::move(root) / "tables") {}
 
   // Calls onRow for every data row; false when the table could not be used.
   bool Rows(const std::string& name, int skip, const std::function<void(const core::TableRow&)>& onRow) {
-    std::string text;
-    try {
-      const std::string bytes = name;
-      text = engine::ReadTextFile(tables_ / std::filesystem::path(std::u8string(bytes.begin(), bytes.end())));
-    } catch (const std::exception& e) {
-      Add(name, 0, "", std::string("cannot read the table: ") + e.what());
-      return false;
-    }
-    try {
-      ForEachTableRowOfText(text, name, skip, onRow);
-    } catch (const core::ConfigError& e) {
-      Add(name, e.Line(), e.Column(), e.Detail().empty() ? e.what() : e.Detail());
-      return false;
-    } catch (const core::TableError& e) {
-      Add(name, LineOf(e.what()), "", e.what());
-      return false;
-    } catch (const std::exception& e) {
-      Add(name, 0, "", e.what());
-      return false;
-    }
-    return true;
+    return CheckTableRows(tables_, name, skip, name, onRow, problems_);
   }
 
   void Add(const std::string& file, int row, const std::string& column, const std::string& message) {

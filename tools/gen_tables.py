@@ -555,6 +555,56 @@ def pass_card_rows():
 # --- Main ------------------------------------------------------------------------
 
 
+# --- Battle buffs ---------------------------------------------------------------
+
+# type: (name, description with {0}, value and highlighted text per quality 1..3).
+# Values by type: 1, 2 fractions added to march speed and attack; 3 levels;
+# 4 not read (the stones always strike up to three enemy buildings ten times);
+# 5 extra places; 7, 9 fractions of the growth interval taken off; 8 shield in
+# infantry soldiers; 10 the cooldown factor.
+BUFFS = {
+    1: ("士气高涨", "我方士兵行军速度提升{0}", [(0.1, "10%"), (0.2, "20%"), (0.3, "30%")]),
+    2: ("全副武装", "我方士兵攻击力提升{0}", [(0.1, "10%"), (0.2, "20%"), (0.3, "30%")]),
+    3: ("幸运礼物", "随机一座我方建筑提升{0}", [(1, "1级"), (2, "2级"), (3, "3级")]),
+    4: ("天降陨石", "开战时陨石砸向{0}", [(0, "三座敌方建筑")] * 3),
+    5: ("兵强马壮", "我方建筑兵力上限增加{0}", [(5, "5"), (10, "10"), (15, "15")]),
+    6: ("维京勇士", "{0}", [(0, "维京勇士助阵")] * 3),
+    7: ("生产双倍", "我方兵营造兵速度提升{0}", [(0.2, "20%"), (0.35, "35%"), (0.5, "50%")]),
+    8: ("护盾", "我方建筑获得可抵挡{0}兵力的护盾", [(5, "5"), (10, "10"), (20, "20")]),
+    9: ("巩固防线", "我方兵营受击后2秒内造兵速度提升{0}", [(0.3, "30%"), (0.5, "50%"), (0.7, "70%")]),
+    10: ("冷却缩减", "武将技能冷却时间缩短{0}", [(0.9, "10%"), (0.8, "20%"), (0.7, "30%")]),
+}
+# 维京勇士 has no effect in battle: listed in the table, never offered.
+UNOFFERED_BUFFS = {6}
+# Draw weights of the offered types; pool N holds quality N.
+BUFF_WEIGHTS = {1: 100, 2: 100, 3: 60, 4: 60, 5: 100, 7: 100, 8: 80, 9: 80, 10: 60}
+
+
+def buff_id(kind, quality):
+    return kind * 100 + quality
+
+
+def buff_rows():
+    rows = []
+    for kind, (name, des, levels) in BUFFS.items():
+        listed = 0 if kind in UNOFFERED_BUFFS else 1
+        for quality, (value, imp) in enumerate(levels, start=1):
+            rows.append({"skill_uid": buff_id(kind, quality), "type": kind, "name": name, "des": des,
+                         "quality": quality, "value": value, "startskill": listed, "is_appear": listed,
+                         "des_imp": imp})
+    return rows
+
+
+def buff_pool_rows():
+    rows = []
+    for pool in (1, 2, 3):
+        # The unoffered buff stays in the cell at weight 0: switched off, never drawn.
+        cells = [f"{buff_id(k, pool)}_0" for k in sorted(UNOFFERED_BUFFS)]
+        cells += [f"{buff_id(k, pool)}_{w}" for k, w in BUFF_WEIGHTS.items()]
+        rows.append({"pool_id": pool, "skill_uid_weight": "|".join(cells)})
+    return rows
+
+
 # --- Shop and sign-in ----------------------------------------------------------
 
 # Campaign stages a shop row applies to (inclusive level ranges).
@@ -685,6 +735,13 @@ def main():
     write_table(out, "pvp奖励表.csv", [
         ("rank", "段位名", "string"), ("state", "名次", "int"), ("reward", "奖励", "reward[]"),
         ("df_reward", "超时奖励", "reward[]")], pvp_reward_rows())
+    write_table(out, "远征buff表.csv", [
+        ("skill_uid", "buff编号", "int"), ("type", "buff类型", "int"), ("name", "名称", "string"),
+        ("des", "描述", "string"), ("quality", "品质", "int"), ("value", "数值", "float"),
+        ("startskill", "开局可选", "int"), ("is_appear", "是否出现", "int"),
+        ("des_imp", "描述高亮", "string")], buff_rows())
+    write_table(out, "远征buff池表.csv", [
+        ("pool_id", "池编号", "int"), ("skill_uid_weight", "buff编号_权重|…", "string")], buff_pool_rows())
     write_table(out, "通行证奖励表.csv", [
         ("level", "等级", "int"), ("lowestScore", "最低积分", "int"), ("highestScore", "最高积分", "int"),
         ("freeReward", "免费奖励", "reward"), ("ADReward", "广告奖励", "reward")], pass_card_rows())

@@ -188,6 +188,10 @@ int BuildBaseMgr::No() const { return GetGameObject()->GetSiblingIndex(); }
 
 float BuildBaseMgr::soldierPower() const { return Stats().SoldierPower(m_Kind, m_Type, m_cfg_section); }
 
+float BuildBaseMgr::SoldierPowerOf(BuildKind kind, BuildBelong side) const {
+  return Stats().SoldierPower(kind, side, m_cfg_section);
+}
+
 engine::Vec3 BuildBaseMgr::Position() const {
   auto* t = GetComponent<WorldTransform>();
   return t ? t->position : engine::Vec3{};
@@ -273,6 +277,7 @@ void BuildBaseMgr::InitConfig(bool isstart) {
   debuff = r.debuff;
   upgradeTime = r.upgradetime;
   maxSoldierNum = r.limit;
+  if (buffMgr) buffMgr->OnRowChanged();
   UpdateFightingCapability();
 }
 

@@ -143,6 +143,9 @@ class BuildBaseMgr : public engine::Component {
   // Queries.
   int No() const;
   float soldierPower() const;
+  // Power of one soldier of a kind's barracks on a side (buffs and skills
+  // count in the player's infantry).
+  float SoldierPowerOf(BuildKind kind, BuildBelong side) const;
   BuildBelong OnGetType() const { return m_Type; }
   BuildKind OnGetBuildKind() const { return m_Kind; }
   int OnGetBuildLevel() const { return startLevel; }

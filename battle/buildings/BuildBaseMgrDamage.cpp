@@ -68,6 +68,8 @@ void BuildBaseMgr::CancelHero() {
 
 void BuildBaseMgr::ResetBuildInfo(BuildBelong bl, float power, int level) {
   const bool newOwner = bl != m_Type;
+  // Buff values belong to the side that took them, however the owner changes.
+  if (newOwner && buffMgr) buffMgr->ResetState();
   buildHp = power;
   SetBuildBelong(bl);
   startLevel = level;
@@ -131,15 +133,7 @@ void BuildBaseMgr::OnApplyDamage(BuildBelong bType, float hurt, const std::funct
     const std::optional<float> through = DamageThroughDefences(hurt);
     if (!through) return;
     float damage = *through;
-    if (buffMgr && buffMgr->shieldNum > 0) {
-      if (damage <= buffMgr->shieldNum) {
-        buffMgr->shieldNum -= damage;
-        damage = 0;
-      } else {
-        damage -= buffMgr->shieldNum;
-        buffMgr->shieldNum = 0;
-      }
-    }
+    if (buffMgr && buffMgr->shieldNum > 0) buffMgr->HurtByShield(damage);
     if (buffMgr && buffMgr->isHurtAddGrowth) buffMgr->StartHurtAddGrowth();
     buildHp -= damage;
     StartRoutine(OnGetAttack());

@@ -47,6 +47,7 @@ void ExpeditionBuildMgr::OnDestroy() {
 }
 
 void ExpeditionBuildMgr::OnSelectBuff(const ExpeditionBuffData& buff) {
+  takenBuffs_.push_back(buff);
   auto& bus = engine::EventBus::Current();
   switch (buff.type) {
     case BuffType::幸运礼物: {

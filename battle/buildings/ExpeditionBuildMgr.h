@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/data/BattleTypes.h"
+#include "battle/data/ExpeditionBuffData.h"
 #include "battle/data/ITimeOverReferee.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -24,7 +25,6 @@ class IExpeditionScene;
 class OccupyClockMgr;
 class ISoldierPathFinding;
 class SectionData;
-struct ExpeditionBuffData;
 
 // The registry of the live battle and its referee: every building, the
 // marching units of each side, the side queries, the result checks and the
@@ -145,6 +145,9 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
 
   // Handler of "OnBuffGet": turns a taken buff into the event that applies it.
   void OnSelectBuff(const ExpeditionBuffData& buff);
+  // Every buff taken in this battle, in the order taken (a building the
+  // player captures gets its per-building buffs again from here).
+  const std::vector<ExpeditionBuffData>& TakenBuffs() const { return takenBuffs_; }
 
   // The hero placement of the start, also usable on its own.
   void PlaceHeroes(BuildBelong side, const HeroList& heroes);
@@ -197,6 +200,7 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   engine::Routine placement_;
   bool placingHeroes_ = false;
   engine::Subscription buffSub_;
+  std::vector<ExpeditionBuffData> takenBuffs_;
 };
 
 }  // namespace siege::battle

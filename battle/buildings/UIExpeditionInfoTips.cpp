@@ -1,8 +1,10 @@
 #include "battle/buildings/UIExpeditionInfoTips.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
+#include "battle/buildings/BuffResultMgr.h"
 #include "battle/data/BattleStats.h"
 #include "battle/buildings/BuildBaseMgr.h"
 #include "battle/buildings/BuildHeroMgr.h"
@@ -231,6 +233,12 @@ void UIExpeditionInfoTips::Follow(const BuildBaseMgr& b) {
   OnShowAndHideCanUpGrade(b.m_Type == BuildBelong::Player && !b.isMaxLevel() && !b.isUpGrade &&
                           b.m_SectionBuild_Data && b.SoldierNum >= b.m_SectionBuild_Data->cost);
 
+  const bool players = b.m_Type == BuildBelong::Player;
+  const float shield = b.buffMgr ? b.buffMgr->shieldNum : 0.f;
+  const int extra = b.buffMgr ? b.buffMgr->extraSoldierNum : 0;
+  OnShowAndHideShield(players && shield > 0, static_cast<int>(std::ceil(shield)));
+  OnShowAndHideScaling(players && extra > 0, extra);
+
   if (b.canUseSkill != followedSkill_) {
     followedSkill_ = b.canUseSkill;
     SetCanUseSkill(b.canUseSkill);
@@ -251,6 +259,16 @@ void UIExpeditionInfoTips::Follow(const BuildBaseMgr& b) {
     }
     followedClock_ = b.missionClockActive;
   }
+}
+
+void UIExpeditionInfoTips::OnShowAndHideShield(bool active, int value) {
+  m_ShieldObj = active;
+  if (active) m_ShieldText = std::to_string(value);
+}
+
+void UIExpeditionInfoTips::OnShowAndHideScaling(bool active, int value) {
+  m_ScalingObj = active;
+  if (active) m_ScalingText = "+" + std::to_string(value);
 }
 
 void UIExpeditionInfoTips::LateUpdate() {

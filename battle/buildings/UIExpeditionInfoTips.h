@@ -44,6 +44,8 @@ class UIExpeditionInfoTips : public engine::Component {
   bool m_LevelActive = true;
   std::string m_Level, m_SoldierNumText, m_MissionClock;
   bool m_CanUpGrade = false;
+  bool m_ShieldObj = false, m_ScalingObj = false;
+  std::string m_ShieldText, m_ScalingText;
   bool m_HeroIconObj = false, m_HeroIconObjArrow = false;
   bool image_CanUseSkill = false;
   double canUseSkillAnimationStart = 0;  // game time its value animation restarted
@@ -86,8 +88,9 @@ class UIExpeditionInfoTips : public engine::Component {
   void SetCanUseSkill(bool canUseSkill);
   void OnSetBuild(BuildBaseMgr*) {}
   void Initialize() {}
-  void OnShowAndHideShield(bool, int) {}
-  void OnShowAndHideScaling(bool, int) {}
+  // The buff shield (shown rounded up) and the buff's extra capacity.
+  void OnShowAndHideShield(bool active, int value);
+  void OnShowAndHideScaling(bool active, int value);
 
   // Pushes the building's state, as the building does on each change.
   void Follow(const BuildBaseMgr& b);

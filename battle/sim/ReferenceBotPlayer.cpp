@@ -1,6 +1,7 @@
 #include "battle/sim/ReferenceBotPlayer.h"
 
 #include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/data/IBuffChoice.h"
 #include "battle/scene/ExpeditionSceneMgr.h"
 #include "core/EventName.h"
 #include "engine/Engine.h"
@@ -28,6 +29,8 @@ void ReferenceBotPlayer::Awake() {
 }
 
 void ReferenceBotPlayer::Update() {
+  // The bot takes no buffs yet: an open pre-battle choice is closed so the battle starts.
+  if (auto* choice = IBuffChoice::Current(); startTime_ < 0 && choice && choice->IsOpen()) choice->Close();
   auto* registry = ExpeditionBuildMgr::Instance;
   if (ended_ || startTime_ < 0 || !registry) return;
   const double t = GetEngine().Time().Time() - startTime_;

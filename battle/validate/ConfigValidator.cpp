@@ -7,6 +7,7 @@
 
 #include "battle/data/ExpeditionTables.h"
 #include "battle/data/records/CellReaders.h"
+#include "battle/validate/BuffTableValidator.h"
 #include "battle/validate/MapValidator.h"
 #include "core/NumberParse.h"
 #include "engine/Log.h"
@@ -491,6 +492,7 @@ const std::vector<ConfigValidator::Check>& ConfigValidator::Checks() {
   static const std::vector<Check> checks{
       {"battle tables", "tables/", &ConfigValidator::ValidateBattleTables},
       {"maps", "maps/", [](const std::filesystem::path& root) { return ValidateMaps(root); }},
+      {"buff tables", "tables/", [](const std::filesystem::path& root) { return ValidateBuffTables(root); }},
       {"hero and military tables", "tables/",
        [](const std::filesystem::path& root) { return progression::ValidateProgressionTables(root); }},
   };

@@ -29,7 +29,7 @@ class ConfigValidator {
   static core::Problems ValidateBattleTables(const std::filesystem::path& assetsRoot);
 
   // Every check group in order: the battle tables first, then the others
-  // (maps, hero and military tables). Add a group here to have
+  // (maps, buff tables, hero and military tables). Add a group here to have
   // "siege-tool validate" run it.
   static const std::vector<Check>& Checks();
   static core::Problems ValidateAll(const std::filesystem::path& assetsRoot);

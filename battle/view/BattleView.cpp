@@ -29,6 +29,7 @@
 #include "engine/Engine.h"
 #include "engine/FrontEnd.h"
 #include "engine/GameObject.h"
+#include "engine/UiSystem.h"
 
 namespace siege::battle {
 
@@ -136,6 +137,11 @@ void BattleView::HandlePointer() {
   const engine::Camera& camera = front->WorldCamera();
   const Vec2 pos = input.MousePosition();
   const Vec3 screen{pos.x, pos.y, 0};
+  // A press on a widget (a popup's backdrop, a HUD icon) belongs to the interface.
+  if (input.GetMouseButtonDown(0)) {
+    auto* ui = engine::UiSystem::CurrentOrNull();
+    if (ui && !ui->RaycastAll(pos).empty()) return;
+  }
   if (scene->isPauseGame) {
     pressed_.Reset();
     if (!input.GetMouseButtonDown(0)) return;

@@ -206,6 +206,23 @@ void BuildingOverlayView::DrawPanel(Canvas2D& canvas, Vec2 c, float size, float 
     canvas.FillRect({ax - 0.35f * ppu, ay + bob, 0.7f * ppu, 0.8f * ppu}, Color::Rgb(0x5FE36B));
   }
 
+  // Buff marks under the plate: the shield left, then the extra capacity.
+  if (panel.m_ShieldObj || panel.m_ScalingObj) {
+    const float w = 4.4f * ppu, h = 2.0f * ppu, gap = 0.4f * ppu;
+    const int marks = (panel.m_ShieldObj ? 1 : 0) + (panel.m_ScalingObj ? 1 : 0);
+    float x = c.x - (w * static_cast<float>(marks) + gap * static_cast<float>(marks - 1)) / 2;
+    const float y = bar.y + bar.h + 0.3f * ppu;
+    auto mark = [&](const std::string& text, Color fill) {
+      const RectF r{x, y, w, h};
+      canvas.FillRoundedRect({r.x - 2, r.y - 2, r.w + 4, r.h + 4}, h / 2 + 2, kInk);
+      canvas.FillRoundedRect(r, h / 2, fill);
+      canvas.DrawText(text, Label(h * 0.8f), r);
+      x += w + gap;
+    };
+    if (panel.m_ShieldObj) mark(panel.m_ShieldText, Color::Rgb(0x49A6FF));
+    if (panel.m_ScalingObj) mark(panel.m_ScalingText, Color::Rgb(0x3CC35A));
+  }
+
   // Garrisoned heroes above the building: round icons, health bars, total.
   if (panel.m_HeroIconObj) {
     const float icon = 2.6f * ppu;

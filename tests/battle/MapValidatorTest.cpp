@@ -17,6 +17,7 @@
 #include "TableFixture.h"
 #include "battle/scene/BattleMap.h"
 #include "engine/TemplateError.h"
+#include "engine/TemplateLoader.h"
 
 namespace siege::battle {
 namespace {
@@ -534,6 +535,32 @@ TEST_F(MapVerdict, ValidateAndTheGameLoaderAgree) {
   // Not vacuous: both verdicts came up often.
   EXPECT_GT(passed, 30);
   EXPECT_GT(refused, 300);
+}
+
+
+// Inputs the fuzzer once stopped on: each is now one problem of its file, and
+// the game's loader refuses it with its own error instead of crashing or hanging.
+TEST_F(MapVerdict, FuzzFindingsAreProblemsNotCrashes) {
+  const fs::path dir = fs::path(SIEGE_SOURCE_DIR) / "tests/battle/regressions";
+  int seen = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() != ".json") continue;
+    ++seen;
+    const std::string file = "maps/" + entry.path().filename().string();
+    SCOPED_TRACE(file);
+    const auto problems = MapValidator::ValidateMapFile(entry.path(), file, nullptr, &rows);
+    ASSERT_FALSE(problems.empty());
+    for (const auto& p : problems) EXPECT_EQ(p.file, file);
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+      engine::GameObject* loaded = BattleMap::Load(engine::TemplateLoader::Parse(text, file), file, root);
+      engine.Destroy(loaded);
+      engine.RunFrames(1, kStep);
+    } catch (const engine::TemplateError&) {
+    }
+  }
+  EXPECT_GE(seen, 4);
 }
 
 }  // namespace
