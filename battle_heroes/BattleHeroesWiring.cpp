@@ -7,6 +7,7 @@
 #include "battle_heroes/buffs/BuffChoiceWiring.h"
 #include "battle_heroes/skills/SkillEffectsView.h"
 #include "engine/Engine.h"
+#include "battle_heroes/heroes/HeroBarInstall.h"
 
 namespace siege::battle_heroes {
 
@@ -22,6 +23,7 @@ void InstallIntoBattleScene() {
   battle::ExpeditionSceneMgr::openBuffChoice = [](battle::ExpeditionSceneMgr& scene) {
     BuffChoiceWiring::Open(scene);
   };
+  battle::ExpeditionSceneMgr::onBattleBuilt = [](battle::ExpeditionSceneMgr& scene) { InstallHeroBar(scene); };
 }
 
 }  // namespace siege::battle_heroes

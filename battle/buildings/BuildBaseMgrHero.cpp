@@ -122,7 +122,7 @@ void BuildBaseMgr::UpdateHeroDefense(int heroID) {
 }
 
 bool BuildBaseMgr::IsApproached() const {
-  return m_BuildHero && m_BuildHero->m_HeroDefenseRange && m_BuildHero->m_HeroDefenseRange->haveDefenseHero;
+  return m_BuildHero && m_BuildHero->m_HeroDefenseRange && m_BuildHero->m_HeroDefenseRange->haveDefenseHero();
 }
 
 void BuildBaseMgr::CheckSetDefenseHero() {

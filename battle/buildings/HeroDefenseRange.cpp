@@ -1,12 +1,121 @@
 #include "battle/buildings/HeroDefenseRange.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "battle/buildings/BuildBaseMgr.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/data/ISoldierPathFinding.h"
+#include "engine/Engine.h"
 
 namespace siege::battle {
 
-engine::Vec3 HeroDefenseRange::GetHeroDefensePosition() const {
-  if (hasDefensePosition) return defensePosition;
+namespace {
+
+float Length(engine::Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+// Degrees between two directions; 0 when either has no length.
+float AngleBetween(engine::Vec3 a, engine::Vec3 b) {
+  const float la = Length(a), lb = Length(b);
+  if (la <= 1e-12f || lb <= 1e-12f) return 0;
+  const float c = std::clamp((a.x * b.x + a.y * b.y + a.z * b.z) / (la * lb), -1.f, 1.f);
+  return std::acos(c) * 180.f / std::numbers::pi_v<float>;
+}
+
+double Now() { return engine::Engine::Current().Time().Time(); }
+
+}  // namespace
+
+std::optional<ExpeditionLayer> HeroDefenseRange::LayerOf(BuildBelong side) {
+  switch (side) {
+    case BuildBelong::Player:
+      return ExpeditionLayer::PlayerHeroDefenseRange;
+    case BuildBelong::Enemy:
+      return ExpeditionLayer::EnemyHeroDefenseRange;
+    case BuildBelong::YellowEnemy:
+      return ExpeditionLayer::YellowEnemyHeroDefenseRange;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool HeroDefenseRange::Meets(ExpeditionLayer range, BuildBelong unitSide) {
+  switch (range) {
+    case ExpeditionLayer::PlayerHeroDefenseRange:
+      return unitSide != BuildBelong::Player;
+    case ExpeditionLayer::EnemyHeroDefenseRange:
+      return unitSide != BuildBelong::Enemy;
+    case ExpeditionLayer::YellowEnemyHeroDefenseRange:
+      return unitSide != BuildBelong::YellowEnemy;
+    default:
+      return false;
+  }
+}
+
+bool HeroDefenseRange::haveDefenseHero() const { return waitTime >= Now() - recordDirectionTime; }
+
+engine::Vec3 HeroDefenseRange::Centre() const {
   return buildBaseManager ? buildBaseManager->Position() : engine::Vec3{};
+}
+
+engine::Vec3 HeroDefenseRange::GetHeroDefensePosition() const {
+  const float len = Length(direction);
+  if (len <= 1e-12f) return Centre();
+  return Centre() + direction * (kStandOff / len);
+}
+
+void HeroDefenseRange::SaveDirection(engine::Vec3 from) {
+  const engine::Vec3 d = from - Centre();
+  const double now = Now();
+  if (direction == engine::Vec3{}) {
+    direction = d;
+    recordDirectionTime = now;
+    return;
+  }
+  const float a = AngleBetween(direction, d);
+  if (a < angle) {
+    recordDirectionTime = now;
+  } else if (a > angle && now - recordDirectionTime > waitTime) {
+    direction = d;
+    recordDirectionTime = now;
+  }
+}
+
+void HeroDefenseRange::HeroDefense() { recordDirectionTime = Now(); }
+
+void HeroDefenseRange::FollowOwner() {
+  if (buildBaseManager == nullptr) return;
+  // A side without a layer of its own keeps the last one.
+  if (auto own = LayerOf(buildBaseManager->OnGetType())) layer = own;
+}
+
+void HeroDefenseRange::Start() { FollowOwner(); }
+
+bool HeroDefenseRange::Inside(engine::Vec3 p) const {
+  const engine::Vec3 c = Centre();
+  return std::abs(p.x - c.x) <= kSizeX / 2 && std::abs(p.y - c.y) <= kSizeY / 2 &&
+         std::abs(p.z - c.z) <= kSizeZ / 2;
+}
+
+// The box's enter notices: every unit of a side that meets the layer and was
+// not inside at the last look.
+void HeroDefenseRange::Update() {
+  FollowOwner();
+  auto* registry = ExpeditionBuildMgr::Instance;
+  if (registry == nullptr || !layer) return;
+  std::vector<const ISoldierPathFinding*> now;
+  for (BuildBelong side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy}) {
+    if (!Meets(*layer, side)) continue;
+    for (ISoldierPathFinding* unit : registry->GetSoldiersByBelong(side)) {
+      if (unit == nullptr) continue;
+      const engine::Vec3 p = unit->GetPosition();
+      if (!Inside(p)) continue;
+      now.push_back(unit);
+      if (std::find(inside_.begin(), inside_.end(), unit) == inside_.end()) SaveDirection(p);
+    }
+  }
+  inside_ = std::move(now);
 }
 
 }  // namespace siege::battle

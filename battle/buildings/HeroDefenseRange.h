@@ -1,26 +1,63 @@
 #pragma once
 
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "battle/data/BattleTypes.h"
 #include "engine/Component.h"
 #include "engine/Vec3.h"
 
 namespace siege::battle {
 
 class BuildBaseMgr;
+class ISoldierPathFinding;
 
-// The garrison's watch on its building: whether a hostile unit came near
-// lately and from where. The approach detection (trigger volume, revival and
-// defence rules) fills it in; the garrison only reads it.
+// The garrison's watch on its building: a box around it that notes from
+// which side hostile units last came in, so the heroes can be shown standing
+// on that side, facing the attackers. It sits on the physics layer of its
+// building's side and follows the building through every change of owner;
+// the units of the other sides are what it meets.
 class HeroDefenseRange : public engine::Component {
  public:
-  BuildBaseMgr* buildBaseManager = nullptr;
-  // A hostile unit came near recently.
-  bool haveDefenseHero = false;
-  // Where the defenders stand: on the side the building was approached from.
-  // The building's own position until an approach was seen.
-  bool hasDefensePosition = false;
-  engine::Vec3 defensePosition{};
+  // The trigger box, in world units, centred on the building.
+  static constexpr float kSizeX = 12, kSizeY = 4, kSizeZ = 12;
+  // How far before the building the defenders stand.
+  static constexpr float kStandOff = 5;
 
+  BuildBaseMgr* buildBaseManager = nullptr;
+  // From the building to the last approach; zero until one is seen.
+  engine::Vec3 direction{};
+  // Game time of the last approach that set or confirmed the direction;
+  // never, until the first.
+  double recordDirectionTime = -std::numeric_limits<double>::infinity();
+  float waitTime = 1.2f;
+  float angle = 30;  // degrees: a turn up to this is the same direction
+  // The layer named after the building's side; none for a side without one.
+  std::optional<ExpeditionLayer> layer;
+
+  // A hostile unit came in within the last waitTime seconds.
+  bool haveDefenseHero() const;
+  // Where a defending model stands.
   engine::Vec3 GetHeroDefensePosition() const;
+  // An approach from a point (the entering unit's position).
+  void SaveDirection(engine::Vec3 from);
+  void HeroDefense();
+  void SetBuildBaseManager(BuildBaseMgr* build) { buildBaseManager = build; }
+
+  static std::optional<ExpeditionLayer> LayerOf(BuildBelong side);
+  // Whether units of side reach a range on layer: those of any other side.
+  static bool Meets(ExpeditionLayer range, BuildBelong unitSide);
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Vec3 Centre() const;
+  bool Inside(engine::Vec3 p) const;
+  void FollowOwner();
+  // Units inside the box at the last look, to tell new arrivals.
+  std::vector<const ISoldierPathFinding*> inside_;
 };
 
 }  // namespace siege::battle

@@ -1,5 +1,7 @@
 #include "battle/sim/ReferenceBotPlayer.h"
 
+#include <optional>
+
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/data/IBuffChoice.h"
 #include "battle/scene/ExpeditionSceneMgr.h"
@@ -9,12 +11,24 @@
 
 namespace siege::battle {
 
+namespace {
+
+// The scene's hook before the bot joined it: the bot comes on top of whatever
+// else a battle plugs in there (the hero bar), and leaves it as it was.
+std::optional<decltype(ExpeditionSceneMgr::onBattleBuilt)> gBefore;
+
+}  // namespace
+
 void ReferenceBotPlayer::Install(bool on) {
   if (!on) {
-    ExpeditionSceneMgr::onBattleBuilt = nullptr;
+    if (gBefore) ExpeditionSceneMgr::onBattleBuilt = *gBefore;
+    gBefore.reset();
     return;
   }
+  if (gBefore) return;
+  gBefore = ExpeditionSceneMgr::onBattleBuilt;
   ExpeditionSceneMgr::onBattleBuilt = [](ExpeditionSceneMgr& scene) {
+    if (gBefore && *gBefore) (*gBefore)(scene);
     if (!scene.GetGameObject()->GetComponent<ReferenceBotPlayer>())
       scene.GetGameObject()->AddComponent<ReferenceBotPlayer>();
   };

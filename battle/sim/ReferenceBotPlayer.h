@@ -11,7 +11,8 @@ namespace siege::battle {
 // second from "OnGameStart" on, and nothing after the end.
 class ReferenceBotPlayer : public engine::Component {
  public:
-  // Adds the player to every battle scene built from now on (or stops).
+  // Adds the player to every battle scene built from now on, after what the
+  // scene's hook did before (or stops, giving the hook back).
   static void Install(bool on);
 
   void Awake() override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Camera.h"
+
 namespace siege::battle {
 
 void HeroHpUIMgr::AddHeroPoint(BuildBelong ct) {
@@ -24,5 +26,11 @@ void HeroHpUIMgr::UpdateHUD(engine::Vec3 target, float height) {
 }
 
 void HeroHpUIMgr::SetBlood(float f) { fillAmount = std::clamp(f, 0.f, 1.f); }
+
+bool HeroHpUIMgr::IsShownOn(const engine::Camera& camera) const {
+  if (!placed) return false;
+  const engine::Vec3 v = camera.WorldToViewport(anchor);
+  return v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1 && v.z >= 0;
+}
 
 }  // namespace siege::battle

@@ -7,6 +7,10 @@
 #include "engine/Component.h"
 #include "engine/Vec3.h"
 
+namespace siege::engine {
+class Camera;
+}
+
 namespace siege::battle {
 
 // The floating health bar over a marching hero: its fill colour by side,
@@ -36,6 +40,8 @@ class HeroHpUIMgr : public engine::Component {
   // Hangs the bar height (+ head room) above the hero's position.
   void UpdateHUD(engine::Vec3 target, float height);
   void SetBlood(float f);
+  // The bar shows only while its point lies in the camera's view.
+  bool IsShownOn(const engine::Camera& camera) const;
 };
 
 }  // namespace siege::battle

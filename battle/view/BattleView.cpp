@@ -161,6 +161,11 @@ void BattleView::HandlePointer() {
   }
   auto builds = scene->map->Builds();
   if (input.GetMouseButtonDown(0)) {
+    // A press on a widget (the hero bar) is the widget's, not the building's below.
+    if (!front->Ui().RaycastAll(pos).empty()) {
+      pressed_.Reset();
+      return;
+    }
     PointerHit hit = BattlePick::Pick(camera, pos, builds);
     pressed_ = hit.build;
     if (pressed_) pressed_->OnPointerDown(screen);
@@ -191,7 +196,7 @@ void DrawMarchingHeroes(Canvas2D& canvas, const engine::Camera& camera, engine::
     canvas.DrawRing(p, 1.5f * ppu, 0.3f * ppu, kGold.WithAlpha(alpha));
     canvas.FillCircle({p.x, p.y - 1.6f * ppu}, 0.7f * ppu, Color::Rgb(0xF2D2A9, alpha));
     const HeroHpUIMgr* bar = hero->_heroBloodUi.Get();
-    if (!bar || !bar->placed) continue;
+    if (!bar || !bar->IsShownOn(camera)) continue;
     const Vec2 b = camera.WorldToScreen(bar->anchor);
     const RectF frame{b.x - 2.2f * ppu, b.y - 0.35f * ppu, 4.4f * ppu, 0.7f * ppu};
     canvas.FillRoundedRect(frame, frame.h / 2, Color::Rgb(0x1A1A1A, 200));

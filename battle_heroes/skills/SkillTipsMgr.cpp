@@ -20,9 +20,9 @@ void SkillTipsMgr::Awake() {
 
 void SkillTipsMgr::OnEnable() {
   sub_ =
-      engine::EventBus::Current().AddListener<bool, progression::SkillPropertyData, engine::RectTransform*>(
+      engine::EventBus::Current().AddListener<bool, progression::SkillPropertyData, engine::RectF>(
           core::EventName::OnShowSkillTips,
-          [this](bool show, const progression::SkillPropertyData& data, engine::RectTransform* rect) {
+          [this](bool show, const progression::SkillPropertyData& data, const engine::RectF& rect) {
             OnShowSkillTips(show, data, rect);
           });
 }
@@ -32,7 +32,7 @@ void SkillTipsMgr::OnDisable() {
 }
 
 void SkillTipsMgr::OnShowSkillTips(bool active, const progression::SkillPropertyData& data,
-                                   engine::RectTransform* rect) {
+                                   const engine::RectF& button) {
   tooltipActive = active;
   if (!active) return;
   const progression::SkillData* skill = progression::SkillConfig::GetSkill(data.SkillId);
@@ -42,10 +42,7 @@ void SkillTipsMgr::OnShowSkillTips(bool active, const progression::SkillProperty
     return;
   }
   // Right of the pressed button, at the panel's own height, kept on the screen.
-  if (rect) {
-    const engine::RectF button = rect->CanvasBounds();
-    tooltipObject.x = std::clamp(button.x + button.w, kMargin, kScreenWidth - kMargin - tooltipObject.w);
-  }
+  tooltipObject.x = std::clamp(button.x + button.w, kMargin, kScreenWidth - kMargin - tooltipObject.w);
   m_SkillName = skill->Name;
   const auto rare = static_cast<std::size_t>(skill->Rare);
   m_SkillNameColor =

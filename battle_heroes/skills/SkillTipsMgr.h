@@ -19,7 +19,7 @@ namespace siege::battle_heroes {
 
 // The tooltip of a long-pressed skill button: name in its rarity's colour,
 // cooldown and description, beside the button. Shown and hidden through
-// "OnShowSkillTips" (bool show, SkillPropertyData, RectTransform* button).
+// "OnShowSkillTips" (bool show, SkillPropertyData, the button's canvas rectangle).
 class SkillTipsMgr : public engine::Component {
  public:
   static constexpr float kScreenWidth = 1080;
@@ -39,7 +39,7 @@ class SkillTipsMgr : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  void OnShowSkillTips(bool active, const progression::SkillPropertyData& data, engine::RectTransform* rect);
+  void OnShowSkillTips(bool active, const progression::SkillPropertyData& data, const engine::RectF& button);
 
  private:
   engine::Subscription sub_;

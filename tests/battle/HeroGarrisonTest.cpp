@@ -53,11 +53,9 @@ class HeroGarrison : public BuildBattleFixture {
       for (const auto& h : b->m_BuildHero->heros) ids.push_back(h.HeroId);
     return ids;
   }
+  // A hostile unit comes in from a point: the defenders stand 5 units out on that side.
   static void Approach(BuildBaseMgr* b, engine::Vec3 from) {
-    auto* range = b->m_BuildHero->m_HeroDefenseRange;
-    range->haveDefenseHero = true;
-    range->hasDefensePosition = true;
-    range->defensePosition = from;
+    b->m_BuildHero->m_HeroDefenseRange->SaveDirection(from);
   }
 
   struct Entry {
@@ -200,7 +198,7 @@ TEST_F(HeroGarrison, DefendersStandInTwoFilesWhileApproached) {
   engine.RunFrames(1, kStep);
   ASSERT_TRUE(b->canSetDefense);
   ASSERT_EQ(b->heroDefenseManagers.size(), 4u);
-  const engine::Vec3 where[] = {{-3, 0, 10}, {3, 0, 10}, {-3, 0, 13}, {3, 0, 13}};
+  const engine::Vec3 where[] = {{-3, 0, 5}, {3, 0, 5}, {-3, 0, 8}, {3, 0, 8}};
   const float yaw[] = {90, -90, 90, -90};
   for (std::size_t k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
@@ -212,8 +210,8 @@ TEST_F(HeroGarrison, DefendersStandInTwoFilesWhileApproached) {
     EXPECT_FLOAT_EQ(m.scale, 1.7f);
     EXPECT_EQ(m.state, AIState::Attack);
   }
-  b->m_BuildHero->m_HeroDefenseRange->haveDefenseHero = false;
-  engine.RunFrames(1, kStep);
+  // Nobody came in again for longer than the range remembers.
+  RunSeconds(1.25);
   EXPECT_FALSE(b->canSetDefense);
   EXPECT_TRUE(b->heroDefenseManagers.empty());
 }

@@ -13,6 +13,10 @@
 #include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle_heroes/BattleHeroesWiring.h"
 #include "battle_heroes/EnemyAIMgr.h"
+#include "battle_heroes/heroes/ExpeditionHeroPanel.h"
+#include "battle_heroes/skills/ExpeditionHeroSkillPanel.h"
+#include "battle_heroes/skills/HeroSkillCastItem.h"
+#include "battle/buildings/BuildHeroMgr.h"
 #include "core/ValueControl.h"
 #include "engine/Engine.h"
 #include "engine/InMemoryServices.h"
@@ -61,6 +65,42 @@ TEST(BattleHeroesWiring, ComputerBuildingsOfAShippedLevelRunTheirAI) {
     EXPECT_GT(cycles, 0) << "the AI never ran a cycle";
   }
   battle::ExpeditionSceneMgr::onRegistryBuilt = nullptr;
+  battle::ExpeditionSceneMgr::onBattleBuilt = nullptr;
+  battle::BattleEntry::ResetForTests();
+  core::ValueControl::ResetForTests();
+}
+
+// A new player's battle past the first two tutorial fights brings the
+// tutorial's hero: its card and skill button are on the bar and it stands in
+// one of the player's buildings half a second in.
+TEST(BattleHeroesWiring, NewPlayerBringsTheTutorialHero) {
+  engine::InMemoryServices services(7, fs::path(SIEGE_SOURCE_DIR) / "assets");
+  battle::BattleEntry::ResetForTests();
+  battle::ExpeditionManager::ResetForTests();
+  core::ValueControl::ResetForTests();
+  battle::ExpeditionConfig::LoadFromAssets(fs::path(SIEGE_SOURCE_DIR) / "assets");
+
+  InstallIntoBattleScene();
+  {
+    engine::Engine world;
+    battle::BattleScenes::Register(world);
+    world.Scenes().Register("merge", [](engine::Engine& e) { e.CreateObject("Home"); });
+    battle::BattleEntry::SetLevelID(5, battle::SectionType::Main);
+    ASSERT_TRUE(world.Scenes().LoadScene(battle::ExpeditionManager::SectionSceneName));
+    world.RunFrames(60, 1.0 / 60.0);
+    ASSERT_NE(ExpeditionHeroPanel::instance, nullptr);
+    ASSERT_NE(ExpeditionHeroSkillPanel::Instance, nullptr);
+    EXPECT_EQ(ExpeditionHeroPanel::instance->dic_HeroCard.count(101), 1u);
+    ASSERT_EQ(ExpeditionHeroSkillPanel::Instance->Buttons().size(), 1u);
+    EXPECT_EQ(ExpeditionHeroSkillPanel::Instance->Buttons()[0]->ID, 1001);
+    int stationed = 0;
+    for (battle::BuildBaseMgr* b : battle::ExpeditionSceneMgr::Instance->map->Builds())
+      if (b->OnGetType() == BuildBelong::Player && b->m_BuildHero)
+        for (const auto& h : b->m_BuildHero->heros) stationed += h.HeroId == 101;
+    EXPECT_EQ(stationed, 1);
+  }
+  battle::ExpeditionSceneMgr::onRegistryBuilt = nullptr;
+  battle::ExpeditionSceneMgr::onBattleBuilt = nullptr;
   battle::BattleEntry::ResetForTests();
   core::ValueControl::ResetForTests();
 }

@@ -80,8 +80,8 @@ TEST_F(SkillTips, TooltipDescribesTheSkill) {
   button->anchoredPosition = {-400, 0};  // left of the middle
   const auto* data = progression::SkillConfig::GetSkillPropertyData(1001, 1);
   ASSERT_NE(data, nullptr);
-  engine.Events().Raise<bool, progression::SkillPropertyData, engine::RectTransform*>(
-      core::EventName::OnShowSkillTips, true, *data, button);
+  engine.Events().Raise<bool, progression::SkillPropertyData, engine::RectF>(
+      core::EventName::OnShowSkillTips, true, *data, button->CanvasBounds());
   ASSERT_TRUE(tips->tooltipActive);
   const progression::SkillData* skill = progression::SkillConfig::GetSkill(1001);
   EXPECT_EQ(tips->m_SkillName, skill->Name);
@@ -92,11 +92,11 @@ TEST_F(SkillTips, TooltipDescribesTheSkill) {
   EXPECT_FLOAT_EQ(tips->tooltipObject.x, button->CanvasBounds().Right());
   // A button at the right edge keeps the panel on the screen.
   button->anchoredPosition = {900, 0};
-  engine.Events().Raise<bool, progression::SkillPropertyData, engine::RectTransform*>(
-      core::EventName::OnShowSkillTips, true, *data, button);
+  engine.Events().Raise<bool, progression::SkillPropertyData, engine::RectF>(
+      core::EventName::OnShowSkillTips, true, *data, button->CanvasBounds());
   EXPECT_FLOAT_EQ(tips->tooltipObject.Right(), SkillTipsMgr::kScreenWidth - SkillTipsMgr::kMargin);
-  engine.Events().Raise<bool, progression::SkillPropertyData, engine::RectTransform*>(
-      core::EventName::OnShowSkillTips, false, *data, button);
+  engine.Events().Raise<bool, progression::SkillPropertyData, engine::RectF>(
+      core::EventName::OnShowSkillTips, false, *data, button->CanvasBounds());
   EXPECT_FALSE(tips->tooltipActive);
 }
 
