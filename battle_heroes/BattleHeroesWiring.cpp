@@ -8,10 +8,12 @@
 #include "battle_heroes/skills/SkillEffectsView.h"
 #include "engine/Engine.h"
 #include "battle_heroes/heroes/HeroBarInstall.h"
+#include "battle_heroes/sim/SimHeroes.h"
 
 namespace siege::battle_heroes {
 
 void InstallIntoBattleScene() {
+  SimHeroes::Install();
   battle::ExpeditionSceneMgr::onRegistryBuilt = [](battle::ExpeditionSceneMgr& scene) {
     if (scene.buildMgr) EnemyAIMgr::Install(*scene.buildMgr);
     BattleMarchContext::Attach(scene);

@@ -21,7 +21,9 @@ std::vector<int> PlayerLineUp::GuideHeroes(battle::SectionType type, int level) 
 
 std::vector<LineUpHero> PlayerLineUp::For(battle::SectionType type, int level, bool fourthGuide) {
   std::vector<int> ids;
-  if (type == battle::SectionType::PVP) {
+  if (!runLineUp.empty()) {
+    ids = runLineUp;
+  } else if (type == battle::SectionType::PVP) {
     ids = HeroManager::GetArenaUpHeros();
   } else {
     ids = HeroManager::GetUpHeros();
@@ -37,6 +39,7 @@ std::vector<LineUpHero> PlayerLineUp::For(battle::SectionType type, int level, b
     LineUpHero hero{id, progression::HeroLevel::One};
     progression::HeroLevel next;
     HeroManager::GetLevel(id, hero.level, next);
+    if (hero.level == progression::HeroLevel::Zero) hero.level = progression::HeroLevel::One;
     if (fourthGuide && id == HeroManager::GuideHeroId)
       hero.level = progression::HeroLevel::Create(kGuideHeroGrade, kGuideHeroLevel);
     out.push_back(hero);

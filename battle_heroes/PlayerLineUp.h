@@ -24,6 +24,9 @@ class PlayerLineUp {
   static constexpr int kGuideHeroGrade = 5, kGuideHeroLevel = 5;
 
   static std::vector<LineUpHero> For(battle::SectionType type, int level, bool fourthGuide);
+  // A line-up for this run in place of the stored one (the simulator's
+  // --heroes); a hero the player does not own fights at its first level.
+  static inline std::vector<int> runLineUp;
   // The tutorial's line-up for a player with nothing stored.
   static std::vector<int> GuideHeroes(battle::SectionType type, int level);
 };

@@ -14,19 +14,28 @@ namespace siege::tool {
 void SimHelp(std::FILE* out) {
   std::fputs(
       "usage: siege-tool sim --level ID [--type main|branch|arena] [--assets DIR] [--seed S]\n"
-      "                      [--script FILE | --bot] [--max-seconds T]\n"
+      "                      [--script FILE | --bot] [--heroes ID[,ID...]] [--max-seconds T]\n"
       "Runs one battle headless at 1/60 s per frame and prints its events as JSON lines:\n"
-      "dispatch, arrive, capture, upgrade, hero (state placed, marching, garrisoned or dead),\n"
-      "refused (a script command on a building the player does not hold then: it does\n"
-      "nothing; line, command, building, side and reason say which), and last the result;\n"
-      "t is game seconds since the start, sides by name.\n"
+      "dispatch, arrive, capture, upgrade, hero (state placed, marching, garrisoned, dead or\n"
+      "revived), skill (side, hero, skill, target: a building, [X,Z] or null for a tap skill;\n"
+      "every cast that struck, either side's), buff (state offered with pick and ids, or\n"
+      "taken with id), refused (a script command the player could not make then: it does\n"
+      "nothing; line, command, reason, and building and side for a building not held), and\n"
+      "last the result; t is game seconds since the start, sides by name.\n"
       "  --level ID        the level to play\n"
       "  --type KIND       main (default), branch or arena\n"
       "  --assets DIR      the assets folder (default: the one the game would use)\n"
       "  --seed S          seed of the random numbers (default 1)\n"
-      "  --script FILE     player commands, one a line: 'SECONDS drag FROM[,FROM...] TO' or\n"
-      "                    'SECONDS upgrade No'; SECONDS are game seconds since the start\n"
-      "  --bot             let a simple reference player play the player's side\n"
+      "  --script FILE     player commands, one a line: 'SECONDS drag FROM[,FROM...] TO',\n"
+      "                    'SECONDS upgrade No', 'SECONDS hero HEROID No' (drop a hero card),\n"
+      "                    'SECONDS cast SKILLID [No | X,Z]' (tap, drop on a building, or aim\n"
+      "                    at a ground point), 'SECONDS buff N' (take offer N, 1 to 3, of the\n"
+      "                    buff choice; lines before 0 answer the choice before the start);\n"
+      "                    SECONDS are game seconds since the start\n"
+      "  --bot             let a simple reference player play the player's side (it also\n"
+      "                    casts its heroes' skills and takes the first buff offered)\n"
+      "  --heroes IDS      the player's line-up for this run, hero ids in slot order (the\n"
+      "                    saved game is not touched; a hero not owned fights at level 1)\n"
       "  --max-seconds T   stop with a timeout result after T game seconds (default 600,\n",
       out);
   std::fprintf(out, "                    above 0 and at most %g)\n", battle::SimOptions::kMaxSeconds);
@@ -81,6 +90,15 @@ int RunSim(const std::vector<std::string>& args) {
       } else if (a == "--script" && value(v)) {
         scriptPath = v;
         haveScript = true;
+      } else if (a == "--heroes" && value(v)) {
+        std::stringstream list(v);
+        for (std::string part; std::getline(list, part, ',');) {
+          size_t used = 0;
+          const int id = std::stoi(part, &used);
+          if (used != part.size() || id <= 0) return Bad("bad hero id '" + part + "' in --heroes " + v);
+          options.heroes.push_back(id);
+        }
+        if (options.heroes.empty() || v.back() == ',') return Bad("bad --heroes " + v);
       } else if (a == "--bot") {
         options.bot = true;
       } else if (a == "--max-seconds" && value(v)) {

@@ -8,6 +8,11 @@
 #include <sstream>
 
 #include "battle/data/BattleEntry.h"
+#include "battle/data/ExpeditionBuffData.h"
+#include "battle/data/IBuffChoice.h"
+#include "battle/data/SkillCastReport.h"
+#include "battle/sim/ISimHeroes.h"
+#include "progression/HeroConfig.h"
 #include "battle/scene/BattleMap.h"
 #include "battle/view/BattleScenes.h"
 #include "battle/buildings/BuildBaseMgr.h"
@@ -42,6 +47,17 @@ bool ParseInt(const std::string& s, int& out) {
   return used == s.size();
 }
 
+bool ParseFloat(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  size_t used = 0;
+  try {
+    out = std::stof(s, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == s.size() && std::isfinite(out);
+}
+
 double Round3(double t) { return std::round(t * 1000) / 1000; }
 
 // Restores the static seams and level state the run changed.
@@ -51,7 +67,14 @@ struct SeamGuard {
   decltype(BaseSoldierPathFinding::onArrive) arrive = BaseSoldierPathFinding::onArrive;
   decltype(HeroPathFindingMgr::onMarch) heroMarch = HeroPathFindingMgr::onMarch;
   decltype(HeroPathFindingMgr::onFall) heroFall = HeroPathFindingMgr::onFall;
+  decltype(SkillCastReport::onCast) skillCast = SkillCastReport::onCast;
+  decltype(IBuffChoice::onOffer) buffOffer = IBuffChoice::onOffer;
+  bool buffWithoutScreen = IBuffChoice::openWithoutScreen;
   void Restore() {
+    SkillCastReport::onCast = skillCast;
+    IBuffChoice::onOffer = buffOffer;
+    IBuffChoice::openWithoutScreen = buffWithoutScreen;
+    if (ISimHeroes::installed) ISimHeroes::installed->SetLineUp({});
     PathSelectionMgr::onDispatch = dispatch;
     ExpeditionSceneMgr::openResult = result;
     BaseSoldierPathFinding::onArrive = arrive;
@@ -90,9 +113,11 @@ bool BattleSim::ParseScript(std::istream& in, const std::string& name, std::vect
     } catch (...) {
       used = 0;
     }
-    if (used != w[0].size() || !std::isfinite(c.at) || c.at < 0)
+    if (used != w[0].size() || !std::isfinite(c.at))
       return fail("bad time '" + w[0] + "' (game seconds, 0 or more)");
     if (w.size() < 2) return fail("missing command after the time");
+    if (c.at < 0 && w[1] != "buff")
+      return fail("bad time '" + w[0] + "' (game seconds, 0 or more; only a buff line comes before 0)");
     if (w[1] == "drag") {
       if (w.size() != 4) return fail("drag takes FROM[,FROM...] TO");
       std::stringstream list(w[2]);
@@ -108,8 +133,32 @@ bool BattleSim::ParseScript(std::istream& in, const std::string& name, std::vect
       if (w.size() != 3) return fail("upgrade takes one building number");
       if (!ParseInt(w[2], c.target)) return fail("bad building number '" + w[2] + "'");
       c.kind = SimCommand::Kind::Upgrade;
+    } else if (w[1] == "hero") {
+      if (w.size() != 4) return fail("hero takes HEROID No");
+      if (!ParseInt(w[2], c.id) || c.id <= 0) return fail("bad hero id '" + w[2] + "'");
+      if (!ParseInt(w[3], c.target)) return fail("bad building number '" + w[3] + "'");
+      c.kind = SimCommand::Kind::Hero;
+    } else if (w[1] == "cast") {
+      if (w.size() != 3 && w.size() != 4) return fail("cast takes SKILLID [No | X,Z]");
+      if (!ParseInt(w[2], c.id) || c.id <= 0) return fail("bad skill id '" + w[2] + "'");
+      c.target = -1;
+      c.kind = SimCommand::Kind::Cast;
+      if (w.size() == 4) {
+        if (auto comma = w[3].find(','); comma != std::string::npos) {
+          float x = 0, z = 0;
+          if (!ParseFloat(w[3].substr(0, comma), x) || !ParseFloat(w[3].substr(comma + 1), z))
+            return fail("bad ground point '" + w[3] + "' (X,Z)");
+          c.point = std::make_pair(x, z);
+        } else if (!ParseInt(w[3], c.target) || c.target < 0) {
+          return fail("bad building number '" + w[3] + "'");
+        }
+      }
+    } else if (w[1] == "buff") {
+      if (w.size() != 3) return fail("buff takes the offer number N (1 to 3)");
+      if (!ParseInt(w[2], c.id) || c.id < 1 || c.id > 3) return fail("bad offer '" + w[2] + "' (1 to 3)");
+      c.kind = SimCommand::Kind::Buff;
     } else {
-      return fail("unknown command '" + w[1] + "' (drag or upgrade)");
+      return fail("unknown command '" + w[1] + "' (drag, upgrade, hero, cast or buff)");
     }
     out.push_back(std::move(c));
   }
@@ -152,6 +201,12 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
     return 2;
   }
 
+  for (int hero : options.heroes)
+    if (!progression::HeroConfig::GetHero(hero)) {
+      error = "unknown hero " + std::to_string(hero) + " in the line-up";
+      return 2;
+    }
+
   engine::Engine world;
   // The seams set below capture locals that go before the world does.
   struct RestoreBeforeTeardown {
@@ -188,7 +243,8 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
         if (!result) result = win;
       });
 
-  // A hero going into a building: placed at the start, or garrisoned.
+  // A hero going into a building: placed at the start, garrisoned, or back
+  // from its wounds.
   auto heroLine = [&](const char* state, int hero, const BuildBaseMgr* b) {
     emit({{"t", now()},
           {"event", "hero"},
@@ -196,16 +252,63 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
           {"hero", hero},
           {"building", b ? nlohmann::ordered_json(b->No()) : nlohmann::ordered_json()}});
   };
+  // Heroes that fell and have not come back yet, by side: both sides may field one hero.
+  std::vector<std::pair<BuildBelong, int>> wounded;
+  auto isWounded = [&](BuildBelong side, int hero) {
+    return std::find(wounded.begin(), wounded.end(), std::make_pair(side, hero)) != wounded.end();
+  };
+  auto fell = [&](BuildBelong side, int hero, const BuildBaseMgr* where) {
+    if (isWounded(side, hero)) return;
+    wounded.emplace_back(side, hero);
+    heroLine("dead", hero, where);
+  };
   engine::Subscription onHero = world.Events().AddListener<int, BuildBaseMgr*>(
       core::EventName::OnSetHeroToBuild, [&](int hero, BuildBaseMgr* b) {
         auto* registry = ExpeditionBuildMgr::Instance;
-        if (b) heroLine(registry && registry->IsPlacingHeroes() ? "placed" : "garrisoned", hero, b);
+        if (!b) return;
+        if (isWounded(b->OnGetType(), hero)) {
+          std::erase(wounded, std::make_pair(b->OnGetType(), hero));
+          heroLine("revived", hero, b);
+          return;
+        }
+        heroLine(registry && registry->IsPlacingHeroes() ? "placed" : "garrisoned", hero, b);
       });
+  // A garrisoned hero that falls is only told by its revival starting.
+  engine::Subscription onWounded = world.Events().AddListener<int, float, BuildBelong>(
+      core::EventName::OnHeroRevive, [&](int hero, float, BuildBelong side) { fell(side, hero, nullptr); });
   // Heroes on the lanes are not on the bus: they tell the simulator themselves.
   HeroPathFindingMgr::onMarch = [&](HeroPathFindingMgr& h) {
     heroLine("marching", h.HeroId(), h.m_Start.Get());
   };
-  HeroPathFindingMgr::onFall = [&](HeroPathFindingMgr& h) { heroLine("dead", h.HeroId(), h.m_Target.Get()); };
+  HeroPathFindingMgr::onFall = [&](HeroPathFindingMgr& h) { fell(h.m_BelongType, h.HeroId(), h.m_Target.Get()); };
+
+  // Every skill cast that struck something, whoever cast it.
+  SkillCastReport::onCast = [&](BuildBelong side, int skill, std::optional<int> no, std::optional<engine::Vec3> at) {
+    nlohmann::ordered_json target;
+    if (no) target = *no;
+    if (at) target = nlohmann::ordered_json::array({Round3(at->x), Round3(at->z)});
+    const int hero = progression::HeroConfig::GetSkillBelongHeroId(skill);
+    emit({{"t", now()},
+          {"event", "skill"},
+          {"side", ToString(side)},
+          {"hero", hero ? nlohmann::ordered_json(hero) : nlohmann::ordered_json()},
+          {"skill", skill},
+          {"target", target}});
+  };
+  // The buff choice before the start: answered by the script's lines before
+  // 0 or by the bot; without either it closes at once, as with no screen.
+  bool answersBuffs = options.bot;
+  for (const SimCommand& c : options.script) answersBuffs |= c.kind == SimCommand::Kind::Buff;
+  IBuffChoice::openWithoutScreen = answersBuffs;
+  IBuffChoice::onOffer = [&](int pick, const std::vector<int>& ids) {
+    emit({{"t", now()}, {"event", "buff"}, {"state", "offered"}, {"pick", pick}, {"ids", ids}});
+  };
+  engine::Subscription onBuff = world.Events().AddListener<ExpeditionBuffData>(
+      core::EventName::OnBuffGet, [&](const ExpeditionBuffData& buff) {
+        emit({{"t", now()}, {"event", "buff"}, {"state", "taken"}, {"id", buff.skill_uid}});
+      });
+  ISimHeroes* heroes = ISimHeroes::installed;
+  if (heroes) heroes->SetLineUp(options.heroes);
 
   BattleScenes::Register(world);
   world.Scenes().Register(ExpeditionSceneMgr::kHomeScene, [](engine::Engine& e) { e.CreateObject("Home"); });
@@ -268,7 +371,26 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
       }
     }
     if (result) break;
-    if (startTime < 0 || !registry) continue;
+    if (startTime < 0) {
+      // Lines before 0 answer the choice in their order; the rest of the
+      // script waits for the start.
+      IBuffChoice* choice = IBuffChoice::Current();
+      if (choice && choice->IsOpen()) {
+        if (options.bot) {
+          std::string why;
+          if (!choice->Take(1, why)) choice->Close();
+        } else if (nextCommand < options.script.size() && options.script[nextCommand].at < 0) {
+          const SimCommand& c = options.script[nextCommand++];
+          std::string why;
+          if (c.kind == SimCommand::Kind::Buff && !choice->Take(c.id, why))
+            emit({{"t", now()}, {"event", "refused"}, {"line", c.line}, {"command", "buff"}, {"reason", why}});
+        } else {
+          choice->Close();
+        }
+      }
+      continue;
+    }
+    if (!registry) continue;
     double t = world.Time().Time() - startTime;
     if (t >= options.maxSeconds) break;
     while (nextCommand < options.script.size() && options.script[nextCommand].at <= t) {
@@ -279,6 +401,31 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
           error = options.scriptName + ":" + std::to_string(c.line) + ": no building " + std::to_string(no);
         return b;
       };
+      auto refuse = [&](const char* command, const std::string& why) {
+        emit({{"t", now()}, {"event", "refused"}, {"line", c.line}, {"command", command}, {"reason", why}});
+      };
+      if (c.kind == SimCommand::Kind::Buff) {
+        IBuffChoice* choice = IBuffChoice::Current();
+        std::string why = "no buff choice is open";
+        if (!choice || !choice->IsOpen() || !choice->Take(c.id, why)) refuse("buff", why);
+        continue;
+      }
+      if (c.kind == SimCommand::Kind::Hero || c.kind == SimCommand::Kind::Cast) {
+        if (c.target >= 0 && !find(c.target)) return 2;
+        const char* command = c.kind == SimCommand::Kind::Hero ? "hero" : "cast";
+        std::string why = "this battle has no heroes";
+        bool done = false;
+        if (heroes && c.kind == SimCommand::Kind::Hero) done = heroes->DropHero(c.id, c.target, why);
+        if (heroes && c.kind == SimCommand::Kind::Cast) {
+          std::optional<int> no;
+          if (c.target >= 0) no = c.target;
+          std::optional<engine::Vec3> at;
+          if (c.point) at = engine::Vec3{c.point->first, 0, c.point->second};
+          done = heroes->Cast(c.id, no, at, why);
+        }
+        if (!done) refuse(command, why);
+        continue;
+      }
       BuildBaseMgr* target = find(c.target);
       if (!target) return 2;
       std::vector<BuildBaseMgr*> gathered;
@@ -310,7 +457,10 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
         if (held(b)) own.push_back(b);
       if (!own.empty()) DispatchCommand::Release(*own.front(), own, *target);
     }
-    if (options.bot) bot.Tick(*registry, t);
+    if (options.bot) {
+      bot.Tick(*registry, t);
+      if (heroes) heroes->BotTick(t);
+    }
   }
   if (result) {
     emit({{"t", now()}, {"event", "result"}, {"win", *result}});

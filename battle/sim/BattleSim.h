@@ -12,12 +12,18 @@ namespace siege::battle {
 
 // One scripted player command, at game seconds since the battle started.
 struct SimCommand {
-  enum class Kind { Drag, Upgrade };
+  enum class Kind { Drag, Upgrade, Hero, Cast, Buff };
+  // Game seconds since the start; a buff line before 0 answers the choice
+  // made before the battle starts.
   double at = 0;
   Kind kind = Kind::Drag;
   std::vector<int> from;  // drag: the gathered buildings, the first one pressed
-  int target = 0;         // drag: the building released on; upgrade: the building
-  int line = 0;           // line of the script, for errors
+  // drag: the building released on; upgrade, hero: the building; cast: the
+  // building aimed at, -1 for none
+  int target = 0;
+  int id = 0;  // hero: the hero; cast: the skill; buff: the offer, 1 to 3
+  std::optional<std::pair<float, float>> point;  // cast: the ground point X,Z
+  int line = 0;                                  // line of the script, for errors
 };
 
 struct SimOptions {
@@ -28,6 +34,8 @@ struct SimOptions {
   std::vector<SimCommand> script;
   std::string scriptName;  // for errors
   bool bot = false;
+  // The player's line-up for this run (the store is left alone); empty: the stored one.
+  std::vector<int> heroes;
   double maxSeconds = 600;
   // Longest run asked for: a day of game time, far inside what the frame count holds.
   static constexpr double kMaxSeconds = 86400;

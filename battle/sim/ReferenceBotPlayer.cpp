@@ -5,6 +5,7 @@
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/data/IBuffChoice.h"
 #include "battle/scene/ExpeditionSceneMgr.h"
+#include "battle/sim/ISimHeroes.h"
 #include "core/EventName.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -43,12 +44,16 @@ void ReferenceBotPlayer::Awake() {
 }
 
 void ReferenceBotPlayer::Update() {
-  // The bot takes no buffs yet: an open pre-battle choice is closed so the battle starts.
-  if (auto* choice = IBuffChoice::Current(); startTime_ < 0 && choice && choice->IsOpen()) choice->Close();
+  // As in the simulator, the bot takes the first buff of each offer.
+  if (auto* choice = IBuffChoice::Current(); startTime_ < 0 && choice && choice->IsOpen()) {
+    std::string why;
+    if (!choice->Take(1, why)) choice->Close();
+  }
   auto* registry = ExpeditionBuildMgr::Instance;
   if (ended_ || startTime_ < 0 || !registry) return;
   const double t = GetEngine().Time().Time() - startTime_;
   bot_.Tick(*registry, t);
+  if (ISimHeroes::installed) ISimHeroes::installed->BotTick(t);
 }
 
 }  // namespace siege::battle

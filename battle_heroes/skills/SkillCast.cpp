@@ -4,6 +4,7 @@
 
 #include "battle/buildings/BuildBaseMgr.h"
 #include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/data/SkillCastReport.h"
 #include "battle_heroes/skills/BaseSkillExecute.h"
 #include "battle_heroes/skills/SkillDetectorMgr.h"
 #include "core/ConfigError.h"
@@ -116,6 +117,12 @@ bool SkillCast::Cast(BuildBelong side, const progression::SkillPropertyData& dat
     executor->SkillExecute(data);
   }
   bus.RemoveListener(sub);
+  if (confirmed && battle::SkillCastReport::onCast) {
+    std::optional<int> no;
+    if (build) no = build->No();
+    battle::SkillCastReport::onCast(side, skillId, *kind == SkillCastKind::Building ? no : std::nullopt,
+                                    *kind == SkillCastKind::Area ? at : std::nullopt);
+  }
   return confirmed;
 }
 

@@ -101,8 +101,15 @@ TEST_F(SimCommandTest, BadScriptLinesExitTwoNamingFileAndLine) {
       {"bad building list", "\n\n1 drag 0,,2 1\n", ":3:"},
       {"missing target", "1 drag 0\n", ":1:"},
       {"upgrade without building", "1 upgrade\n", ":1:"},
+      {"hero without building", "1 hero 101\n", ":1:"},
+      {"bad hero id", "1 hero x 0\n", ":1:"},
+      {"bad cast point", "1 cast 1001 3,\n", ":1:"},
+      {"cast without skill", "1 cast\n", ":1:"},
+      {"buff offer out of range", "-1 buff 4\n", ":1:"},
+      {"negative time for a cast", "-1 cast 1001 2\n", ":1:"},
       // Found only once the battle runs.
       {"no such building", "0.5 drag 0 999\n", ":1:"},
+      {"no such building for a hero", "0.5 hero 101 999\n", ":1:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,6 +215,62 @@ TEST_F(SimCommandTest, CommandsOnBuildingsThePlayerDoesNotHoldAreRefused) {
     EXPECT_EQ(refused, c.refused) << r.out;
     EXPECT_EQ(sentFrom, c.sentFrom) << r.out;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The player's heroes through a script: the line-up of --heroes, a cast from
+// the skill bar, the pre-battle buff answered by a line before 0, and the
+// bar's refusals (a second cast while the first cools down, a hero not in
+// the line-up) as refused lines.
+TEST_F(SimCommandTest, HeroesSkillsAndBuffsFollowTheScript) {
+  const std::string script =
+      "-1 buff 1\n"
+      "-1 buff 2\n"
+      "1 cast 1001 1\n"
+      "1.5 cast 1001 1\n"
+      "2 hero 999 0\n";
+  SimRun r = Sim("--level 6 --heroes 101 --max-seconds 10 --script '" + Script(script).string() + "'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<nlohmann::json> skills, offers, taken, refused, placed;
+  for (const auto& j : r.lines) {
+    if (j["event"] == "skill" && j["side"] == "Player") skills.push_back(j);
+    if (j["event"] == "buff" && j["state"] == "offered") offers.push_back(j);
+    if (j["event"] == "buff" && j["state"] == "taken") taken.push_back(j);
+    if (j["event"] == "refused") refused.push_back(j);
+    if (j["event"] == "hero" && j["state"] == "placed" && j["hero"] == 101) placed.push_back(j);
+  }
+  ASSERT_EQ(placed.size(), 1u) << r.out;
+  ASSERT_EQ(offers.size(), 2u) << r.out;
+  ASSERT_EQ(taken.size(), 2u) << r.out;
+  EXPECT_EQ(taken[0]["id"], offers[0]["ids"][0]);
+  EXPECT_EQ(taken[1]["id"], offers[1]["ids"][1]);
+  ASSERT_EQ(skills.size(), 1u) << r.out;
+  EXPECT_EQ(skills[0]["skill"], 1001);
+  EXPECT_EQ(skills[0]["hero"], 101);
+  EXPECT_NEAR(skills[0]["t"].get<double>(), 1, 0.05);
+  ASSERT_EQ(refused.size(), 2u) << r.out;
+  EXPECT_EQ(refused[0]["command"], "cast");
+  EXPECT_EQ(refused[0]["line"], 4);
+  EXPECT_EQ(refused[1]["command"], "hero");
+  EXPECT_EQ(refused[1]["line"], 5);
+}
+
+// The bot takes the buffs, and both sides' heroes cast.
+TEST_F(SimCommandTest, BotTakesBuffsAndCastsItsSkills) {
+  SimRun r = Sim("--level 8 --bot --seed 7 --max-seconds 60");
+  ASSERT_EQ(r.code, 0) << r.err;
+  int taken = 0, playerCasts = 0, enemyCasts = 0;
+  for (const auto& j : r.lines) {
+    taken += j["event"] == "buff" && j["state"] == "taken";
+    playerCasts += j["event"] == "skill" && j["side"] == "Player";
+    enemyCasts += j["event"] == "skill" && j["side"] == "Enemy";
+  }
+  EXPECT_EQ(taken, 2) << r.out;
+  EXPECT_GT(playerCasts, 0) << r.out;
+  EXPECT_GT(enemyCasts, 0) << r.out;
 }
 
 }  // namespace
