@@ -488,8 +488,22 @@ core::Problems ConfigValidator::ValidateBattleTables(const std::filesystem::path
   return Checker(assetsRoot).Run();
 }
 
-const std::vector<ConfigValidator::Check>& ConfigValidator::Checks() {
-  static const std::vector<Check> checks{
+namespace {
+std::vector<ConfigValidator::Check>& AllChecks();
+}
+
+const std::vector<ConfigValidator::Check>& ConfigValidator::Checks() { return AllChecks(); }
+
+void ConfigValidator::AddCheck(Check check) {
+  for (const Check& c : AllChecks())
+    if (c.name == check.name) return;
+  AllChecks().push_back(std::move(check));
+}
+
+namespace {
+std::vector<ConfigValidator::Check>& AllChecks() {
+  using Check = ConfigValidator::Check;
+  static std::vector<Check> checks{
       {"battle tables", "tables/", &ConfigValidator::ValidateBattleTables},
       {"maps", "maps/", [](const std::filesystem::path& root) { return ValidateMaps(root); }},
       {"buff tables", "tables/", [](const std::filesystem::path& root) { return ValidateBuffTables(root); }},
@@ -498,6 +512,7 @@ const std::vector<ConfigValidator::Check>& ConfigValidator::Checks() {
   };
   return checks;
 }
+}  // namespace
 
 core::Problems ConfigValidator::ValidateAll(const std::filesystem::path& assetsRoot) {
   Problems all;

@@ -32,6 +32,8 @@ class ConfigValidator {
   // (maps, buff tables, hero and military tables). Add a group here to have
   // "siege-tool validate" run it.
   static const std::vector<Check>& Checks();
+  // A check of the layers above the battle (the skills), run after the others.
+  static void AddCheck(Check check);
   static core::Problems ValidateAll(const std::filesystem::path& assetsRoot);
 };
 
