@@ -117,6 +117,8 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   bool IsAllBelongByType(BuildBelong side) const;
   bool IsOccupySpecific(BuildBelong side) const;
   bool IsHaveAmountLevelBuild(BuildBelong side, int num, int level) const;
+  // An OwnLevelBuild level's goal ("N|L" of the record) is met by the player.
+  bool IsOwnLevelBuildReached() const;
   // By number (No); nullptr when none.
   BuildBaseMgr* GetBuildByNo(int no) const;
 
@@ -196,6 +198,7 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   bool enemyHeroesSet_ = false, yellowHeroesSet_ = false;
   engine::Routine placement_;
   bool placingHeroes_ = false;
+  mutable bool badGoalLogged_ = false;
   engine::Subscription buffSub_;
 };
 

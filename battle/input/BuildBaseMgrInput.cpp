@@ -59,6 +59,8 @@ void BuildBaseMgr::OnUpGradeLevel() {
   buildHp = soldierPower() * static_cast<float>(SoldierNum);
   UpdateFightingCapability();
   buildingIe = StartRoutine(OnBuilding(false));
+  // The level shown rises at once, and so does what a level goal counts.
+  if (auto* r = Registry()) r->OnCheckResult();
 }
 
 Routine BuildBaseMgr::OnBuilding(bool isShowBlessingEffect) {
@@ -104,6 +106,7 @@ void BuildBaseMgr::OnGetCanUpNum(int addnum, bool isShowBlessingEffect) {
     startLevel = level;
     if (buildingIe.IsValid()) StopRoutine(buildingIe);
     buildingIe = StartRoutine(OnBuilding(isShowBlessingEffect));
+    if (auto* r = Registry()) r->OnCheckResult();
   }
 }
 

@@ -15,6 +15,7 @@
 #include "battle/data/SectionData.h"
 #include "battle/units/UnitDispatchSink.h"
 #include "core/EventName.h"
+#include "core/NumberDisplayUtils.h"
 #include "core/ValueControl.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -155,6 +156,8 @@ void ExpeditionSceneMgr::UpdateStrength() {
   enemynum = buildMgr->GetSoldierPowerByBuildBelong(BuildBelong::Enemy);
   const int total = playernum + enemynum;
   playerBar = total > 0 ? static_cast<float>(playernum) / static_cast<float>(total) : 0.5f;
+  playerNumText = core::NumberDisplayUtils::Short(playernum, true);
+  enemyNumText = core::NumberDisplayUtils::Short(enemynum, true);
 }
 
 MissionType ExpeditionSceneMgr::OnGetMissionType() const {
@@ -176,15 +179,9 @@ bool ExpeditionSceneMgr::OnCheckMissionCompelet(int id, bool result) const {
     case MissionType::OccupyAll:
       return result && buildMgr && buildMgr->IsAllBuildByType(BuildBelong::Player);
     case MissionType::OwnLevelBuild: {
-      const auto bar = section->para.find('|');
-      if (bar == std::string::npos || buildMgr == nullptr) return false;
-      try {
-        return buildMgr->IsHaveAmountLevelBuild(BuildBelong::Player, std::stoi(section->para.substr(0, bar)),
-                                                std::stoi(section->para.substr(bar + 1)));
-      } catch (const std::exception&) {
-        engine::Log::Error("关卡任务参数错误：" + section->para);
-        return false;
-      }
+      const auto goal = section->GetOwnLevelBuildGoal();
+      if (!goal) engine::Log::Error("关卡任务参数错误：" + section->para);
+      return goal && buildMgr && buildMgr->IsHaveAmountLevelBuild(BuildBelong::Player, goal->count, goal->level);
     }
     case MissionType::None:
       return false;

@@ -94,6 +94,8 @@ class ExpeditionSceneMgr : public engine::Component, public IExpeditionScene {
   // Fill of the player's strength bar (the enemy's is 1 minus it); half each
   // while both are 0.
   float playerBar = 0.5f;
+  // The two strengths as the bars show them: the short number form (12.3K).
+  std::string playerNumText = "0", enemyNumText = "0";
   float orthographicSize = kOrthographicSize;
   // Shown by the stand-in result banner, and when the level cannot be played.
   std::optional<bool> shownResult;

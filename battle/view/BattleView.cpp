@@ -19,6 +19,7 @@
 #include "battle/data/SectionData.h"
 #include "battle/view/UIBuildTipsMgr.h"
 #include "battle/buildings/UIExpeditionInfoTips.h"
+#include "battle/units/ExpeditionTurretMgr.h"
 #include "battle/units/HeroPathFindingMgr.h"
 #include "battle/units/TurretBullet.h"
 #include "battle/view/BattlePick.h"
@@ -273,10 +274,10 @@ void BattleView::DrawBuild(Canvas2D& canvas, const engine::Camera& camera, Build
     Color ring = skillMark ? Color::Rgb(0x4CFF6A) : Color::Rgb(0xFFF27A);
     canvas.DrawRing({c.x, c.y + size * 0.2f}, size * 0.58f, 0.6f * ppu, ring);
   }
-  if (b.m_Kind == BuildKind::Turret && b.m_SectionBuild_Data && b.m_Type != BuildBelong::Neutrality) {
-    const float reach = b.m_SectionBuild_Data->attackradius * 17 * ppu;
-    canvas.DrawRing(c, reach, 3, side.WithAlpha(static_cast<uint8_t>(70)));
-  }
+  // A tower's reach while a target is in it; with a view the view draws it.
+  if (const auto* firing = b.m_Kind == BuildKind::Turret ? b.GetComponent<ExpeditionTurretMgr>() : nullptr;
+      firing && firing->rangeShown && !b.m_ModeMgr)
+    canvas.DrawRing(c, firing->radius * ppu, 3, side.WithAlpha(static_cast<uint8_t>(70)));
 
   if (b.isFinalityBuild) canvas.DrawRing(c, size * 0.62f, 0.5f * ppu, kGold);
   const double now = GetEngine().Time().Time();
@@ -382,9 +383,9 @@ void BattleView::DrawHud(Canvas2D& canvas) {
   canvas.FillRoundedRect({barX - 4, barY - 4, barW + 8, barH + 8}, 24, kInk);
   canvas.FillRoundedRect({barX, barY, barW, barH}, 20, SideColor(BuildBelong::Enemy));
   canvas.FillRoundedRect({barX, barY, split, barH}, 20, SideColor(BuildBelong::Player));
-  canvas.DrawText(std::to_string(scene->playernum), Label(32, engine::colors::White, TextAlign::Left),
+  canvas.DrawText(scene->playerNumText, Label(32, engine::colors::White, TextAlign::Left),
                   {barX + 20, barY, 300, barH});
-  canvas.DrawText(std::to_string(scene->enemynum), Label(32, engine::colors::White, TextAlign::Right),
+  canvas.DrawText(scene->enemyNumText, Label(32, engine::colors::White, TextAlign::Right),
                   {barX + barW - 320, barY, 300, barH});
   if (auto* clock = scene->timeScaleMgr) {
     canvas.FillRoundedRect({400, 22, 280, 90}, 30, Color::Rgb(0x3A2614, 230));
