@@ -2,8 +2,8 @@
 
 namespace siege::battle_heroes {
 
-// Plugs this folder's parts of the battle (the computer sides' building AI)
-// into the battle scene's seams. The app and the tools call it once.
+// Plugs this folder's parts of the battle (the computer sides' building AI,
+// the battle tutorial) into the battle scene's seams. The app and the tools call it once.
 void InstallIntoBattleScene();
 
 }  // namespace siege::battle_heroes

@@ -47,6 +47,7 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   // buildings wake. scene may stay empty (tests, tools): the end of the
   // battle is then only recorded.
   void SetScene(IExpeditionScene* scene) { scene_ = scene; }
+  IExpeditionScene* Scene() const { return scene_; }
   void SetSection(const SectionData* section);
   const SectionData* Section() const { return section_; }
   SectionType GetSectionType() const { return sectionType_; }
@@ -54,6 +55,7 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   MissionType GetMissionType() const { return missionType_; }
   void SetMissionType(MissionType type) { missionType_ = type; }
   void SetLevelId(int level) { levelId_ = level; }
+  int LevelId() const { return levelId_; }
   // Rows and powers of the buildings; the shipped tables when not set.
   void SetStats(const IBuildingStats* stats) { stats_ = stats; }
   const IBuildingStats& Stats() const;

@@ -77,21 +77,61 @@ void ExpeditionSceneMgr::Awake() {
 }
 
 void ExpeditionSceneMgr::PrepareGuide() {
-  if (sectionType_ != SectionType::Main || !openGuide) return;
-  if (ExpeditionManager::PlayerFirstExpeditionFight() && level_ == ValueControl::FirstGuideLevel)
-    SetGuideUI(0);
-  else if (ExpeditionManager::PlayerSecondExpeditionFight() && level_ == ValueControl::SecondGuideLevel)
-    SetGuideUI(7);
-  else if (ExpeditionManager::PlayerThreeExpeditionFight() && level_ == ValueControl::ThirdGuideLevel)
-    SetGuideUI(13);
-  else if (ExpeditionManager::PlayerFourExpeditionFight() && level_ == ValueControl::FourthGuideLevel)
-    SetGuideUI(15);
+  // The hero bar comes with the third tutorial fight (the campaign's levels only).
+  OnShowAndHideHeroPanel(sectionType_ != SectionType::Main || level_ >= ValueControl::ThirdGuideLevel);
+  if (sectionType_ == SectionType::Main && openGuide) {
+    if (ExpeditionManager::PlayerFirstExpeditionFight() && level_ == ValueControl::FirstGuideLevel) {
+      SetGuideUI(0);
+    } else if (ExpeditionManager::PlayerSecondExpeditionFight() && level_ == ValueControl::SecondGuideLevel) {
+      OnBackCover();
+      SetGuideUI(7);
+    } else if (ExpeditionManager::PlayerThreeExpeditionFight() && level_ == ValueControl::ThirdGuideLevel) {
+      if (SetGuideUI(13)) OnShowAndHideSkillPanel(false);
+    } else if (ExpeditionManager::PlayerFourExpeditionFight() && level_ == ValueControl::FourthGuideLevel) {
+      SetGuideUI(15);
+    }
+  }
+  pauseButtonShown = !isShowGuide;
 }
 
 bool ExpeditionSceneMgr::SetGuideUI(int guideid) {
   if (!openGuide || !openGuide(*this, guideid)) return false;
   isShowGuide = true;
   return true;
+}
+
+bool ExpeditionSceneMgr::IsGuideFight(int guideLevel) const {
+  return isShowGuide && sectionType_ == SectionType::Main && level_ == guideLevel;
+}
+bool ExpeditionSceneMgr::IsSecondGuide() const { return IsGuideFight(ValueControl::SecondGuideLevel); }
+bool ExpeditionSceneMgr::IsThirdGuide() const { return IsGuideFight(ValueControl::ThirdGuideLevel); }
+bool ExpeditionSceneMgr::IsFourthGuide() const { return IsGuideFight(ValueControl::FourthGuideLevel); }
+
+void ExpeditionSceneMgr::OnBackCover() {
+  if (cover_.IsValid()) StopRoutine(cover_);
+  cover_ = StartRoutine(FadeCover(1, 0, false));
+}
+
+void ExpeditionSceneMgr::OnOpenCover() {
+  if (cover_.IsValid()) StopRoutine(cover_);
+  cover_ = StartRoutine(FadeCover(0, 1, true));
+}
+
+engine::Routine ExpeditionSceneMgr::FadeCover(float from, float to, bool enterAfter) {
+  coverActive = true;
+  coverAlpha = from;
+  const double start = GetEngine().Time().Time();
+  for (double t = 0; t < kCoverFadeSeconds; t = GetEngine().Time().Time() - start) {
+    coverAlpha = from + (to - from) * static_cast<float>(t / kCoverFadeSeconds);
+    co_await engine::NextFrame();
+  }
+  coverAlpha = to;
+  if (!enterAfter) {
+    coverActive = false;
+    co_return;
+  }
+  SetLevelID(ValueControl::GameLevel(), SectionType::Main);
+  ExpeditionManager::OnEneterSectionScene();
 }
 
 void ExpeditionSceneMgr::OnEnable() {
@@ -223,11 +263,13 @@ engine::Routine ExpeditionSceneMgr::GameOverRoutine(bool value) {
 // Stands in for the result screen: the outcome on a banner, the campaign
 // advanced on a main win, then home.
 engine::Routine ExpeditionSceneMgr::FallbackResult(bool value) {
-  shownResult = value;
   if (value && sectionType_ == SectionType::Main && level_ == ValueControl::GameLevel())
     ValueControl::UpgradeGameLevel();
   else if (value && sectionType_ == SectionType::Branch && level_ == ValueControl::BranchGameLevel())
     ValueControl::UpgradeBranchGameLevel();
+  // The first tutorial fight leads on by itself (its last step enters the next battle).
+  if (IsGuideFight(ValueControl::FirstGuideLevel)) co_return;
+  shownResult = value;
   co_await engine::WaitRealSeconds(kFallbackResultSeconds);
   GetEngine().Scenes().LoadScene(kHomeScene);
 }

@@ -28,6 +28,10 @@ struct SimOptions {
   std::vector<SimCommand> script;
   std::string scriptName;  // for errors
   bool bot = false;
+  // Runs the battle tutorial of the tutorial fights, as a first install
+  // would (the scene's guide seam must be set); off, those fights play as
+  // plain battles.
+  bool tutorial = false;
   double maxSeconds = 600;
   // Longest run asked for: a day of game time, far inside what the frame count holds.
   static constexpr double kMaxSeconds = 86400;

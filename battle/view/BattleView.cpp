@@ -146,7 +146,7 @@ void BattleView::HandlePointer() {
       scene->OnBack();
     return;
   }
-  if (input.GetMouseButtonDown(0) && kPauseButton.Contains(pos)) {
+  if (scene->pauseButtonShown && input.GetMouseButtonDown(0) && kPauseButton.Contains(pos)) {
     if (pressed_) pressed_->OnPointerUp({});
     pressed_.Reset();
     scene->OnPauseGame();
@@ -409,10 +409,12 @@ void BattleView::DrawHud(Canvas2D& canvas) {
       canvas.DrawText(tips->m_Des, Label(44), {90 + x, 885, 900, 90}, fade);
     }
   }
-  canvas.FillCircle(kPauseButton.Center(), kPauseButton.w / 2, Color::Rgb(0x3A2614, 230));
-  canvas.DrawRing(kPauseButton.Center(), kPauseButton.w / 2, 5, kGold);
-  canvas.FillRect({kPauseButton.x + 32, kPauseButton.y + 26, 10, 44}, kGold);
-  canvas.FillRect({kPauseButton.x + 54, kPauseButton.y + 26, 10, 44}, kGold);
+  if (scene->pauseButtonShown) {
+    canvas.FillCircle(kPauseButton.Center(), kPauseButton.w / 2, Color::Rgb(0x3A2614, 230));
+    canvas.DrawRing(kPauseButton.Center(), kPauseButton.w / 2, 5, kGold);
+    canvas.FillRect({kPauseButton.x + 32, kPauseButton.y + 26, 10, 44}, kGold);
+    canvas.FillRect({kPauseButton.x + 54, kPauseButton.y + 26, 10, 44}, kGold);
+  }
   if (scene->isPauseGame) {
     canvas.FillRect({0, 0, 1080, 1920}, Color::Rgb(0x000000, 140));
     canvas.DrawSprite("panel", {190, 560, 700, 820});
@@ -426,6 +428,10 @@ void BattleView::DrawHud(Canvas2D& canvas) {
     canvas.FillRect({0, 0, 1080, 1920}, Color::Rgb(0x000000, 120));
     canvas.DrawSprite("ribbon", {90, 780, 900, 260});
     canvas.DrawText(*scene->shownResult ? "胜利！" : "战败", Label(110, kGold), {90, 800, 900, 180});
+  }
+  if (scene->coverActive) {
+    const float alpha = std::clamp(scene->coverAlpha, 0.f, 1.f);
+    canvas.FillRect({0, 0, 1080, 1920}, Color::Rgb(0x000000, static_cast<uint8_t>(alpha * 255)));
   }
   if (!scene->errorText.empty()) {
     canvas.FillRoundedRect({90, 860, 900, 200}, 30, Color::Rgb(0x000000, 200));
