@@ -35,7 +35,8 @@ void MissionTipsMgr::OnEnable() {
   onClock_ = bus.AddListener<BuildBelong>(core::EventName::OnMissionOccupyClock,
                                           [this](BuildBelong side) { OnMissionOccupyClock(side); });
   onAll_ = bus.AddListener(core::EventName::OnMissionOccupyAll, [this] { OnMissionOccupyAll(); });
-  onCompleted_ = bus.AddListener<bool>(core::EventName::OnCompletedGame, [this](bool win) { OnCompletedGame(win); });
+  onCompleted_ =
+      bus.AddListener<bool>(core::EventName::OnCompletedGame, [this](bool win) { OnCompletedGame(win); });
 }
 
 void MissionTipsMgr::OnDisable() {

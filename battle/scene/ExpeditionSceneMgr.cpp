@@ -221,7 +221,8 @@ bool ExpeditionSceneMgr::OnCheckMissionCompelet(int id, bool result) const {
     case MissionType::OwnLevelBuild: {
       const auto goal = section->GetOwnLevelBuildGoal();
       if (!goal) engine::Log::Error("关卡任务参数错误：" + section->para);
-      return goal && buildMgr && buildMgr->IsHaveAmountLevelBuild(BuildBelong::Player, goal->count, goal->level);
+      return goal && buildMgr &&
+             buildMgr->IsHaveAmountLevelBuild(BuildBelong::Player, goal->count, goal->level);
     }
     case MissionType::None:
       return false;

@@ -44,6 +44,8 @@ void BuildUpLevelTrigger::Awake() {
   if (build) buildlevel = build->OnGetBuildLevel();
 }
 
-bool BuildUpLevelTrigger::Holds() const { return build->OnGetBuildLevel() != buildlevel && !build->isUpGrade; }
+bool BuildUpLevelTrigger::Holds() const {
+  return build->OnGetBuildLevel() != buildlevel && !build->isUpGrade;
+}
 
 }  // namespace siege::battle_heroes

@@ -76,14 +76,15 @@ void ExpeditionSceneGuide::Awake() {
   subs_.push_back(bus.AddListener(EventName::建筑升级, [this] { OnBuildUpLevel(); }));
   subs_.push_back(bus.AddListener(EventName::建筑血量, [this] { OnBuildHp(); }));
   // The skill moment ends with the lightning cast by the player, however it is cast.
-  subs_.push_back(bus.AddListener<int, BuildBelong>(EventName::OnConfirmExecuteSkill, [this](int skill, BuildBelong side) {
-    if (index == kSkillMomentStep && skill == kSkillMomentSkill && side == BuildBelong::Player)
-      OnNextGuide(kSkillMomentStep);
-  }));
+  subs_.push_back(bus.AddListener<int, BuildBelong>(
+      EventName::OnConfirmExecuteSkill, [this](int skill, BuildBelong side) {
+        if (index == kSkillMomentStep && skill == kSkillMomentSkill && side == BuildBelong::Player)
+          OnNextGuide(kSkillMomentStep);
+      }));
   // A player hero that dies in the hero step of the third fight ends it; its
   // revival starting is the death's notice.
-  subs_.push_back(bus.AddListener<int, float, BuildBelong>(EventName::OnHeroRevive,
-                                                           [this](int, float, BuildBelong side) { OnHeroDead(side); }));
+  subs_.push_back(bus.AddListener<int, float, BuildBelong>(
+      EventName::OnHeroRevive, [this](int, float, BuildBelong side) { OnHeroDead(side); }));
   subs_.push_back(bus.AddListener<bool>(EventName::OnCompletedGame, [this](bool) { OnFightEnded(); }));
 }
 
@@ -112,7 +113,9 @@ void ExpeditionSceneGuide::OnDestroy() {
   if (battle::IExpeditionGuide::Instance == this) battle::IExpeditionGuide::Instance = nullptr;
 }
 
-battle::ExpeditionSceneMgr* ExpeditionSceneGuide::Scene() const { return battle::ExpeditionSceneMgr::Instance; }
+battle::ExpeditionSceneMgr* ExpeditionSceneGuide::Scene() const {
+  return battle::ExpeditionSceneMgr::Instance;
+}
 
 GuideHint* ExpeditionSceneGuide::Hint(int step) const {
   return InList(step) ? m_GuideInfoList[static_cast<size_t>(step)] : nullptr;
@@ -246,7 +249,9 @@ bool ExpeditionSceneGuide::IsSoldierPathOver() const {
   return index == kThirdFightStep && heroguideOver && !GetGuideActive(kThirdFightStep);
 }
 
-bool ExpeditionSceneGuide::IsSkillMomentPending() const { return IsThirdFightRunning() && IsSoldierPathOver(); }
+bool ExpeditionSceneGuide::IsSkillMomentPending() const {
+  return IsThirdFightRunning() && IsSoldierPathOver();
+}
 
 void ExpeditionSceneGuide::OnSkillMoment() { OnShowCurrent(kSkillMomentStep); }
 
@@ -279,24 +284,28 @@ void ExpeditionSceneGuide::OnBuildHp() {
       target = b;
       break;
     }
-  auto* executor = dynamic_cast<TargetSkillImpact*>(BaseSkillExecute::Find(BuildBelong::Player, kFourthFightSkill));
+  auto* executor =
+      dynamic_cast<TargetSkillImpact*>(BaseSkillExecute::Find(BuildBelong::Player, kFourthFightSkill));
   if (target == nullptr || executor == nullptr) return;
   const progression::SkillPropertyData* data = nullptr;
   try {
-    data = progression::SkillConfig::GetSkillPropertyData(kFourthFightSkill, PlayerSkillLevel(kFourthFightSkill));
+    data = progression::SkillConfig::GetSkillPropertyData(kFourthFightSkill,
+                                                          PlayerSkillLevel(kFourthFightSkill));
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("ExpeditionSceneGuide: skill tables: ") + e.what());
   }
   if (data == nullptr) return;
   executor->SetBuild(target);
   executor->SkillExecute(*data);
-  GetEngine().Events().Raise<int, BuildBelong>(EventName::OnExecuteSkillTips, kFourthFightSkill, BuildBelong::Player);
+  GetEngine().Events().Raise<int, BuildBelong>(EventName::OnExecuteSkillTips, kFourthFightSkill,
+                                               BuildBelong::Player);
 }
 
 void ExpeditionSceneGuide::OnFightEnded() {
   // The first fight leads on only through its last hint: an end that came
   // before the hint (a trigger spent early) still leads there.
-  if (index >= kFirstFightStep && index < 6 && Scene() && Scene()->IsGuideFight(ValueControl::FirstGuideLevel))
+  if (index >= kFirstFightStep && index < 6 && Scene() &&
+      Scene()->IsGuideFight(ValueControl::FirstGuideLevel))
     firstFightEndedAt_ = GetEngine().Time().Time();
 }
 

@@ -54,10 +54,14 @@ const std::vector<GuideContent::Hint>& GuideContent::Hints() {
       {kAdviser, "苍天已死，黄天当立！黄巾军起兵作乱了。", "继续", {}},
       {kAdviser, "主公，快派兵镇压黄巾军！", "继续", {}},
       {kAdviser, "蓝色是我方，红色是敌方，灰色是无人占领的中立建筑。", "知道了", {}},
-      {kAdviser, "按住我方兵营，滑到中立兵营，派兵占领它！", nullptr,
+      {kAdviser,
+       "按住我方兵营，滑到中立兵营，派兵占领它！",
+       nullptr,
        {B(fight1::kPlayer), B(fight1::kNeutral)}},
       {kAdviser, "主公威武！接着打败所有黄巾军！", "继续", {}},
-      {kAdviser, "连续滑过多个我方建筑，就能同时派遣它们的士兵！", nullptr,
+      {kAdviser,
+       "连续滑过多个我方建筑，就能同时派遣它们的士兵！",
+       nullptr,
        {B(fight1::kPlayer), B(fight1::kNeutral), B(fight1::kEnemy)}},
       {kAdviser, "恭喜打败所有敌人！", "下一关", {}},
       // Fight 2: upgrading by a double tap.
@@ -68,7 +72,9 @@ const std::vector<GuideContent::Hint>& GuideContent::Hints() {
       {kAdviser, "派遣士兵打败张角吧！", "出击", {}},
       {"张角", "哼，这次先放过你！", "结算", {}},
       // Fight 3: the hero marches first, then the skill moment.
-      {kAdviser, "武将已入驻我方兵营。派兵出征，拿下箭塔！", nullptr,
+      {kAdviser,
+       "武将已入驻我方兵营。派兵出征，拿下箭塔！",
+       nullptr,
        {B(fight3::kPlayer), B(fight3::kTower)}},
       {kAdviser, "敌军来袭！拖动落雷技能，劈向敌军！", nullptr, {kSkillBar, B(fight3::kTower)}, -1, 300},
       // Fight 4: the enemy attacks on cue and the hero strikes back.

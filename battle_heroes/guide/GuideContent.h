@@ -29,9 +29,9 @@ class GuideContent {
   struct Hint {
     const char* speaker;
     const char* text;
-    const char* button;               // nullptr: the step waits for the battle
-    std::vector<GuidePoint> hand;     // start, then the points in turn
-    int doubleTap = -1;               // building with the double-tap marker
+    const char* button;            // nullptr: the step waits for the battle
+    std::vector<GuidePoint> hand;  // start, then the points in turn
+    int doubleTap = -1;            // building with the double-tap marker
     float panelTop = kPanelTop;
   };
   // The hints of steps 0 to 20, in step order.

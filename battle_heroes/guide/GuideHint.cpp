@@ -30,7 +30,9 @@ int GuideHint::Step() const { return GetGameObject()->GetSiblingIndex(); }
 
 HandMove* GuideHint::Hand() const { return GetGameObject()->GetComponentInChildren<HandMove>(); }
 
-DoubleClickTween* GuideHint::DoubleTap() const { return GetGameObject()->GetComponentInChildren<DoubleClickTween>(); }
+DoubleClickTween* GuideHint::DoubleTap() const {
+  return GetGameObject()->GetComponentInChildren<DoubleClickTween>();
+}
 
 void GuideHintView::Awake() {
   engine::Graphic::Awake();
@@ -51,8 +53,8 @@ void GuideHintView::DrawHand(engine::Canvas2D& canvas, Vec2 tip, float alpha) {
   // A hand pointing up and to the left, its fingertip on tip.
   const auto a = static_cast<uint8_t>(std::clamp(alpha, 0.f, 1.f) * 255);
   canvas.FillCircle({tip.x + 10, tip.y + 14}, 26, Color::Rgb(0xFFFFFF, static_cast<uint8_t>(a / 3)));
-  const Vec2 finger[] = {{tip.x - 14, tip.y + 6}, {tip.x + 14, tip.y - 6}, {tip.x + 40, tip.y + 58},
-                         {tip.x + 12, tip.y + 70}};
+  const Vec2 finger[] = {
+      {tip.x - 14, tip.y + 6}, {tip.x + 14, tip.y - 6}, {tip.x + 40, tip.y + 58}, {tip.x + 12, tip.y + 70}};
   canvas.FillPolygon({finger[0], finger[1], finger[2], finger[3]}, kSkinEdge.WithAlpha(a));
   canvas.FillCircle({tip.x, tip.y}, 15, kSkinEdge.WithAlpha(a));
   canvas.FillCircle({tip.x, tip.y}, 11, kSkin.WithAlpha(a));
@@ -74,7 +76,8 @@ void GuideHintView::Draw(engine::Canvas2D& canvas, const engine::WidgetGeometry&
   if (hint == nullptr) return;
   constexpr float kWidth = engine::ReferenceCanvas::kWidth, kHeight = engine::ReferenceCanvas::kHeight;
   if (hint->dimBattle) canvas.FillRect({0, 0, kWidth, kHeight}, Color::Rgb(0x000000, 90));
-  if (const DoubleClickTween* tap = hint->DoubleTap()) DrawDoubleTap(canvas, Resolve(tap->target), tap->Scale());
+  if (const DoubleClickTween* tap = hint->DoubleTap())
+    DrawDoubleTap(canvas, Resolve(tap->target), tap->Scale());
 
   if (!hint->text.empty()) {
     const RectF panel{60, hint->panelTop, kWidth - 120, GuideContent::kPanelHeight};

@@ -17,8 +17,8 @@ class HandMove;
 class GuideHint : public engine::Component {
  public:
   std::string text;
-  std::string speaker;   // name on the speech panel
-  float panelTop = 1240;  // reference pixels
+  std::string speaker;     // name on the speech panel
+  float panelTop = 1240;   // reference pixels
   bool dimBattle = false;  // the hint waits for its button: the battle behind is dimmed
   bool hasButton = false;  // its button sits at the right of the speech panel
 

@@ -99,7 +99,8 @@ TEST_F(BattleLaunchTest, BotBattleEnteredAgainRunsClean) {
                         Case{"home", "600 tap 72 72\n620 tap 540 1235\n720 tap 540 1485\n1500 quit\n"}}) {
     SCOPED_TRACE(c.name);
     // The first fight's tutorial is behind this player: a plain battle with its result screen.
-    ASSERT_EQ(Tool({"prefs", "--data-dir", (dir / c.name).string(), "set", "PlayerFirstExpeditionFight", "int", "1"}),
+    ASSERT_EQ(Tool({"prefs", "--data-dir", (dir / c.name).string(), "set", "PlayerFirstExpeditionFight",
+                    "int", "1"}),
               0);
     const fs::path script = dir / (c.name + ".txt");
     std::ofstream(script) << c.script;

@@ -6,8 +6,8 @@
 #include "battle/buildings/EmptyBuildMgr.h"
 #include "battle/data/ExpeditionBuffData.h"
 #include "battle/input/DispatchCommand.h"
-#include "tests/battle/BattleClockFixture.h"
 #include "engine/Log.h"
+#include "tests/battle/BattleClockFixture.h"
 
 namespace siege::battle {
 namespace {
@@ -173,7 +173,8 @@ TEST_F(Referee, OwnLevelBuildGoalTable) {
     const SectionData section = testing::MakeSection(cells, SectionType::Branch);
     registry->SetSection(&section);
     std::vector<BuildBaseMgr*> made{AddBuild(BuildBelong::Enemy)};
-    for (int level : c.playerLevels) made.push_back(AddBuild(BuildBelong::Player, BuildKind::LowBarracks, level));
+    for (int level : c.playerLevels)
+      made.push_back(AddBuild(BuildBelong::Player, BuildKind::LowBarracks, level));
     if (c.emptyPointToo) made.push_back(AddBuild<EmptyBuildMgr>(BuildBelong::Player, BuildKind::EmptyPoint));
     engine.RunFrames(1, kStep);
     registry->OnCheckResult();

@@ -252,8 +252,8 @@ struct TextCase {
   const char* mission;
   const char* des;
   const char* para;
-  std::string banner;      // on the banner and the panel during the battle
-  std::string afterWin;    // on the panel once the battle is won
+  std::string banner;    // on the banner and the panel during the battle
+  std::string afterWin;  // on the panel once the battle is won
 };
 
 // The hold and the level-goal missions show their table text too, and mark

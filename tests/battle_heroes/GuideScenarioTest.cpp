@@ -113,7 +113,8 @@ class GuidePlayer {
   // Where the tutorial leaves the battle free, the reference bot plays it.
   void Play(battle::ExpeditionSceneMgr& scene, battle::ExpeditionBuildMgr& registry,
             const ExpeditionSceneGuide* guide, double now) {
-    if (scene.started && (guide == nullptr || guide->CanOperate())) bot_.Tick(registry, now - startedAt(&scene));
+    if (scene.started && (guide == nullptr || guide->CanOperate()))
+      bot_.Tick(registry, now - startedAt(&scene));
   }
 
   double startedAt(battle::ExpeditionSceneMgr* scene) {
@@ -143,7 +144,8 @@ class GuidePlayer {
     BuildBaseMgr* target = registry->GetBuildByNo(to);
     std::vector<BuildBaseMgr*> own;
     for (int no : from)
-      if (BuildBaseMgr* b = registry->GetBuildByNo(no); b && b->m_Type == BuildBelong::Player) own.push_back(b);
+      if (BuildBaseMgr* b = registry->GetBuildByNo(no); b && b->m_Type == BuildBelong::Player)
+        own.push_back(b);
     if (target == nullptr || own.empty() || target->m_Type == BuildBelong::Player) return;
     BuildBaseMgr* pressed = own.front();
     pressed->OnPointerDown(Screen());
@@ -217,9 +219,11 @@ class GuideBattle : public ::testing::Test, protected engine::InMemoryServices {
           scene.OnGetCurrentSectionData()->levelid == ValueControl::GameLevel())
         ValueControl::UpgradeGameLevel();
     };
-    steps_ = engine.Events().AddListener<int, bool>(EventName::OnGuideStep,
-                                                    [this](int s, bool done) { seen.push_back({s, done}); });
-    ended_ = engine.Events().AddListener<bool>(EventName::OnCompletedGame, [this](bool w) { outcomes.push_back(w); });
+    steps_ = engine.Events().AddListener<int, bool>(EventName::OnGuideStep, [this](int s, bool done) {
+      seen.push_back({s, done});
+    });
+    ended_ = engine.Events().AddListener<bool>(EventName::OnCompletedGame,
+                                               [this](bool w) { outcomes.push_back(w); });
     FakeStrike::casts = 0;
     FakeStrike::target = -1;
   }
@@ -260,15 +264,15 @@ class GuideScenario : public GuideBattle, public ::testing::WithParamInterface<F
 TEST_P(GuideScenario, PlayerFollowingTheGuideWins) {
   const FightCase& c = GetParam();
   // The campaign stands at the fight's level (a branch battle comes later on).
-  while (ValueControl::GameLevel() < (c.type == SectionType::Main ? c.level : 6)) ValueControl::UpgradeGameLevel();
+  while (ValueControl::GameLevel() < (c.type == SectionType::Main ? c.level : 6))
+    ValueControl::UpgradeGameLevel();
   Enter(c.level, c.type);
   // The line-up the guide gives a new player (the hero panel's, once it lands)
   // and its hero's 无双一击, which the tutorial casts in the fourth fight.
   if (c.type == SectionType::Main && c.level >= ValueControl::ThirdGuideLevel)
     battle::ExpeditionSceneMgr::Instance->buildMgr->SetStartHeroes(
-        BuildBelong::Player,
-        {*progression::HeroConfig::GetHeroPropertyData(progression::HeroManager::GuideHeroId,
-                                                       progression::HeroLevel::One, true)});
+        BuildBelong::Player, {*progression::HeroConfig::GetHeroPropertyData(
+                                 progression::HeroManager::GuideHeroId, progression::HeroLevel::One, true)});
   engine.CreateObject("PlayerSkills")->AddComponent<FakeStrike>()->SkillIds = {3002};
 
   GuidePlayer player(engine);

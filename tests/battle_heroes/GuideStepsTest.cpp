@@ -34,8 +34,9 @@ class GuideSteps : public ::testing::Test, protected engine::InMemoryServices {
  protected:
   GuideSteps() : InMemoryServices(3) {
     ExpeditionManager::ResetForTests();
-    subs.push_back(engine.Events().AddListener<int, bool>(
-        EventName::OnGuideStep, [this](int s, bool done) { steps.push_back({s, done}); }));
+    subs.push_back(engine.Events().AddListener<int, bool>(EventName::OnGuideStep, [this](int s, bool done) {
+      steps.push_back({s, done});
+    }));
     for (const char* name : {EventName::OnGameStart, EventName::士兵主动出击事件})
       subs.push_back(engine.Events().AddListener(name, [this, name] { raised.push_back(name); }));
     guide = GuideContent::Build(nullptr)->GetComponent<ExpeditionSceneGuide>();
@@ -104,7 +105,11 @@ TEST_F(GuideSteps, EndingStepsTable) {
   const EndingCase cases[] = {
       {6, [] { return !ExpeditionManager::PlayerFirstExpeditionFight(); }, "", {}, -1},
       {12, [] { return !ExpeditionManager::PlayerSecondExpeditionFight(); }, "", {}, -1},
-      {14, [] { return !ExpeditionManager::PlayerThreeExpeditionFight(); }, "GuideStep_10", {EventName::OnGameStart}, -1},
+      {14,
+       [] { return !ExpeditionManager::PlayerThreeExpeditionFight(); },
+       "GuideStep_10",
+       {EventName::OnGameStart},
+       -1},
       {16, [] { return true; }, "", {EventName::士兵主动出击事件}, 16},
       {17, [] { return true; }, "", {EventName::OnGameStart}, 17},
       {18, [] { return !ExpeditionManager::PlayerFourExpeditionFight(); }, "GuideStep_17", {}, -1},
@@ -150,18 +155,19 @@ struct InputCase {
 
 TEST_F(GuideSteps, WhatThePlayerMayDoAtEachStep) {
   const InputCase cases[] = {
-      {-1, false, true, true}, {0, true, false, false},  {1, true, false, false},  {2, true, false, false},
-      {3, true, true, false},  {3, false, true, false},  {4, true, false, false},  {5, false, true, false},
-      {6, true, false, false}, {7, true, false, false},  {9, true, false, false},  {10, true, true, true},
-      {11, true, false, true}, {11, false, true, true},  {12, true, false, true},  {13, true, true, false},
+      {-1, false, true, true},   {0, true, false, false}, {1, true, false, false}, {2, true, false, false},
+      {3, true, true, false},    {3, false, true, false}, {4, true, false, false}, {5, false, true, false},
+      {6, true, false, false},   {7, true, false, false}, {9, true, false, false}, {10, true, true, true},
+      {11, true, false, true},   {11, false, true, true}, {12, true, false, true}, {13, true, true, false},
       {13, false, false, false}, {14, true, false, true}, {15, true, false, true}, {16, false, false, true},
-      {17, true, false, true}, {17, false, true, true},  {18, true, false, true},  {19, true, true, true},
+      {17, true, false, true},   {17, false, true, true}, {18, true, false, true}, {19, true, true, true},
       {20, true, true, true},
   };
   for (const InputCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.step) + (c.hintShown ? " shown" : " hidden"));
     guide->index = -1;
-    for (int s = 0; s < ExpeditionSceneGuide::kStepCount; ++s) guide->Hint(s)->GetGameObject()->SetActive(false);
+    for (int s = 0; s < ExpeditionSceneGuide::kStepCount; ++s)
+      guide->Hint(s)->GetGameObject()->SetActive(false);
     if (c.step >= 0) guide->OnShowCurrent(c.step);
     if (!c.hintShown) guide->OnHideNow();
     EXPECT_EQ(guide->CanOperate(), c.canOperate);
@@ -206,7 +212,8 @@ TEST_F(GuideSteps, BuildingEventsAtTheirSteps) {
   // After the tutorial ended a building event changes nothing.
   guide->OnNextGuide(12);
   steps.clear();
-  for (const char* e : {EventName::建筑死亡, EventName::建筑升级, EventName::建筑血量}) engine.Events().Raise(e);
+  for (const char* e : {EventName::建筑死亡, EventName::建筑升级, EventName::建筑血量})
+    engine.Events().Raise(e);
   EXPECT_EQ(guide->Index(), -1);
   EXPECT_TRUE(steps.empty());
 }
@@ -237,8 +244,8 @@ TEST(GuideHand, MovesLegByLegAndStartsAgain) {
     double t;
     float x, y;
   };
-  for (const Case& c : {Case{0, 0, 0}, Case{0.5, 50, 0}, Case{1, 100, 0}, Case{2, 100, 100}, Case{2.999, 100, 199.9f},
-                        Case{3, 0, 0}, Case{3.5, 50, 0}}) {
+  for (const Case& c : {Case{0, 0, 0}, Case{0.5, 50, 0}, Case{1, 100, 0}, Case{2, 100, 100},
+                        Case{2.999, 100, 199.9f}, Case{3, 0, 0}, Case{3.5, 50, 0}}) {
     SCOPED_TRACE(c.t);
     const engine::Vec2 p = hand.PositionAt(c.t, plain);
     EXPECT_NEAR(p.x, c.x, 0.2f);
@@ -251,8 +258,8 @@ TEST(GuideDoubleTap, PulsesTwiceThenRests) {
     double t;
     float scale;
   };
-  for (const Case& c : {Case{0, 1}, Case{0.1, 0.9f}, Case{0.2, 0.8f}, Case{0.3, 1.0f}, Case{0.4, 1.2f}, Case{0.6, 0.8f},
-                        Case{0.8, 1.2f}, Case{1.2, 1.2f}, Case{1.5, 1}, Case{1.6, 0.9f}}) {
+  for (const Case& c : {Case{0, 1}, Case{0.1, 0.9f}, Case{0.2, 0.8f}, Case{0.3, 1.0f}, Case{0.4, 1.2f},
+                        Case{0.6, 0.8f}, Case{0.8, 1.2f}, Case{1.2, 1.2f}, Case{1.5, 1}, Case{1.6, 0.9f}}) {
     SCOPED_TRACE(c.t);
     EXPECT_NEAR(DoubleClickTween::ScaleAt(c.t), c.scale, 1e-4);
   }
