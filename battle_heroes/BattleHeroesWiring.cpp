@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "battle_heroes/heroes/HeroBarInstall.h"
 #include "battle_heroes/sim/SimHeroes.h"
+#include "battle_heroes/guide/BattleGuideWiring.h"
 
 namespace siege::battle_heroes {
 
@@ -21,11 +22,13 @@ void InstallIntoBattleScene() {
     AddSkillPresentation(*skills);
     // The computer heroes' casters, one per enemy hero of the level.
     SkillAIManager::Install(scene);
+    BattleGuideWiring::RegisterTemplate(scene);
   };
   battle::ExpeditionSceneMgr::openBuffChoice = [](battle::ExpeditionSceneMgr& scene) {
     BuffChoiceWiring::Open(scene);
   };
   battle::ExpeditionSceneMgr::onBattleBuilt = [](battle::ExpeditionSceneMgr& scene) { InstallHeroBar(scene); };
+  BattleGuideWiring::Install();
 }
 
 }  // namespace siege::battle_heroes

@@ -38,6 +38,8 @@ struct EventName {
   static constexpr const char* OnSetHeroToBuild = "OnSetHeroToBuild";
   static constexpr const char* OnHeroBattle = "OnHeroBattle";
   static constexpr const char* OnHeroRevive = "OnHeroRevive";
+  // The battle tutorial: (int step, bool done), done false when its hint shows.
+  static constexpr const char* OnGuideStep = "OnGuideStep";
   static constexpr const char* 建筑死亡 = "建筑死亡";
   static constexpr const char* 建筑升级 = "建筑升级";
   static constexpr const char* 建筑血量 = "建筑血量";

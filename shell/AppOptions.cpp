@@ -88,6 +88,7 @@ void AppOptions::PrintHelp(std::FILE* out) {
       "  --script FILE        play a scripted session (also in the window); one command a line:\n"
       "                         FRAME tap X Y\n"
       "                         FRAME drag X1 Y1 X2 Y2 FRAMES   press, move over FRAMES frames, release\n"
+      "                         FRAME hold X Y FRAMES           press, stay, release after FRAMES frames\n"
       "                         FRAME key escape|home\n"
       "                         FRAME screenshot FILE\n"
       "                         FRAME quit\n"

@@ -42,6 +42,12 @@ std::string ParsePoint(const std::string& xs, const std::string& ys, engine::Vec
   return "";
 }
 
+std::string ParseFrames(const std::string& cmd, const std::string& text, int& out) {
+  if (!ParseInt(text, out) || out < 1 || out > kMaxFrame)
+    return cmd + " frames must be a whole number of at least 1, not '" + text + "'";
+  return "";
+}
+
 std::string ParseLine(const std::vector<std::string>& w, ScriptCommand& c) {
   if (!ParseInt(w[0], c.frame) || c.frame < 0 || c.frame > kMaxFrame)
     return "frame must be a whole number from 0 to " + std::to_string(kMaxFrame) + ", not '" + w[0] + "'";
@@ -64,9 +70,14 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptCommand& c) {
     if (auto e = arity(5); !e.empty()) return e;
     if (auto e = ParsePoint(w[2], w[3], c.from); !e.empty()) return e;
     if (auto e = ParsePoint(w[4], w[5], c.to); !e.empty()) return e;
-    if (!ParseInt(w[6], c.frames) || c.frames < 1 || c.frames > kMaxFrame)
-      return "drag frames must be a whole number of at least 1, not '" + w[6] + "'";
-    return "";
+    return ParseFrames(cmd, w[6], c.frames);
+  }
+  if (cmd == "hold") {
+    c.kind = ScriptCommand::Kind::Hold;
+    if (auto e = arity(3); !e.empty()) return e;
+    if (auto e = ParsePoint(w[2], w[3], c.from); !e.empty()) return e;
+    c.to = c.from;
+    return ParseFrames(cmd, w[4], c.frames);
   }
   if (cmd == "key") {
     c.kind = ScriptCommand::Kind::Key;
@@ -85,7 +96,7 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptCommand& c) {
     c.kind = ScriptCommand::Kind::Quit;
     return arity(0);
   }
-  return "unknown command '" + cmd + "' (tap, drag, key, screenshot, quit)";
+  return "unknown command '" + cmd + "' (tap, drag, hold, key, screenshot, quit)";
 }
 
 }  // namespace
@@ -131,7 +142,9 @@ std::optional<ScriptError> SessionScript::Load(const std::filesystem::path& file
 int SessionScript::LastFrame() const {
   int last = 0;
   for (const auto& c : commands_)
-    last = std::max(last, c.kind == ScriptCommand::Kind::Drag ? c.frame + c.frames : c.frame);
+    last = std::max(last, c.kind == ScriptCommand::Kind::Drag || c.kind == ScriptCommand::Kind::Hold
+                              ? c.frame + c.frames
+                              : c.frame);
   return last;
 }
 
@@ -159,6 +172,11 @@ void SessionScript::InjectInput(int frame, engine::Input& input) const {
         if (step == c.frames) input.PointerUp(at);
         break;
       }
+      case ScriptCommand::Kind::Hold:
+        // The pointer stays where it went down; the press counts as held in between.
+        if (frame == c.frame) input.PointerDown(c.from);
+        if (frame == c.frame + c.frames) input.PointerUp(c.from);
+        break;
       case ScriptCommand::Kind::Key:
         if (c.frame == frame) {
           engine::Key key = c.key == "home" ? engine::Key::Home : engine::Key::Escape;

@@ -17,11 +17,11 @@ namespace siege::shell {
 // One line of a scripted session. Positions are reference-canvas pixels
 // (1080×1920, origin top left).
 struct ScriptCommand {
-  enum class Kind { Tap, Drag, Key, Screenshot, Quit };
+  enum class Kind { Tap, Drag, Hold, Key, Screenshot, Quit };
   int frame = 0;
   Kind kind = Kind::Quit;
   engine::Vec2 from{}, to{};
-  int frames = 0;    // drag: frames from press to release
+  int frames = 0;    // drag and hold: frames from press to release
   std::string key;   // "escape" or "home"
   std::string file;  // screenshot
   int line = 0;      // in the script file
@@ -38,6 +38,7 @@ struct ScriptError {
 // A whole scripted session, parsed before anything runs:
 //   FRAME tap X Y
 //   FRAME drag X1 Y1 X2 Y2 FRAMES     press, move over FRAMES frames, release
+//   FRAME hold X Y FRAMES             press, stay, release after FRAMES frames
 //   FRAME key escape|home
 //   FRAME screenshot FILE
 //   FRAME quit
@@ -50,7 +51,7 @@ class SessionScript {
   static std::optional<ScriptError> Load(const std::filesystem::path& file, SessionScript& out);
 
   const std::vector<ScriptCommand>& Commands() const { return commands_; }
-  // The last frame any command acts in (drags until their release).
+  // The last frame any command acts in (drags and holds until their release).
   int LastFrame() const;
   bool HasQuit() const;
 

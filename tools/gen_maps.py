@@ -418,16 +418,20 @@ def tutorial_layout(name, index):
         lay.add((16, 2), "Neutrality")
         lay.add((0, 28), "Enemy")
     elif index == 3:
+        # The tutorial's hero step: the hero and half the soldiers take the
+        # tower on the left, then the enemy's attack on it meets the skill.
         lay.add((0, -30), "Player")
-        lay.add((-18, -4), "Neutrality", KIND_HIGH)
+        lay.add((-18, -4), "Neutrality", KIND_TURRET)
         lay.add((18, 4), "Neutrality", KIND_HIGH)
         lay.add((0, 30), "Enemy")
     else:
+        # The tutorial's attack on cue takes the middle tower: the enemy
+        # starts a level up, so half its soldiers outnumber the tower's.
         lay.add((0, -34), "Player")
         lay.add((-20, -12), "Neutrality")
         lay.add((0, 0), "Neutrality", KIND_TURRET)
         lay.add((20, 12), "Neutrality")
-        lay.add((0, 34), "Enemy")
+        lay.add((0, 34), "Enemy", level=2)
     return lay
 
 

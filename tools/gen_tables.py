@@ -143,7 +143,7 @@ MISSION_TEXT = {
     1: "占领所有敌方建筑",  # the mission panel adds "全歼模式：" itself
     2: "成功占领建筑{0}秒",  # the mission panel adds "占领模式：" itself
     3: "坚守模式：坚守到倒计时结束",
-    4: "发展模式：拥有指定数量的高级建筑",
+    4: "发展模式：拥有{0}座{1}级以上的建筑",
 }
 
 

@@ -332,6 +332,10 @@ void BuildBaseMgr::RaiseBuildTips(const std::string& text) {
                                                               GetGameObject());
 }
 
+void BuildBaseMgr::OnShowHideRange(bool value) {
+  if (m_Kind == BuildKind::Turret && m_ModeMgr) m_ModeMgr->OnShowBigAttackRange(value, m_Type);
+}
+
 void BuildBaseMgr::OnDragSkill(int id, BuildBelong casterSide) {
   auto* r = Registry();
   if (r && r->skillDropRule && r->skillDropRule(id, m_Type, casterSide)) canUseSkill = true;

@@ -205,6 +205,8 @@ class BuildBaseMgr : public engine::Component {
   engine::Routine OnBuilding(bool isShowBlessingEffect);
   void OnGetCanUpNum(int addnum, bool isShowBlessingEffect);
   void OnShowSeclectEffect(bool value) { selectEffect = value; }
+  // A tower's reach ring, in its side's colours (shown while a target is in reach).
+  void OnShowHideRange(bool value);
   void OnUpdateArrowPos(engine::Vec3 pos);
   void OnClearArrowPos() { arrowTarget.reset(); }
   void OnDragSkill(int id, BuildBelong casterSide);

@@ -458,6 +458,20 @@ void ExpeditionBuildMgr::NormalCheck() {
       bus.Raise(EventName::OnMissionOccupyAll);
   }
   if (IsDeadByBuildBlong(BuildBelong::Player)) EndBattle(false);
+  if (missionType_ == MissionType::OwnLevelBuild && IsOwnLevelBuildReached()) EndBattle(true);
+}
+
+bool ExpeditionBuildMgr::IsOwnLevelBuildReached() const {
+  std::optional<SectionData::LevelBuildGoal> goal;
+  if (section_) goal = section_->GetOwnLevelBuildGoal();
+  if (!goal) {
+    // A bad parameter is the validator's to report; the level is then only lost on time.
+    if (!badGoalLogged_ && section_)
+      engine::Log::Error("关卡任务参数错误：" + section_->para + " (level " + std::to_string(levelId_) + ")");
+    badGoalLogged_ = true;
+    return false;
+  }
+  return IsHaveAmountLevelBuild(BuildBelong::Player, goal->count, goal->level);
 }
 
 void ExpeditionBuildMgr::PVPCheck() {

@@ -47,6 +47,7 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   // buildings wake. scene may stay empty (tests, tools): the end of the
   // battle is then only recorded.
   void SetScene(IExpeditionScene* scene) { scene_ = scene; }
+  IExpeditionScene* Scene() const { return scene_; }
   void SetSection(const SectionData* section);
   const SectionData* Section() const { return section_; }
   SectionType GetSectionType() const { return sectionType_; }
@@ -54,6 +55,7 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   MissionType GetMissionType() const { return missionType_; }
   void SetMissionType(MissionType type) { missionType_ = type; }
   void SetLevelId(int level) { levelId_ = level; }
+  int LevelId() const { return levelId_; }
   // Rows and powers of the buildings; the shipped tables when not set.
   void SetStats(const IBuildingStats* stats) { stats_ = stats; }
   const IBuildingStats& Stats() const;
@@ -117,6 +119,8 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   bool IsAllBelongByType(BuildBelong side) const;
   bool IsOccupySpecific(BuildBelong side) const;
   bool IsHaveAmountLevelBuild(BuildBelong side, int num, int level) const;
+  // An OwnLevelBuild level's goal ("N|L" of the record) is met by the player.
+  bool IsOwnLevelBuildReached() const;
   // By number (No); nullptr when none.
   BuildBaseMgr* GetBuildByNo(int no) const;
 
@@ -199,6 +203,7 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   bool enemyHeroesSet_ = false, yellowHeroesSet_ = false;
   engine::Routine placement_;
   bool placingHeroes_ = false;
+  mutable bool badGoalLogged_ = false;
   engine::Subscription buffSub_;
   std::vector<ExpeditionBuffData> takenBuffs_;
 };

@@ -117,4 +117,13 @@ std::optional<float> SectionData::GetParaNumber() const {
   return core::NumberParse::Float(para.substr(0, para.find('|')));
 }
 
+std::optional<SectionData::LevelBuildGoal> SectionData::GetOwnLevelBuildGoal() const {
+  const std::vector<std::string> parts = core::SplitText(para, '|');
+  if (parts.size() != 2) return std::nullopt;
+  const std::optional<int32_t> count = core::NumberParse::Int32(parts[0]);
+  const std::optional<int32_t> level = core::NumberParse::Int32(parts[1]);
+  if (!count || !level) return std::nullopt;
+  return LevelBuildGoal{*count, *level};
+}
+
 }  // namespace siege::battle

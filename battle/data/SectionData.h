@@ -36,6 +36,13 @@ class SectionData {
   // The number before the first "|" of para (seconds to hold for
   // OccupySpecific), or nothing when it is not a number.
   std::optional<float> GetParaNumber() const;
+  // The goal of an OwnLevelBuild level, para "N|L": N buildings of level L
+  // or higher. Nothing when para is not two whole numbers.
+  struct LevelBuildGoal {
+    int count = 0;
+    int level = 0;
+  };
+  std::optional<LevelBuildGoal> GetOwnLevelBuildGoal() const;
 
   battle::SectionType SectionType = battle::SectionType::Main;
   int levelid = 0;

@@ -10,8 +10,10 @@
 #include "battle/data/ExpeditionBuildData.h"
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/data/IBuildingStats.h"
+#include "battle/data/IExpeditionGuide.h"
 #include "battle/buildings/SkillResultMgr.h"
 #include "core/NumberDisplayUtils.h"
+#include "core/ValueControl.h"
 #include "engine/Engine.h"
 
 namespace siege::battle {
@@ -59,6 +61,8 @@ void BuildBaseMgr::OnUpGradeLevel() {
   buildHp = soldierPower() * static_cast<float>(SoldierNum);
   UpdateFightingCapability();
   buildingIe = StartRoutine(OnBuilding(false));
+  // The level shown rises at once, and so does what a level goal counts.
+  if (auto* r = Registry()) r->OnCheckResult();
 }
 
 Routine BuildBaseMgr::OnBuilding(bool isShowBlessingEffect) {
@@ -104,6 +108,7 @@ void BuildBaseMgr::OnGetCanUpNum(int addnum, bool isShowBlessingEffect) {
     startLevel = level;
     if (buildingIe.IsValid()) StopRoutine(buildingIe);
     buildingIe = StartRoutine(OnBuilding(isShowBlessingEffect));
+    if (auto* r = Registry()) r->OnCheckResult();
   }
 }
 
@@ -126,15 +131,22 @@ void BuildBaseMgr::ClearDrag() {
 }
 
 void BuildBaseMgr::OnPointerDown(engine::Vec3 screenPos) {
-  if (!isStartGame) return;
+  // The third tutorial fight is played before its clock starts.
+  if (!isStartGame && !DispatchCommand::IsGuideFight(core::ValueControl::ThirdGuideLevel)) return;
   downPos = screenPos;
+  IExpeditionGuide* guide = DispatchCommand::ShownGuide();
+  if (guide && !guide->CanOperate()) return;
   t2 = NowMillis();
-  if (t2 - t1 < kDoubleTapMillis && m_Type == BuildBelong::Player && IsCanUpGrade() && !isUpGrade)
-    DispatchCommand::Upgrade(*this);
+  if (t2 - t1 < kDoubleTapMillis && m_Type == BuildBelong::Player && IsCanUpGrade() && !isUpGrade) {
+    if (guide && !guide->CanUpGrade()) return;
+    DispatchCommand::PlayerUpgrade(*this);
+  }
   t1 = t2;
   auto* r = Registry();
   if (!r || m_Type != BuildBelong::Player) return;
   if (r->drag_index != -1 && r->drag_gameObject) return;
+  // The double-tap step wants taps, not drags.
+  if (guide && guide->Index() == 10) return;
   dargList.clear();
   r->drag_index = No();
   r->drag_gameObject = GetGameObject();
@@ -178,7 +190,7 @@ void BuildBaseMgr::OnPointerUp(const PointerHit& hit) {
   if (!r || r->drag_index != No()) return;
   ClearDrag();
   // A building lost since the press sends nothing: its soldiers are not the player's now.
-  if (hit.build && m_Type == BuildBelong::Player) DispatchCommand::Release(*this, dargList, *hit.build);
+  if (hit.build && m_Type == BuildBelong::Player) DispatchCommand::PlayerRelease(*this, dargList, *hit.build);
   OnClearArrowPos();
   OnShowSeclectEffect(false);
   for (auto* b : dargList) {

@@ -2,7 +2,10 @@
 
 #include "battle/buildings/BuildBaseMgr.h"
 #include "battle/buildings/ExpeditionBuildMgr.h"
+#include "battle/data/IExpeditionGuide.h"
+#include "battle/data/IExpeditionScene.h"
 #include "battle/routes/PathSelectionMgr.h"
+#include "core/ValueControl.h"
 
 namespace siege::battle {
 
@@ -51,6 +54,39 @@ int DispatchCommand::Release(BuildBaseMgr& pressed, const std::vector<BuildBaseM
 bool DispatchCommand::Upgrade(BuildBaseMgr& build) {
   if (!build.IsCanUpGrade() || build.isUpGrade) return false;
   build.OnUpGradeLevel();
+  return true;
+}
+
+IExpeditionGuide* DispatchCommand::ShownGuide() {
+  auto* registry = ExpeditionBuildMgr::Instance;
+  IExpeditionScene* scene = registry ? registry->Scene() : nullptr;
+  return scene && scene->IsShowGuide() ? IExpeditionGuide::Instance : nullptr;
+}
+
+bool DispatchCommand::IsGuideFight(int level) {
+  auto* registry = ExpeditionBuildMgr::Instance;
+  return ShownGuide() && registry->GetSectionType() == SectionType::Main && registry->LevelId() == level;
+}
+
+int DispatchCommand::PlayerRelease(BuildBaseMgr& pressed, const std::vector<BuildBaseMgr*>& gathered,
+                                   BuildBaseMgr& target) {
+  IExpeditionGuide* guide = ShownGuide();
+  if (guide && !guide->CanOperate()) return 0;
+  // The hero step of the third fight sends only to the building it marks.
+  if (guide && guide->Index() == 13 && IsGuideFight(core::ValueControl::ThirdGuideLevel) &&
+      !guide->IsMarkedTarget(target.No()))
+    return 0;
+  const int sends = Release(pressed, gathered, target);
+  if (sends > 0 && guide) guide->CheckNeedHide();
+  return sends;
+}
+
+bool DispatchCommand::PlayerUpgrade(BuildBaseMgr& build) {
+  IExpeditionGuide* guide = ShownGuide();
+  if (guide && (!guide->CanOperate() || !guide->CanUpGrade())) return false;
+  if (!Upgrade(build)) return false;
+  // The double-tap step of the second fight is done with: its hint goes.
+  if (guide && guide->Index() == 10 && IsGuideFight(core::ValueControl::SecondGuideLevel)) guide->OnHideNow();
   return true;
 }
 

@@ -35,7 +35,8 @@ void MissionTipsMgr::OnEnable() {
   onClock_ = bus.AddListener<BuildBelong>(core::EventName::OnMissionOccupyClock,
                                           [this](BuildBelong side) { OnMissionOccupyClock(side); });
   onAll_ = bus.AddListener(core::EventName::OnMissionOccupyAll, [this] { OnMissionOccupyAll(); });
-  onCompleted_ = bus.AddListener<bool>(core::EventName::OnCompletedGame, [this](bool) { isEnd = true; });
+  onCompleted_ =
+      bus.AddListener<bool>(core::EventName::OnCompletedGame, [this](bool win) { OnCompletedGame(win); });
 }
 
 void MissionTipsMgr::OnDisable() {
@@ -49,8 +50,8 @@ void MissionTipsMgr::OnDestroy() { tweens_.KillAll(); }
 
 void MissionTipsMgr::Update() { tweens_.Update(GetEngine().Time()); }
 
-std::string MissionTipsMgr::FormatMission(const std::string& format, const std::string& value) {
-  static const std::string placeholder = "{0}";
+std::string MissionTipsMgr::FormatMission(const std::string& format, const std::string& value,
+                                          const std::string& placeholder) {
   std::string out;
   size_t from = 0;
   for (size_t at; (at = format.find(placeholder, from)) != std::string::npos; from = at + placeholder.size())
@@ -71,8 +72,22 @@ std::string MissionTipsMgr::ParaText() const {
 std::optional<std::string> MissionTipsMgr::MissionText() const {
   const SectionData* s = Section();
   if (s == nullptr) return std::nullopt;
-  if (s->mission_type == MissionType::OccupyAll) return s->mission_des;
-  if (s->mission_type == MissionType::OccupySpecific) return FormatMission(s->mission_des, ParaText());
+  switch (s->mission_type) {
+    case MissionType::OccupyAll:
+    case MissionType::Clock:
+      return s->mission_des;
+    case MissionType::OccupySpecific:
+      return FormatMission(s->mission_des, ParaText());
+    case MissionType::OwnLevelBuild: {
+      // "{0}" buildings of level "{1}" or higher.
+      const auto goal = s->GetOwnLevelBuildGoal();
+      if (!goal) return s->mission_des;
+      return FormatMission(FormatMission(s->mission_des, std::to_string(goal->count)),
+                           std::to_string(goal->level), "{1}");
+    }
+    case MissionType::None:
+      break;
+  }
   return std::nullopt;
 }
 
@@ -162,6 +177,15 @@ void MissionTipsMgr::OnMissionOccupyClock(BuildBelong side) {
   m_Des_Complete = "占领模式：" + FormatMission(s != nullptr ? s->mission_des : "", para) + CompleteMark;
   BattleFeedback::ShowMainText("成功占领建筑" + para + "秒", AlertSeconds);
   Finish(true);
+}
+
+void MissionTipsMgr::OnCompletedGame(bool win) {
+  isEnd = true;
+  // The hold and the level-goal missions end without a mission event of their own.
+  const SectionData* s = Section();
+  if (!win || s == nullptr) return;
+  if (s->mission_type != MissionType::Clock && s->mission_type != MissionType::OwnLevelBuild) return;
+  if (std::optional<std::string> text = MissionText()) m_Des_Complete = *text + CompleteMark;
 }
 
 void MissionTipsMgr::OnMissionOccupyAll() {

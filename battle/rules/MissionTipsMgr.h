@@ -50,15 +50,21 @@ class MissionTipsMgr : public engine::Component {
   void StartGame();
   void OnMissionOccupyClock(BuildBelong side);
   void OnMissionOccupyAll();
+  // "OnCompletedGame": nothing changes any more; a won hold or level-goal
+  // mission marks its panel text done.
+  void OnCompletedGame(bool win);
 
-  // The level's mission text: OccupyAll its mission_des; OccupySpecific
-  // mission_des with "{0}" filled by the parameter; nothing for other missions.
+  // The level's mission text: OccupyAll and Clock their mission_des;
+  // OccupySpecific mission_des with "{0}" filled by the parameter;
+  // OwnLevelBuild with "{0}" and "{1}" filled by the count and the level of
+  // its "N|L" parameter; nothing without a mission.
   std::optional<std::string> MissionText() const;
   // The number before the first "|" of the parameter, in display form. A
   // parameter that is no number is logged and shown as it stands.
   std::string ParaText() const;
-  // Fills every "{0}" of format with value.
-  static std::string FormatMission(const std::string& format, const std::string& value);
+  // Fills every placeholder of format with value.
+  static std::string FormatMission(const std::string& format, const std::string& value,
+                                   const std::string& placeholder = "{0}");
 
   void Awake() override;
   void OnEnable() override;

@@ -15,6 +15,7 @@
 #include "battle/data/SectionData.h"
 #include "battle/units/UnitDispatchSink.h"
 #include "core/EventName.h"
+#include "core/NumberDisplayUtils.h"
 #include "core/ValueControl.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -76,21 +77,61 @@ void ExpeditionSceneMgr::Awake() {
 }
 
 void ExpeditionSceneMgr::PrepareGuide() {
-  if (sectionType_ != SectionType::Main || !openGuide) return;
-  if (ExpeditionManager::PlayerFirstExpeditionFight() && level_ == ValueControl::FirstGuideLevel)
-    SetGuideUI(0);
-  else if (ExpeditionManager::PlayerSecondExpeditionFight() && level_ == ValueControl::SecondGuideLevel)
-    SetGuideUI(7);
-  else if (ExpeditionManager::PlayerThreeExpeditionFight() && level_ == ValueControl::ThirdGuideLevel)
-    SetGuideUI(13);
-  else if (ExpeditionManager::PlayerFourExpeditionFight() && level_ == ValueControl::FourthGuideLevel)
-    SetGuideUI(15);
+  // The hero bar comes with the third tutorial fight (the campaign's levels only).
+  OnShowAndHideHeroPanel(sectionType_ != SectionType::Main || level_ >= ValueControl::ThirdGuideLevel);
+  if (sectionType_ == SectionType::Main && openGuide) {
+    if (ExpeditionManager::PlayerFirstExpeditionFight() && level_ == ValueControl::FirstGuideLevel) {
+      SetGuideUI(0);
+    } else if (ExpeditionManager::PlayerSecondExpeditionFight() && level_ == ValueControl::SecondGuideLevel) {
+      OnBackCover();
+      SetGuideUI(7);
+    } else if (ExpeditionManager::PlayerThreeExpeditionFight() && level_ == ValueControl::ThirdGuideLevel) {
+      if (SetGuideUI(13)) OnShowAndHideSkillPanel(false);
+    } else if (ExpeditionManager::PlayerFourExpeditionFight() && level_ == ValueControl::FourthGuideLevel) {
+      SetGuideUI(15);
+    }
+  }
+  pauseButtonShown = !isShowGuide;
 }
 
 bool ExpeditionSceneMgr::SetGuideUI(int guideid) {
   if (!openGuide || !openGuide(*this, guideid)) return false;
   isShowGuide = true;
   return true;
+}
+
+bool ExpeditionSceneMgr::IsGuideFight(int guideLevel) const {
+  return isShowGuide && sectionType_ == SectionType::Main && level_ == guideLevel;
+}
+bool ExpeditionSceneMgr::IsSecondGuide() const { return IsGuideFight(ValueControl::SecondGuideLevel); }
+bool ExpeditionSceneMgr::IsThirdGuide() const { return IsGuideFight(ValueControl::ThirdGuideLevel); }
+bool ExpeditionSceneMgr::IsFourthGuide() const { return IsGuideFight(ValueControl::FourthGuideLevel); }
+
+void ExpeditionSceneMgr::OnBackCover() {
+  if (cover_.IsValid()) StopRoutine(cover_);
+  cover_ = StartRoutine(FadeCover(1, 0, false));
+}
+
+void ExpeditionSceneMgr::OnOpenCover() {
+  if (cover_.IsValid()) StopRoutine(cover_);
+  cover_ = StartRoutine(FadeCover(0, 1, true));
+}
+
+engine::Routine ExpeditionSceneMgr::FadeCover(float from, float to, bool enterAfter) {
+  coverActive = true;
+  coverAlpha = from;
+  const double start = GetEngine().Time().Time();
+  for (double t = 0; t < kCoverFadeSeconds; t = GetEngine().Time().Time() - start) {
+    coverAlpha = from + (to - from) * static_cast<float>(t / kCoverFadeSeconds);
+    co_await engine::NextFrame();
+  }
+  coverAlpha = to;
+  if (!enterAfter) {
+    coverActive = false;
+    co_return;
+  }
+  SetLevelID(ValueControl::GameLevel(), SectionType::Main);
+  ExpeditionManager::OnEneterSectionScene();
 }
 
 void ExpeditionSceneMgr::OnEnable() {
@@ -155,6 +196,8 @@ void ExpeditionSceneMgr::UpdateStrength() {
   enemynum = buildMgr->GetSoldierPowerByBuildBelong(BuildBelong::Enemy);
   const int total = playernum + enemynum;
   playerBar = total > 0 ? static_cast<float>(playernum) / static_cast<float>(total) : 0.5f;
+  playerNumText = core::NumberDisplayUtils::Short(playernum, true);
+  enemyNumText = core::NumberDisplayUtils::Short(enemynum, true);
 }
 
 MissionType ExpeditionSceneMgr::OnGetMissionType() const {
@@ -176,15 +219,10 @@ bool ExpeditionSceneMgr::OnCheckMissionCompelet(int id, bool result) const {
     case MissionType::OccupyAll:
       return result && buildMgr && buildMgr->IsAllBuildByType(BuildBelong::Player);
     case MissionType::OwnLevelBuild: {
-      const auto bar = section->para.find('|');
-      if (bar == std::string::npos || buildMgr == nullptr) return false;
-      try {
-        return buildMgr->IsHaveAmountLevelBuild(BuildBelong::Player, std::stoi(section->para.substr(0, bar)),
-                                                std::stoi(section->para.substr(bar + 1)));
-      } catch (const std::exception&) {
-        engine::Log::Error("关卡任务参数错误：" + section->para);
-        return false;
-      }
+      const auto goal = section->GetOwnLevelBuildGoal();
+      if (!goal) engine::Log::Error("关卡任务参数错误：" + section->para);
+      return goal && buildMgr &&
+             buildMgr->IsHaveAmountLevelBuild(BuildBelong::Player, goal->count, goal->level);
     }
     case MissionType::None:
       return false;
@@ -226,11 +264,13 @@ engine::Routine ExpeditionSceneMgr::GameOverRoutine(bool value) {
 // Stands in for the result screen: the outcome on a banner, the campaign
 // advanced on a main win, then home.
 engine::Routine ExpeditionSceneMgr::FallbackResult(bool value) {
-  shownResult = value;
   if (value && sectionType_ == SectionType::Main && level_ == ValueControl::GameLevel())
     ValueControl::UpgradeGameLevel();
   else if (value && sectionType_ == SectionType::Branch && level_ == ValueControl::BranchGameLevel())
     ValueControl::UpgradeBranchGameLevel();
+  // The first tutorial fight leads on by itself (its last step enters the next battle).
+  if (IsGuideFight(ValueControl::FirstGuideLevel)) co_return;
+  shownResult = value;
   co_await engine::WaitRealSeconds(kFallbackResultSeconds);
   GetEngine().Scenes().LoadScene(kHomeScene);
 }

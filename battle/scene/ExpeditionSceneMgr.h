@@ -56,12 +56,15 @@ class ExpeditionSceneMgr : public engine::Component, public IExpeditionScene {
   // The result screen, opened 1 s after the end with the outcome. Without one
   // a plain result banner shows and the game returns home.
   static inline std::function<void(ExpeditionSceneMgr&, bool isWin)> openResult;
-  // Opens the battle tutorial panel on a step; false when there is no
-  // tutorial (then no tutorial step runs and the battle plays normally).
+  // Opens the battle tutorial panel on a step (the panel already open shows
+  // the step); false when there is no tutorial (then no tutorial step runs
+  // and the battle plays normally).
   static inline std::function<bool(ExpeditionSceneMgr&, int guideid)> openGuide;
   // Completes a step of the running battle tutorial (the lightning skill of
   // the third fight completes step 14); unset or ignored when none runs.
   static inline std::function<void(int step)> completeGuideStep;
+  // Seconds of game time the black cover takes to fade in or out.
+  static constexpr double kCoverFadeSeconds = 1.5;
 
   // Level played when no screen chose one (the scene's test values).
   int testLevelId = 1;
@@ -75,6 +78,19 @@ class ExpeditionSceneMgr : public engine::Component, public IExpeditionScene {
   // The completion test of the main record with level id.
   bool OnCheckMissionCompelet(int id, bool result) const;
   bool SetGuideUI(int guideid);
+  // The tutorial of the main tutorial fight at that level (1 to 4) runs.
+  bool IsGuideFight(int guideLevel) const;
+  bool IsSecondGuide() const;
+  bool IsThirdGuide() const;
+  bool IsFourthGuide() const;
+  // Show or hide the content of the hero bar and of the skill bar (the bars
+  // read these flags).
+  void OnShowAndHideHeroPanel(bool value) { heroPanelShown = value; }
+  void OnShowAndHideSkillPanel(bool value) { skillPanelShown = value; }
+  // The black cover: fades out from opaque; fades in and then enters the
+  // battle of the current campaign level (the end of the first tutorial fight).
+  void OnBackCover();
+  void OnOpenCover();
   void ShowGameOver(bool value);
   void ArenaGameStart();
   void OnPauseGame();
@@ -91,12 +107,21 @@ class ExpeditionSceneMgr : public engine::Component, public IExpeditionScene {
   BattleMap* map = nullptr;
   bool isPauseGame = false;
   bool isShowGuide = false;
+  // No pause button while a tutorial step runs.
+  bool pauseButtonShown = true;
+  bool heroPanelShown = true;
+  bool skillPanelShown = true;
+  // The full-screen black cover of the fades.
+  bool coverActive = false;
+  float coverAlpha = 0;
   bool isEnd = false;
   bool started = false;  // "OnGameStart" came
   int playernum = 0, enemynum = 0;
   // Fill of the player's strength bar (the enemy's is 1 minus it); half each
   // while both are 0.
   float playerBar = 0.5f;
+  // The two strengths as the bars show them: the short number form (12.3K).
+  std::string playerNumText = "0", enemyNumText = "0";
   float orthographicSize = kOrthographicSize;
   // Shown by the stand-in result banner, and when the level cannot be played.
   std::optional<bool> shownResult;
@@ -117,12 +142,14 @@ class ExpeditionSceneMgr : public engine::Component, public IExpeditionScene {
   engine::Routine GameOverRoutine(bool value);
   engine::Routine FallbackResult(bool value);
   engine::Routine LeaveAfterError();
+  engine::Routine FadeCover(float from, float to, bool enterAfter);
 
   const SectionData* m_cfg_Section = nullptr;
   SectionType sectionType_ = SectionType::Main;
   int level_ = -1;
   bool mapBuilt_ = false;
   engine::Routine gameOver_;
+  engine::Routine cover_;
   engine::EventBus* bus_ = nullptr;
   engine::Subscription onGameStart_;
 };

@@ -64,6 +64,7 @@ double Round3(double t) { return std::round(t * 1000) / 1000; }
 struct SeamGuard {
   decltype(PathSelectionMgr::onDispatch) dispatch = PathSelectionMgr::onDispatch;
   decltype(ExpeditionSceneMgr::openResult) result = ExpeditionSceneMgr::openResult;
+  decltype(ExpeditionSceneMgr::openGuide) guide = ExpeditionSceneMgr::openGuide;
   decltype(BaseSoldierPathFinding::onArrive) arrive = BaseSoldierPathFinding::onArrive;
   decltype(HeroPathFindingMgr::onMarch) heroMarch = HeroPathFindingMgr::onMarch;
   decltype(HeroPathFindingMgr::onFall) heroFall = HeroPathFindingMgr::onFall;
@@ -77,6 +78,7 @@ struct SeamGuard {
     if (ISimHeroes::installed) ISimHeroes::installed->SetLineUp({});
     PathSelectionMgr::onDispatch = dispatch;
     ExpeditionSceneMgr::openResult = result;
+    ExpeditionSceneMgr::openGuide = guide;
     BaseSoldierPathFinding::onArrive = arrive;
     HeroPathFindingMgr::onMarch = heroMarch;
     HeroPathFindingMgr::onFall = heroFall;
@@ -235,6 +237,7 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   };
   // The run ends at the result line; no result screen is needed.
   ExpeditionSceneMgr::openResult = [](ExpeditionSceneMgr&, bool) {};
+  if (!options.tutorial) ExpeditionSceneMgr::openGuide = nullptr;
   engine::Subscription onStart = world.Events().AddListener(core::EventName::OnGameStart, [&] {
     if (startTime < 0) startTime = world.Time().Time();
   });
@@ -449,13 +452,13 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
         return false;
       };
       if (c.kind == SimCommand::Kind::Upgrade) {
-        if (held(target)) DispatchCommand::Upgrade(*target);
+        if (held(target)) DispatchCommand::PlayerUpgrade(*target);
         continue;
       }
       std::vector<BuildBaseMgr*> own;
       for (BuildBaseMgr* b : gathered)
         if (held(b)) own.push_back(b);
-      if (!own.empty()) DispatchCommand::Release(*own.front(), own, *target);
+      if (!own.empty()) DispatchCommand::PlayerRelease(*own.front(), own, *target);
     }
     if (options.bot) {
       bot.Tick(*registry, t);

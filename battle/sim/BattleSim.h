@@ -36,6 +36,10 @@ struct SimOptions {
   bool bot = false;
   // The player's line-up for this run (the store is left alone); empty: the stored one.
   std::vector<int> heroes;
+  // Runs the battle tutorial of the tutorial fights, as a first install
+  // would (the scene's guide seam must be set); off, those fights play as
+  // plain battles.
+  bool tutorial = false;
   double maxSeconds = 600;
   // Longest run asked for: a day of game time, far inside what the frame count holds.
   static constexpr double kMaxSeconds = 86400;

@@ -74,13 +74,19 @@ engine::Routine ExpeditionTurretMgr::OnAttack() {
     if (tower && registry)
       unit = dynamic_cast<SoldierPathFinding*>(registry->GetNearSoldier(m_type, tower->Position(), radius));
     if (!unit) {
-      rangeShown = false;
+      ShowRange(tower, false);
       continue;
     }
-    rangeShown = true;
+    ShowRange(tower, true);
     Shoot(*unit);
     co_await engine::WaitGameSeconds(time - 0.1);
   }
+}
+
+void ExpeditionTurretMgr::ShowRange(BuildBaseMgr* tower, bool value) {
+  if (rangeShown == value) return;
+  rangeShown = value;
+  if (tower) tower->OnShowHideRange(value);
 }
 
 void ExpeditionTurretMgr::Shoot(SoldierPathFinding& unit) {

@@ -65,6 +65,7 @@ class ExpeditionTurretMgr : public engine::Component {
 
  private:
   engine::Routine OnAttack();
+  void ShowRange(BuildBaseMgr* tower, bool value);
   void Shoot(SoldierPathFinding& unit);
 };
 

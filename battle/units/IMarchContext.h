@@ -24,9 +24,10 @@ class IMarchContext {
   virtual float OnGetBeautiesSkillValue(BuildBelong) const { return 1; }
   // The third tutorial fight waits for a unit to reach its skill moment:
   // the fight and its flag still hold and the tutorial's soldier walk is over.
-  virtual bool IsSkillMomentPending() const { return false; }
-  // Shows tutorial hint 14 and the skill panel.
-  virtual void OnSkillMoment() {}
+  // By default the live tutorial answers (none: never).
+  virtual bool IsSkillMomentPending() const;
+  // Shows tutorial hint 14 and the skill panel (the live tutorial does).
+  virtual void OnSkillMoment();
   // A soldier killed by a skill hit is flung with the others of its frame.
   virtual void AddBeHitFlyObj(ISoldierPathFinding&) {}
 

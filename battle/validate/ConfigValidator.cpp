@@ -243,11 +243,8 @@ class Checker {
       if (s.fight_mul <= 0) Add(file, line, "fight_mul", "the speed factor must be above 0");
       if (s.mission_type == MissionType::OccupySpecific && !s.GetParaNumber())
         Add(file, line, "para", "OccupySpecific needs the seconds to hold, got \"" + s.para + "\"");
-      if (s.mission_type == MissionType::OwnLevelBuild) {
-        std::vector<std::string> parts = core::SplitText(s.para, '|');
-        if (parts.size() != 2 || !core::NumberParse::Int32(parts[0]) || !core::NumberParse::Int32(parts[1]))
-          Add(file, line, "para", "OwnLevelBuild needs \"count|level\", got \"" + s.para + "\"");
-      }
+      if (s.mission_type == MissionType::OwnLevelBuild && !s.GetOwnLevelBuildGoal())
+        Add(file, line, "para", "OwnLevelBuild needs \"count|level\", got \"" + s.para + "\"");
       if (arena) continue;  // opponents replace the arena rows' heroes and AI
       std::vector<int> heroIds;
       for (const EnemyHeroData& h : s.EnemyHeros) {

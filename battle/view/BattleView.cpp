@@ -19,6 +19,7 @@
 #include "battle/data/SectionData.h"
 #include "battle/view/UIBuildTipsMgr.h"
 #include "battle/buildings/UIExpeditionInfoTips.h"
+#include "battle/units/ExpeditionTurretMgr.h"
 #include "battle/units/HeroPathFindingMgr.h"
 #include "battle/units/TurretBullet.h"
 #include "battle/view/BattlePick.h"
@@ -153,7 +154,7 @@ void BattleView::HandlePointer() {
       scene->OnBack();
     return;
   }
-  if (input.GetMouseButtonDown(0) && kPauseButton.Contains(pos)) {
+  if (scene->pauseButtonShown && input.GetMouseButtonDown(0) && kPauseButton.Contains(pos)) {
     if (pressed_) pressed_->OnPointerUp({});
     pressed_.Reset();
     scene->OnPauseGame();
@@ -289,10 +290,10 @@ void BattleView::DrawBuild(Canvas2D& canvas, const engine::Camera& camera, Build
     Color ring = skillMark ? Color::Rgb(0x4CFF6A) : Color::Rgb(0xFFF27A);
     canvas.DrawRing({c.x, c.y + size * 0.2f}, size * 0.58f, 0.6f * ppu, ring);
   }
-  if (b.m_Kind == BuildKind::Turret && b.m_SectionBuild_Data && b.m_Type != BuildBelong::Neutrality) {
-    const float reach = b.m_SectionBuild_Data->attackradius * 17 * ppu;
-    canvas.DrawRing(c, reach, 3, side.WithAlpha(static_cast<uint8_t>(70)));
-  }
+  // A tower's reach while a target is in it; with a view the view draws it.
+  if (const auto* firing = b.m_Kind == BuildKind::Turret ? b.GetComponent<ExpeditionTurretMgr>() : nullptr;
+      firing && firing->rangeShown && !b.m_ModeMgr)
+    canvas.DrawRing(c, firing->radius * ppu, 3, side.WithAlpha(static_cast<uint8_t>(70)));
 
   if (b.isFinalityBuild) canvas.DrawRing(c, size * 0.62f, 0.5f * ppu, kGold);
   const double now = GetEngine().Time().Time();
@@ -400,9 +401,9 @@ void BattleView::DrawHud(Canvas2D& canvas) {
   canvas.FillRoundedRect({barX - 4, barY - 4, barW + 8, barH + 8}, 24, kInk);
   canvas.FillRoundedRect({barX, barY, barW, barH}, 20, SideColor(BuildBelong::Enemy));
   canvas.FillRoundedRect({barX, barY, split, barH}, 20, SideColor(BuildBelong::Player));
-  canvas.DrawText(std::to_string(scene->playernum), Label(32, engine::colors::White, TextAlign::Left),
+  canvas.DrawText(scene->playerNumText, Label(32, engine::colors::White, TextAlign::Left),
                   {barX + 20, barY, 300, barH});
-  canvas.DrawText(std::to_string(scene->enemynum), Label(32, engine::colors::White, TextAlign::Right),
+  canvas.DrawText(scene->enemyNumText, Label(32, engine::colors::White, TextAlign::Right),
                   {barX + barW - 320, barY, 300, barH});
   if (auto* clock = scene->timeScaleMgr) {
     canvas.FillRoundedRect({400, 22, 280, 90}, 30, Color::Rgb(0x3A2614, 230));
@@ -428,10 +429,12 @@ void BattleView::DrawHud(Canvas2D& canvas) {
   }
   const std::vector<IBattleOverlay*> overlays = IBattleOverlay::All();
   for (IBattleOverlay* overlay : overlays) overlay->DrawHudOverlay(canvas);
-  canvas.FillCircle(kPauseButton.Center(), kPauseButton.w / 2, Color::Rgb(0x3A2614, 230));
-  canvas.DrawRing(kPauseButton.Center(), kPauseButton.w / 2, 5, kGold);
-  canvas.FillRect({kPauseButton.x + 32, kPauseButton.y + 26, 10, 44}, kGold);
-  canvas.FillRect({kPauseButton.x + 54, kPauseButton.y + 26, 10, 44}, kGold);
+  if (scene->pauseButtonShown) {
+    canvas.FillCircle(kPauseButton.Center(), kPauseButton.w / 2, Color::Rgb(0x3A2614, 230));
+    canvas.DrawRing(kPauseButton.Center(), kPauseButton.w / 2, 5, kGold);
+    canvas.FillRect({kPauseButton.x + 32, kPauseButton.y + 26, 10, 44}, kGold);
+    canvas.FillRect({kPauseButton.x + 54, kPauseButton.y + 26, 10, 44}, kGold);
+  }
   if (scene->isPauseGame) {
     canvas.FillRect({0, 0, 1080, 1920}, Color::Rgb(0x000000, 140));
     canvas.DrawSprite("panel", {190, 560, 700, 820});
@@ -445,6 +448,10 @@ void BattleView::DrawHud(Canvas2D& canvas) {
     canvas.FillRect({0, 0, 1080, 1920}, Color::Rgb(0x000000, 120));
     canvas.DrawSprite("ribbon", {90, 780, 900, 260});
     canvas.DrawText(*scene->shownResult ? "胜利！" : "战败", Label(110, kGold), {90, 800, 900, 180});
+  }
+  if (scene->coverActive) {
+    const float alpha = std::clamp(scene->coverAlpha, 0.f, 1.f);
+    canvas.FillRect({0, 0, 1080, 1920}, Color::Rgb(0x000000, static_cast<uint8_t>(alpha * 255)));
   }
   if (!scene->errorText.empty()) {
     canvas.FillRoundedRect({90, 860, 900, 200}, 30, Color::Rgb(0x000000, 200));

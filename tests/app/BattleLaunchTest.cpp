@@ -41,6 +41,14 @@ class BattleLaunchTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  int Tool(const std::vector<std::string>& args) {
+    std::string cmd = "'" SIEGE_BINARY_DIR "/app/siege-tool'";
+    for (const auto& a : args) cmd += " '" + a + "'";
+    cmd += " >/dev/null 2>&1 </dev/null";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
   fs::path dir;
 };
 
@@ -59,10 +67,13 @@ TEST_F(BattleLaunchTest, LevelFromTheCommandLineIsPlayedAndDrawn) {
 
 TEST_F(BattleLaunchTest, DragInTheWindowSendsSoldiers) {
   // Level 1: the player's camp at the bottom, a neutral camp in the middle.
-  // The same frame with and without the drag must differ (soldiers on the lane).
-  std::ofstream(dir / "drag.txt") << "300 drag 540 1480 540 960 20\n340 screenshot "
+  // The same frame with and without the drag must differ (soldiers on the
+  // lane). The first fight's tutorial asks for that drag once its first
+  // three hints are read (their button is at the panel's right).
+  const std::string hints = "150 tap 865 1710\n200 tap 865 1710\n250 tap 865 1710\n";
+  std::ofstream(dir / "drag.txt") << hints << "300 drag 540 1480 540 960 20\n340 screenshot "
                                   << (dir / "drag.png").string() << "\n";
-  std::ofstream(dir / "idle.txt") << "340 screenshot " << (dir / "idle.png").string() << "\n";
+  std::ofstream(dir / "idle.txt") << hints << "340 screenshot " << (dir / "idle.png").string() << "\n";
   ASSERT_EQ(Run({"--headless", "--level", "1", "--script", (dir / "drag.txt").string()}, "c"), 0)
       << ReadAll(dir / "err");
   ASSERT_EQ(Run({"--headless", "--level", "1", "--script", (dir / "idle.txt").string()}, "d"), 0)
@@ -87,6 +98,10 @@ TEST_F(BattleLaunchTest, BotBattleEnteredAgainRunsClean) {
   for (const Case& c : {Case{"again", again + "7000 quit\n"},
                         Case{"home", "600 tap 72 72\n620 tap 540 1235\n720 tap 540 1485\n1500 quit\n"}}) {
     SCOPED_TRACE(c.name);
+    // The first fight's tutorial is behind this player: a plain battle with its result screen.
+    ASSERT_EQ(Tool({"prefs", "--data-dir", (dir / c.name).string(), "set", "PlayerFirstExpeditionFight",
+                    "int", "1"}),
+              0);
     const fs::path script = dir / (c.name + ".txt");
     std::ofstream(script) << c.script;
     EXPECT_EQ(Run({"--headless", "--bot", "--level", "1", "--script", script.string()}, c.name), 0)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BuildBattleFixture.h"
+#include "battle/buildings/BuildModeMgr.h"
 #include "battle/units/ExpeditionTurretMgr.h"
 #include "battle/units/TurretBuildMgr.h"
 #include "battle/units/BattleObjectPool.h"
@@ -156,6 +157,39 @@ TEST_F(ArrowTowers, ReachIsHorizontalAndOnlyHostileSidesAreShot) {
     tower->GetGameObject()->SetActive(false);
     registry->OnRemoveBuild(tower);
     RunSeconds(1);
+  }
+}
+
+// The reach ring shows while a target is in reach, for neutral towers as for
+// the others, in the tower's colours, and goes when the target does.
+TEST_F(ArrowTowers, RangeRingShowsWhileATargetIsInReach) {
+  struct Case {
+    BuildBelong tower, unit;
+    std::string sprite;
+  };
+  const Case cases[] = {
+      {BuildBelong::Player, BuildBelong::Enemy, BuildModeMgr::m_AttackSprite_P},
+      {BuildBelong::Enemy, BuildBelong::Player, BuildModeMgr::m_AttackSprite_E},
+      {BuildBelong::Neutrality, BuildBelong::Player, BuildModeMgr::m_AttackSprite_E},
+  };
+  StartBattle();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToString(c.tower));
+    auto* tower = Tower(c.tower);
+    engine.RunFrames(1, kStep);
+    ASSERT_NE(tower->m_ModeMgr, nullptr);
+    RunSeconds(0.5);
+    EXPECT_FALSE(tower->m_ModeMgr->bigRangeActive) << "no target yet";
+    auto* unit = Unit(c.unit, {5, 0, 0}, 1000);
+    RunSeconds(0.5);
+    EXPECT_TRUE(tower->m_ModeMgr->bigRangeActive);
+    EXPECT_EQ(tower->m_ModeMgr->bigRangeSprite, c.sprite);
+    unit->OnApplyDamage(100000, true);
+    RunSeconds(1);
+    EXPECT_FALSE(tower->m_ModeMgr->bigRangeActive) << "the target is gone";
+    tower->GetGameObject()->SetActive(false);
+    registry->OnRemoveBuild(tower);
+    RunSeconds(0.5);
   }
 }
 

@@ -5,7 +5,9 @@
 #include "BuildBattleFixture.h"
 #include "battle/buildings/EmptyBuildMgr.h"
 #include "battle/data/ExpeditionBuffData.h"
+#include "battle/input/DispatchCommand.h"
 #include "engine/Log.h"
+#include "tests/battle/BattleClockFixture.h"
 
 namespace siege::battle {
 namespace {
@@ -141,6 +143,65 @@ TEST_F(Referee, EndRulesTable) {
     for (auto* b : {p, e}) engine.Destroy(b->GetGameObject());
     engine.RunFrames(1, kStep);
   }
+}
+
+struct LevelGoalCase {
+  const char* name;
+  const char* para;
+  std::vector<int> playerLevels;  // the player's buildings
+  bool emptyPointToo;             // the player holds an empty point as well (never counted)
+  std::vector<bool> outcomes;
+};
+
+// A level won by owning N buildings of level L or higher ("N|L") ends the
+// moment the player holds them, whatever else is left on the map.
+TEST_F(Referee, OwnLevelBuildGoalTable) {
+  const LevelGoalCase cases[] = {
+      {"two of level 2 held", "2|2", {2, 3}, false, {true}},
+      {"one short", "2|2", {2, 1}, false, {}},
+      {"levels above count", "1|2", {3}, false, {true}},
+      {"empty points do not count", "2|1", {1}, true, {}},
+      {"a parameter that is no goal never wins", "2", {5, 5}, false, {}},
+      {"text in the parameter", "a|b", {5, 5}, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene.outcomes.clear();
+    core::RowMap cells = testing::LevelCells();
+    cells["mission_type"] = "4";
+    cells["para"] = c.para;
+    const SectionData section = testing::MakeSection(cells, SectionType::Branch);
+    registry->SetSection(&section);
+    std::vector<BuildBaseMgr*> made{AddBuild(BuildBelong::Enemy)};
+    for (int level : c.playerLevels)
+      made.push_back(AddBuild(BuildBelong::Player, BuildKind::LowBarracks, level));
+    if (c.emptyPointToo) made.push_back(AddBuild<EmptyBuildMgr>(BuildBelong::Player, BuildKind::EmptyPoint));
+    engine.RunFrames(1, kStep);
+    registry->OnCheckResult();
+    EXPECT_EQ(scene.outcomes, c.outcomes);
+    for (auto* b : made) engine.Destroy(b->GetGameObject());
+    engine.RunFrames(1, kStep);
+    registry->SetSection(nullptr);
+  }
+}
+
+// The goal is met by an upgrade as soon as it is paid for, not when it ends.
+TEST_F(Referee, OwnLevelBuildIsWonByTheUpgradeThatReachesIt) {
+  core::RowMap cells = testing::LevelCells();
+  cells["mission_type"] = "4";
+  cells["para"] = "1|2";
+  const SectionData section = testing::MakeSection(cells, SectionType::Branch);
+  registry->SetSection(&section);
+  AddBuild(BuildBelong::Enemy);
+  auto* own = AddBuild(BuildBelong::Player);
+  StartBattle();
+  SetStrength(own, 15, 150);
+  registry->OnCheckResult();
+  EXPECT_TRUE(scene.outcomes.empty());
+  ASSERT_TRUE(DispatchCommand::Upgrade(*own));
+  EXPECT_TRUE(own->isUpGrade);
+  EXPECT_EQ(scene.outcomes, std::vector<bool>{true});
+  registry->SetSection(nullptr);
 }
 
 TEST_F(Referee, ArenaTimeOverTieLoses) {

@@ -118,6 +118,24 @@ TEST_F(SceneMgrTest, LevelsBuildTheirMapAndReachTheStart) {
   }
 }
 
+// The strength bars show their numbers short: whole up to 9999, then K.
+TEST_F(SceneMgrTest, StrengthBarsShowShortNumbers) {
+  ExpeditionSceneMgr* scene = Enter(12, SectionType::Main);
+  engine.RunFrames(1, kStep);
+  BuildBaseMgr* own = scene->buildMgr->OnGetBuildsByType(BuildBelong::Player, false).at(0);
+  struct Case {
+    float hp;
+    const char* shown;
+  };
+  for (const Case& c : {Case{9999, "9999"}, Case{12345, "12.3K"}, Case{2500000, "2.5M"}}) {
+    SCOPED_TRACE(c.shown);
+    for (BuildBaseMgr* b : scene->buildMgr->OnGetBuildsByType(BuildBelong::Player, false)) b->buildHp = 0;
+    own->buildHp = c.hp;
+    engine.RunFrames(1, kStep);
+    EXPECT_EQ(scene->playerNumText, c.shown);
+  }
+}
+
 TEST_F(SceneMgrTest, PlayerDispatchFromTheScenesBuildingsMarches) {
   ExpeditionSceneMgr* scene = Enter(1, SectionType::Main);
   ASSERT_TRUE(RunUntilStarted());

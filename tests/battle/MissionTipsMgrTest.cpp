@@ -247,19 +247,66 @@ TEST_F(BannerTest, ParameterThatIsNoNumberIsReportedAndShownAsItStands) {
   EXPECT_EQ(gameStarts, 1);
 }
 
-TEST_F(BannerTest, OtherMissionsKeepTheSceneTexts) {
-  BattleEntry::SetLevelID(12, SectionType::Main);
+struct TextCase {
+  const char* name;
+  const char* mission;
+  const char* des;
+  const char* para;
+  std::string banner;    // on the banner and the panel during the battle
+  std::string afterWin;  // on the panel once the battle is won
+};
+
+// The hold and the level-goal missions show their table text too, and mark
+// it done when won; a level without a mission keeps the scene's texts.
+TEST_F(BannerTest, MissionTextsOfTheOtherMissions) {
+  const std::string kDone = MissionTipsMgr::CompleteMark;
+  const TextCase cases[] = {
+      {"Clock", "3", "坚守模式：坚守到倒计时结束", "0", "坚守模式：坚守到倒计时结束",
+       "坚守模式：坚守到倒计时结束" + kDone},
+      {"OwnLevelBuild", "4", "发展模式：拥有{0}座{1}级以上的建筑", "3|2", "发展模式：拥有3座2级以上的建筑",
+       "发展模式：拥有3座2级以上的建筑" + kDone},
+      {"OwnLevelBuildWithoutPlaceholders", "4", "发展模式：拥有指定数量的高级建筑", "3|2",
+       "发展模式：拥有指定数量的高级建筑", "发展模式：拥有指定数量的高级建筑" + kDone},
+      {"NoMission", "0", "无", "0", "editor", "editor"},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    gameStarts = 0;
+    BattleEntry::SetLevelID(12, SectionType::Branch);
+    core::RowMap cells = LevelCells();
+    cells["mission_type"] = c.mission;
+    cells["mission_des"] = c.des;
+    cells["para"] = c.para;
+    ExpeditionManager::SetBranchGuide(false);
+    FakeScene scene = Scene(SectionType::Branch, cells);
+    MissionTipsMgr* tips = MakeBanner(scene);
+    tips->m_Des = tips->m_Des_Complete = "editor";
+    Raise(core::EventName::OnShowMission);
+    EXPECT_EQ(tips->m_Des, c.banner);
+    engine.RunSeconds(2.2);
+    EXPECT_EQ(gameStarts, 1);
+    EXPECT_EQ(tips->m_Des_Complete, c.banner);
+    scene.OnCompleteGame(true);
+    EXPECT_EQ(tips->m_Des_Complete, c.afterWin);
+    engine.Destroy(tips->GetGameObject());
+    engine.RunFrames(1);
+  }
+}
+
+// A lost hold or level-goal battle leaves its text unmarked.
+TEST_F(BannerTest, LostGoalMissionIsNotMarkedDone) {
+  BattleEntry::SetLevelID(12, SectionType::Branch);
   core::RowMap cells = LevelCells();
-  cells["mission_type"] = "3";
-  cells["mission_des"] = "坚守到倒计时结束";
-  FakeScene scene = Scene(SectionType::Main, cells);
+  cells["mission_type"] = "4";
+  cells["mission_des"] = "发展模式：拥有{0}座{1}级以上的建筑";
+  cells["para"] = "3|2";
+  ExpeditionManager::SetBranchGuide(false);
+  FakeScene scene = Scene(SectionType::Branch, cells);
   MissionTipsMgr* tips = MakeBanner(scene);
-  tips->m_Des = "editor";
-  tips->m_Des_Complete = "editor panel";
   Raise(core::EventName::OnShowMission);
-  EXPECT_EQ(tips->m_Des, "editor");
   engine.RunSeconds(2.2);
-  EXPECT_EQ(tips->m_Des_Complete, "editor panel");
+  scene.OnCompleteGame(false);
+  EXPECT_EQ(tips->m_Des_Complete, "发展模式：拥有3座2级以上的建筑");
 }
 
 TEST_F(BannerTest, BattleEndedDuringTheBannerIsNotStarted) {
@@ -277,6 +324,7 @@ TEST(MissionFormat, FillsEveryPlaceholder) {
   EXPECT_EQ(MissionTipsMgr::FormatMission("{0}秒", "30"), "30秒");
   EXPECT_EQ(MissionTipsMgr::FormatMission("a{0}b{0}", "1"), "a1b1");
   EXPECT_EQ(MissionTipsMgr::FormatMission("no placeholder {1}", "1"), "no placeholder {1}");
+  EXPECT_EQ(MissionTipsMgr::FormatMission("{0} and {1}", "1", "{1}"), "{0} and 1");
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"-1 tap 1 2", "frame must be a whole number"},
       {"1.5 quit", "frame must be a whole number"},
       {"7", "a command must follow the frame"},
-      {"7 jump 1 2", "unknown command 'jump'"},
+      {"7 jump 1 2", "unknown command 'jump' (tap, drag, hold, key, screenshot, quit)"},
       {"7 tap 1", "'tap' takes 2 arguments, got 1"},
       {"7 tap 1 2 3", "'tap' takes 2 arguments, got 3"},
       {"7 tap a 2", "position is not a number"},
@@ -63,6 +63,10 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"7 drag 1 2 3 4", "'drag' takes 5 arguments"},
       {"7 drag 1 2 3 4 0", "drag frames must be a whole number of at least 1"},
       {"7 drag 1 2 3 2000 5", "outside the 1080x1920 canvas"},
+      {"7 hold 1 2", "'hold' takes 3 arguments, got 2"},
+      {"7 hold 1 2 0", "hold frames must be a whole number of at least 1"},
+      {"7 hold 1 2 x", "hold frames must be a whole number of at least 1"},
+      {"7 hold 1 5000 3", "outside the 1080x1920 canvas"},
       {"7 key space", "unknown key 'space'"},
       {"7 screenshot", "'screenshot' takes 1 argument, got 0"},
       {"7 quit now", "'quit' takes 0 arguments, got 1"},
@@ -109,6 +113,32 @@ TEST(SessionScript, DragPressesMovesAndReleasesOverItsFrames) {
   EXPECT_FLOAT_EQ(seen[4][1].position.y, 500);
   EXPECT_TRUE(seen[5].empty());
   EXPECT_EQ(script.LastFrame(), 4);
+}
+
+// A long press: down at its frame, held in place, up FRAMES frames later.
+TEST(SessionScript, HoldPressesStaysAndReleasesAfterItsFrames) {
+  SessionScript script;
+  ASSERT_FALSE(SessionScript::Parse("2 hold 300 1700 42\n", "h", script));
+  ASSERT_EQ(script.Commands().size(), 1u);
+  EXPECT_EQ(script.Commands()[0].kind, ScriptCommand::Kind::Hold);
+  EXPECT_EQ(script.LastFrame(), 44);
+  engine::Input input;
+  for (int frame = 0; frame < 50; ++frame) {
+    SCOPED_TRACE(frame);
+    script.InjectInput(frame, input);
+    input.BeginFrame();
+    const bool held = frame >= 2 && frame < 44;
+    EXPECT_EQ(input.GetMouseButton(0), held);
+    EXPECT_EQ(input.GetMouseButtonDown(0), frame == 2);
+    EXPECT_EQ(input.GetMouseButtonUp(0), frame == 44);
+    if (frame == 2 || frame == 44) {
+      ASSERT_EQ(input.PointerEvents().size(), 1u);
+      EXPECT_FLOAT_EQ(input.PointerEvents()[0].position.x, 300);
+      EXPECT_FLOAT_EQ(input.PointerEvents()[0].position.y, 1700);
+    } else {
+      EXPECT_TRUE(input.PointerEvents().empty());
+    }
+  }
 }
 
 TEST(AppOptions, ParsesGoodAndRejectsBadArguments) {
