@@ -37,7 +37,8 @@ HeroStep HeroProgress::Unlock(int heroId) {
   int cost = 0;
   if (!HeroConfig::GetHeroUpgradeResource(hero->Rare, HeroLevel::One, gold, cost))
     return Refused(HeroRefusal::TopGrade, HeroLevel::Zero);
-  if (HeroManager::GetFragment(heroId) < cost) return Refused(HeroRefusal::ShortOfFragments, HeroLevel::Zero, cost);
+  if (HeroManager::GetFragment(heroId) < cost)
+    return Refused(HeroRefusal::ShortOfFragments, HeroLevel::Zero, cost);
   if (!HeroManager::UnlockHero(heroId)) return Refused(HeroRefusal::UnknownHero, HeroLevel::Zero, cost);
   // One method name for both screens: the list and the detail popup unlock alike.
   ReportFragments(*hero, cost, "武将解锁");
@@ -69,7 +70,8 @@ HeroStep HeroProgress::StarUp(int heroId) {
   const HeroLevel next = level.NextGrade();
   int gold = 0;
   int cost = 0;
-  if (!HeroConfig::GetHeroUpgradeResource(hero->Rare, next, gold, cost)) return Refused(HeroRefusal::TopGrade, level);
+  if (!HeroConfig::GetHeroUpgradeResource(hero->Rare, next, gold, cost))
+    return Refused(HeroRefusal::TopGrade, level);
   if (HeroManager::GetFragment(heroId) < cost) return Refused(HeroRefusal::ShortOfFragments, level, cost);
   if (!HeroManager::UpgradeHero(heroId)) return Refused(HeroRefusal::TopGrade, level, cost);
   ReportFragments(*hero, cost, "武将觉醒");

@@ -14,8 +14,8 @@ enum class HeroRefusal {
   UnknownHero,
   NotOwned,
   AlreadyOwned,
-  TopLevel,             // no gold row for the next level
-  TopGrade,             // no star row for the next grade (or no unlock row)
+  TopLevel,  // no gold row for the next level
+  TopGrade,  // no star row for the next grade (or no unlock row)
   ShortOfFragments,
   ShortOfGold,          // the payment was refused
   BreakThroughPending,  // the level-up waits behind a gate

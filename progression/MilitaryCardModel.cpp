@@ -16,8 +16,13 @@ namespace siege::progression {
 
 namespace {
 
+// Whole numbers as such; a tower's fractional power keeps its decimal, so a
+// small gain does not read "+0".
 std::string ShortPower(float value) {
-  return core::NumberDisplayUtils::Short(static_cast<int>(std::lround(value)), true);
+  const long whole = std::lround(value);
+  if (std::fabs(value - static_cast<float>(whole)) < 0.05f)
+    return core::NumberDisplayUtils::Short(static_cast<int>(whole), true);
+  return core::NumberDisplayUtils::Short(value);
 }
 
 std::string NameOf(MilitaryKind kind) { return MilitaryManager::GetName(kind).value_or(""); }
@@ -25,7 +30,8 @@ std::string NameOf(MilitaryKind kind) { return MilitaryManager::GetName(kind).va
 }  // namespace
 
 float MilitaryCardModel::PowerAt(MilitaryKind kind, HeroLevel level, float level1RecoverySpeed) {
-  if (MilitaryManager::IsSoldier(kind)) return static_cast<float>(SoldierConfig::GetSoldierPower(level, kind));
+  if (MilitaryManager::IsSoldier(kind))
+    return static_cast<float>(SoldierConfig::GetSoldierPower(level, kind));
   return MilitaryManager::GetBuildingPowerForDisplay(kind, level, level1RecoverySpeed);
 }
 

@@ -20,12 +20,12 @@ struct MilitaryCardModel {
   std::string name;
   std::string levelText;
   std::string powerText;
-  std::string powerGainText;  // "+N", empty at the top level
-  std::string propertyName;   // bonus name of a building kind, empty for soldiers
-  std::string suggestText;    // "(推荐等级:N)" coloured; empty without a level record
-  std::string descText;       // the awakened skill; "(觉醒解锁)" appended at grade 0
-  std::string lockText;       // "通关N关后解锁" while locked
-  bool showUnlockTip = false; // the one-time note of a newly unlocked kind
+  std::string powerGainText;   // "+N", empty at the top level
+  std::string propertyName;    // bonus name of a building kind, empty for soldiers
+  std::string suggestText;     // "(推荐等级:N)" coloured; empty without a level record
+  std::string descText;        // the awakened skill; "(觉醒解锁)" appended at grade 0
+  std::string lockText;        // "通关N关后解锁" while locked
+  bool showUnlockTip = false;  // the one-time note of a newly unlocked kind
 
   bool levelUpVisible = true;
   bool levelUpInteractable = false;
@@ -43,7 +43,8 @@ struct MilitaryCardModel {
   bool diamondVisible = false;
   int diamonds = 0;
 
-  static MilitaryCardModel Build(MilitaryKind kind, std::optional<int> suggestLevel, float level1RecoverySpeed);
+  static MilitaryCardModel Build(MilitaryKind kind, std::optional<int> suggestLevel,
+                                 float level1RecoverySpeed);
   // Soldier power, or a building kind's display power, at level.
   static float PowerAt(MilitaryKind kind, HeroLevel level, float level1RecoverySpeed);
 };

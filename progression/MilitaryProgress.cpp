@@ -35,7 +35,8 @@ MilitaryStep MilitaryProgress::LevelUp(MilitaryKind kind, const MilitaryPayment&
   if (!payGold || !payGold(gold)) return Refused(MilitaryRefusal::ShortOfGold, level, gold);
   if (MilitaryManager::NeedBreakThrough(kind, level)) MilitaryManager::MarkBreakThroughDone(kind);
   MilitaryManager::SetLevel(kind, level.NextLevel());
-  if (MilitaryManager::NeedBreakThrough(kind, level.NextLevel())) MilitaryManager::MarkBreakThroughStart(kind);
+  if (MilitaryManager::NeedBreakThrough(kind, level.NextLevel()))
+    MilitaryManager::MarkBreakThroughStart(kind);
   return {MilitaryRefusal::None, level, level.NextLevel(), gold};
 }
 
@@ -57,7 +58,8 @@ MilitaryStep MilitaryProgress::Awaken(MilitaryKind kind, const MilitaryPayment& 
   if (!NextAwakenLevel(kind)) return Refused(MilitaryRefusal::TopGrade, level);
   if (!UpGradeStarConfig::IsCanAwake(kind, level)) return Refused(MilitaryRefusal::LevelTooLow, level);
   const int diamonds = MilitaryManager::GetAwakenCost(kind);
-  if (!payDiamonds || !payDiamonds(diamonds)) return Refused(MilitaryRefusal::ShortOfDiamonds, level, diamonds);
+  if (!payDiamonds || !payDiamonds(diamonds))
+    return Refused(MilitaryRefusal::ShortOfDiamonds, level, diamonds);
   MilitaryManager::SetLevel(kind, level.NextGrade());
   return {MilitaryRefusal::None, level, level.NextGrade(), diamonds};
 }

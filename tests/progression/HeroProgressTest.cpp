@@ -88,15 +88,16 @@ TEST_F(HeroProgressTest, LevelUpChargesTheNextRowsGoldAndIsRefusedAtTheTopAndAtA
     HeroLevel after;
     bool opensGate;
   } cases[] = {
-      {"pays the row of level 2", HeroLevel::Create(1, 1), true, HeroRefusal::None, 20, HeroLevel::Create(1, 2),
-       false},
-      {"balance refuses", HeroLevel::Create(1, 1), false, HeroRefusal::ShortOfGold, 20, HeroLevel::Create(1, 1),
-       false},
-      {"into a gate level", HeroLevel::Create(2, 4), true, HeroRefusal::None, 50, HeroLevel::Create(2, 5), true},
+      {"pays the row of level 2", HeroLevel::Create(1, 1), true, HeroRefusal::None, 20,
+       HeroLevel::Create(1, 2), false},
+      {"balance refuses", HeroLevel::Create(1, 1), false, HeroRefusal::ShortOfGold, 20,
+       HeroLevel::Create(1, 1), false},
+      {"into a gate level", HeroLevel::Create(2, 4), true, HeroRefusal::None, 50, HeroLevel::Create(2, 5),
+       true},
       {"behind the gate", HeroLevel::Create(1, 5), true, HeroRefusal::BreakThroughPending, std::nullopt,
        HeroLevel::Create(1, 5), false},
-      {"top level", HeroLevel::Create(1, 6), true, HeroRefusal::TopLevel, std::nullopt, HeroLevel::Create(1, 6),
-       false},
+      {"top level", HeroLevel::Create(1, 6), true, HeroRefusal::TopLevel, std::nullopt,
+       HeroLevel::Create(1, 6), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,7 +114,8 @@ TEST_F(HeroProgressTest, LevelUpChargesTheNextRowsGoldAndIsRefusedAtTheTopAndAtA
     EXPECT_EQ(store.HasKey("KeyHeroLevelHasBrokenThrough_Hero_101_5"), c.opensGate);
   }
   EXPECT_EQ(HeroProgress::LevelUp(302, [](int) { return true; }).refusal, HeroRefusal::NotOwned);
-  EXPECT_EQ(HeroProgress::RefusalText({HeroRefusal::ShortOfGold, {}, {}, 20}, 101), "金币不足，升级需要20金币");
+  EXPECT_EQ(HeroProgress::RefusalText({HeroRefusal::ShortOfGold, {}, {}, 20}, 101),
+            "金币不足，升级需要20金币");
 }
 
 TEST_F(HeroProgressTest, BreakthroughWaitsItsCountdownOrTakesAWatchedAd) {
@@ -222,8 +224,8 @@ TEST_F(HeroProgressTest, SlotLooksFollowTheSlotStates) {
     const char* line1;
     bool adHint;
   } cases[] = {
-      {1, 0, false, "", false},       {1, 1, true, "通过6关", true},   {1, 2, true, "通过20关", false},
-      {1, 3, true, "通过40关", false}, {7, 1, false, "", false},       {7, 2, true, "通过20关", true},
+      {1, 0, false, "", false},        {1, 1, true, "通过6关", true}, {1, 2, true, "通过20关", false},
+      {1, 3, true, "通过40关", false}, {7, 1, false, "", false},      {7, 2, true, "通过20关", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.gameLevel) + "/" + std::to_string(c.slot));

@@ -23,7 +23,8 @@ TEST_F(MilitaryProgressTest, LevelUpPaysTheCurrentRowAndStopsAtGatesLocksAndTheT
     std::optional<int> asked;
     HeroLevel after;
   } cases[] = {
-      {"infantry 1 to 2", K::LowSoldier, 1, HeroLevel::OnlyLevel(1), true, R::None, 10, HeroLevel::OnlyLevel(2)},
+      {"infantry 1 to 2", K::LowSoldier, 1, HeroLevel::OnlyLevel(1), true, R::None, 10,
+       HeroLevel::OnlyLevel(2)},
       {"grade kept", K::LowBarracks, 1, HeroLevel::Create(1, 3), true, R::None, 300, HeroLevel::Create(1, 4)},
       {"balance refuses", K::LowSoldier, 1, HeroLevel::OnlyLevel(2), false, R::ShortOfGold, 20,
        HeroLevel::OnlyLevel(2)},
@@ -118,14 +119,14 @@ TEST_F(MilitaryProgressTest, CardButtonsFollowTheKindsState) {
   } cases[] = {
       {"fresh", K::LowSoldier, 1, HeroLevel::OnlyLevel(1), false, 0, true, true, "升级", false, false, true,
        "等级3觉醒", false, false},
-      {"can awaken", K::LowSoldier, 1, HeroLevel::OnlyLevel(3), false, 0, true, true, "升级", false, false, true,
-       "觉醒", true, true},
-      {"waiting at a gate", K::LowSoldier, 1, HeroLevel::OnlyLevel(5), true, 0, false, true, "升级", true, false,
-       false, "觉醒", true, true},
-      {"gate wait over", K::LowSoldier, 1, HeroLevel::OnlyLevel(5), true, 300, false, true, "升级", false, true,
-       false, "觉醒", true, true},
-      {"top level", K::LowBarracks, 1, HeroLevel::Create(2, 10), false, 0, true, false, "最大级", false, false,
-       false, "最大级", false, false},
+      {"can awaken", K::LowSoldier, 1, HeroLevel::OnlyLevel(3), false, 0, true, true, "升级", false, false,
+       true, "觉醒", true, true},
+      {"waiting at a gate", K::LowSoldier, 1, HeroLevel::OnlyLevel(5), true, 0, false, true, "升级", true,
+       false, false, "觉醒", true, true},
+      {"gate wait over", K::LowSoldier, 1, HeroLevel::OnlyLevel(5), true, 300, false, true, "升级", false,
+       true, false, "觉醒", true, true},
+      {"top level", K::LowBarracks, 1, HeroLevel::Create(2, 10), false, 0, true, false, "最大级", false,
+       false, false, "最大级", false, false},
       {"locked", K::Turret, 5, HeroLevel::OnlyLevel(1), false, 0, true, false, "升级", false, false, false,
        "等级2觉醒", false, false},
   };
@@ -168,7 +169,7 @@ TEST_F(MilitaryProgressTest, CardTextsShowPowerSuggestionAndTheAwakenedSkill) {
   MilitaryManager::SetLevel(K::HighBarracks, HeroLevel::Create(1, 2));
   m = MilitaryCardModel::Build(K::HighBarracks, 1, 1.5f);
   EXPECT_EQ(m.propertyName, "产兵速度");
-  EXPECT_EQ(m.powerText, "180");     // 150 x 1.2
+  EXPECT_EQ(m.powerText, "180");      // 150 x 1.2
   EXPECT_EQ(m.powerGainText, "+30");  // 150 x 1.4 at level 3
 }
 
