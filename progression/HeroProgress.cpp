@@ -18,6 +18,20 @@ HeroLevel Stored(int heroId) {
   return level;
 }
 
+// The record of an owned hero; otherwise null, and why in refusal.
+const HeroData* Owned(int heroId, HeroStep& refusal) {
+  const HeroData* hero = HeroConfig::GetHero(heroId);
+  if (hero == nullptr) {
+    refusal = Refused(HeroRefusal::UnknownHero, HeroLevel::Zero);
+    return nullptr;
+  }
+  if (!HeroManager::HasHero(heroId)) {
+    refusal = Refused(HeroRefusal::NotOwned, HeroLevel::Zero);
+    return nullptr;
+  }
+  return hero;
+}
+
 void ReportFragments(const HeroData& hero, int cost, const char* method) {
   hub::CostItems report;
   report.item_type = hero.Name + "碎片";
@@ -46,9 +60,9 @@ HeroStep HeroProgress::Unlock(int heroId) {
 }
 
 HeroStep HeroProgress::LevelUp(int heroId, const GoldPayment& pay) {
-  const HeroData* hero = HeroConfig::GetHero(heroId);
-  if (hero == nullptr) return Refused(HeroRefusal::UnknownHero, HeroLevel::Zero);
-  if (!HeroManager::HasHero(heroId)) return Refused(HeroRefusal::NotOwned, HeroLevel::Zero);
+  HeroStep refused;
+  const HeroData* hero = Owned(heroId, refused);
+  if (hero == nullptr) return refused;
   const HeroLevel level = Stored(heroId);
   const HeroLevel next = level.NextLevel();
   int gold = 0;
@@ -63,9 +77,9 @@ HeroStep HeroProgress::LevelUp(int heroId, const GoldPayment& pay) {
 }
 
 HeroStep HeroProgress::StarUp(int heroId) {
-  const HeroData* hero = HeroConfig::GetHero(heroId);
-  if (hero == nullptr) return Refused(HeroRefusal::UnknownHero, HeroLevel::Zero);
-  if (!HeroManager::HasHero(heroId)) return Refused(HeroRefusal::NotOwned, HeroLevel::Zero);
+  HeroStep refused;
+  const HeroData* hero = Owned(heroId, refused);
+  if (hero == nullptr) return refused;
   const HeroLevel level = Stored(heroId);
   const HeroLevel next = level.NextGrade();
   int gold = 0;
@@ -79,8 +93,8 @@ HeroStep HeroProgress::StarUp(int heroId) {
 }
 
 HeroStep HeroProgress::BreakThrough(int heroId, bool adWatched) {
-  if (HeroConfig::GetHero(heroId) == nullptr) return Refused(HeroRefusal::UnknownHero, HeroLevel::Zero);
-  if (!HeroManager::HasHero(heroId)) return Refused(HeroRefusal::NotOwned, HeroLevel::Zero);
+  HeroStep refused;
+  if (Owned(heroId, refused) == nullptr) return refused;
   const HeroLevel level = Stored(heroId);
   if (!HeroManager::IsBreakThroughPending(heroId)) return Refused(HeroRefusal::NoGate, level);
   if (!adWatched && HeroManager::GetBreakThroughRemaining(heroId) > 0)

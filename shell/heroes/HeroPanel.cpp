@@ -355,8 +355,13 @@ engine::Routine HeroPanel::HideSetUpPanel() {
 void HeroPanel::OnSlotClick(HeroSlot* slot) {
   if (!slot) return;
   const int index = slot->positionInPanel;
-  if (HeroSlotManager::GetSlotStateNew(index) != HeroSlotManager::SlotState::UnlockWhenReachLevelAndLockByAd)
+  const progression::HeroSlotLook look = HeroLineup::SlotLook(index);
+  if (look.state == HeroSlotManager::SlotState::UnlockWhenReachLevel) {
+    // Not open to an ad yet: say what opens it.
+    screens::Tip(look.line1 + look.line2);
     return;
+  }
+  if (look.state != HeroSlotManager::SlotState::UnlockWhenReachLevelAndLockByAd) return;
   if (buyingSlot_) return;
   StartRoutine(WatchSlotAd(index));
 }

@@ -172,11 +172,12 @@ engine::Routine UpGradeBase::ClickText() {
   }
 }
 
-void UpGradeBase::After(const progression::MilitaryStep& step, bool showPopup) {
+void UpGradeBase::After(const progression::MilitaryStep& step, bool showPopup, const char* sound) {
   if (!step.Done()) {
     screens::Tip(MilitaryProgress::RefusalText(step, kind));
     return;
   }
+  screens::PlaySound(sound);
   if (showPopup) DialogUtils::ShowUpLevelOrUpgrade(kind, step.before, step.after);
   PlayVfx();
   InitInfo();
@@ -185,14 +186,11 @@ void UpGradeBase::After(const progression::MilitaryStep& step, bool showPopup) {
 void UpGradeBase::OnNormalUpGrade() {
   const progression::MilitaryStep step =
       MilitaryProgress::LevelUp(kind, screens::Payment(economy::Currency::Gold, 升级()));
-  if (step.Done()) screens::PlaySound("hero_level_up");
-  After(step, false);
+  After(step, false, "hero_level_up");
 }
 
 void UpGradeBase::OnFreeUpGrade() {
-  const progression::MilitaryStep step = MilitaryProgress::BreakThrough(kind, false);
-  if (step.Done()) screens::PlaySound("hero_level_up");
-  After(step, true);
+  After(MilitaryProgress::BreakThrough(kind, false), true, "hero_level_up");
 }
 
 void UpGradeBase::OnAdUpGrade() {
@@ -207,17 +205,14 @@ void UpGradeBase::OnAdUpGrade() {
       screens::Tip(screens::kAdFailedText);
       return;
     }
-    const progression::MilitaryStep step = MilitaryProgress::BreakThrough(self->kind, true);
-    if (step.Done()) screens::PlaySound("hero_level_up");
-    self->After(step, true);
+    self->After(MilitaryProgress::BreakThrough(self->kind, true), true, "hero_level_up");
   });
 }
 
 void UpGradeBase::OnAwaken() {
   const progression::MilitaryStep step =
       MilitaryProgress::Awaken(kind, screens::Payment(economy::Currency::Diamond, 觉醒()));
-  if (step.Done()) screens::PlaySound("觉醒");
-  After(step, true);
+  After(step, true, "觉醒");
 }
 
 void UpGradeBase::PlayVfx() {

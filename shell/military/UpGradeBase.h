@@ -57,7 +57,7 @@ class UpGradeBase : public engine::Component {
   virtual economy::MoneyMethods 觉醒() const = 0;
 
  private:
-  void After(const progression::MilitaryStep& step, bool showPopup);
+  void After(const progression::MilitaryStep& step, bool showPopup, const char* sound);
   engine::Routine ClickText();
 
   progression::MilitaryCardModel model_;

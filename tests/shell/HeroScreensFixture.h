@@ -14,9 +14,11 @@
 #include "engine/Engine.h"
 #include "engine/FrontEnd.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
+#include "engine/SpritePainters.h"
 #include "engine/Text.h"
 #include "engine/TweenManager.h"
 #include "engine/WallClock.h"
@@ -118,7 +120,13 @@ class HeroScreensTest : public ::testing::Test {
     }
     return out;
   }
+  // Saves the frame; every picture on it must be one the game paints.
   bool Screenshot(const std::string& name) {
+    std::string unknown;
+    for (engine::Image* image : world->FindObjectsOfType<engine::Image>())
+      if (!image->sprite.empty() && !engine::SpritePainters::Default().Has(image->sprite))
+        unknown += " " + image->sprite;
+    EXPECT_EQ(unknown, "") << "placeholder art in " << name;
     return fe->SaveScreenshot(std::filesystem::path(SIEGE_BINARY_DIR) / "screenshots" / name);
   }
 

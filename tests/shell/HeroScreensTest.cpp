@@ -291,15 +291,28 @@ TEST_F(HeroPageTest, AnAdOpenedSlotRunsOutInTheAppAndItsHeroLeavesTheLineUp) {
   EXPECT_TRUE(slot->lockedImage->ActiveSelf());
   EXPECT_EQ(slot->lockText1->text, "通过6关");
 
-  // The slot's ad opens it again through the reward cards.
+  // The slot's ad opens it again through the reward cards; the next slot only says what opens it.
   progression::testing::FakeRewardCards cards;
   progression::ScopedRewardCardService scoped(cards);
+  Tap(page->upHeroPlaceHolders[2]->GetGameObject());
+  EXPECT_TRUE(cards.titles.empty());
+  EXPECT_EQ(Tip(), "通过20关解锁武将槽");
   Tap(slot->GetGameObject());
   ASSERT_EQ(cards.titles, std::vector<std::string>{"解锁英雄槽位"});
   cards.Settle(progression::BuyResult::Success);
   Frames(3);
   EXPECT_EQ(progression::HeroConfig::HeroCountInCombat(), 2);
   EXPECT_FALSE(slot->lockedImage->ActiveSelf());
+}
+
+TEST_F(HeroPageTest, TheAppRunsTheSlotExpiryWithoutAnyPageOpen) {
+  InstallHeroAndMilitaryPages();
+  progression::HeroSlotManager::Instance().UnlockAdSlot(1);
+  Frames(1);
+  EXPECT_TRUE(progression::HeroSlotManager::广告武将位解锁.Get("1"));
+  clock.AdvanceMillis(7200'000);
+  Frames(1);
+  EXPECT_FALSE(progression::HeroSlotManager::广告武将位解锁.Get("1"));
 }
 
 TEST(StarDisplay, StarsShowTiersThenANumber) {
