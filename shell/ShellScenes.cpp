@@ -17,6 +17,7 @@
 #include "shell/LoadingUI.h"
 #include "shell/MergeMain.h"
 #include "shell/ShellUi.h"
+#include "shell/heroes/HeroPages.h"
 
 namespace siege::shell {
 
@@ -131,14 +132,19 @@ void BuildHome(engine::Engine& engine) {
   heading->bold = true;
   heading->outline.reset();
   engine::Text* body =
-      ShellUi::AddText(root, "InfoBody", "点击下方「出征」进入下一关。\n武将、军事与商店即将开放，敬请期待！",
-                       42, {150, 880, 780, 280}, TextAnchor::UpperCenter, kInkText);
+      ShellUi::AddText(root, "InfoBody", "点击下方「出征」进入下一关。\n商店即将开放，敬请期待！", 42,
+                       {150, 880, 780, 280}, TextAnchor::UpperCenter, kInkText);
   body->outline.reset();
 
   ShellUi::AddButton(root, "PlayButton", "btn_yellow", {290, 1400, 500, 170}, "出征", [] {
     battle::BattleEntry::SetLevelID(core::ValueControl::GameLevel(), battle::SectionType::Main);
     battle::ExpeditionManager::OnEneterSectionScene();
   });
+  // The hero and military pages, until the home frame's tabs lead to them.
+  ShellUi::AddButton(root, "HeroButton", "btn_blue", {140, 1640, 360, 140}, "武将",
+                     [] { ShowPagePreview("武将"); });
+  ShellUi::AddButton(root, "MilitaryButton", "btn_blue", {580, 1640, 360, 140}, "军事",
+                     [] { ShowPagePreview("军事"); });
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "shell/SessionScript.h"
 #include "shell/ShellScenes.h"
 #include "shell/SoundControl.h"
+#include "shell/heroes/HeroPages.h"
 
 namespace siege::app {
 
@@ -170,6 +171,7 @@ int RunSiege(const std::vector<std::string>& args) {
   }
   shell::ShellScenes::SetRequestedLevel(options.level);
   shell::ShellScenes::Register(engine);
+  shell::InstallHeroAndMilitaryPages();
   battle::BattleScenes::Register(engine);
   battle_heroes::InstallIntoBattleScene();
   battle::ResultScreenWiring::Install();
