@@ -6,10 +6,10 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "engine/ui/ViewManager.h"
 #include "shell/CommonAlert.h"
 #include "shell/DialogAlert.h"
-#include "engine/Toggle.h"
 #include "shell/LoadingDots.h"
 #include "shell/SettingView.h"
 #include "shell/ShellUi.h"
@@ -93,7 +93,8 @@ engine::PopupTemplate DialogTemplate(const char* title, const char* body) {
 engine::Toggle* SwitchRow(GameObject* c, const char* name, float y, float w) {
   GameObject* row = ShellUi::MakePanel(c, name, {70, y, w - 140, 120});
   Plain(row, "Back", {0, 0, w - 140, 120}, Color::Rgb(0xFFF6E2, 210), 30)->raycastTarget = true;
-  engine::Text* label = ShellUi::AddText(row, "Label", name, 48, {40, 10, 300, 100}, engine::TextAnchor::MiddleLeft, kInk);
+  engine::Text* label =
+      ShellUi::AddText(row, "Label", name, 48, {40, 10, 300, 100}, engine::TextAnchor::MiddleLeft, kInk);
   label->outline.reset();
   label->bold = true;
   const float tx = w - 140 - 230;
@@ -125,10 +126,12 @@ engine::PopupTemplate SettingsTemplate() {
     view->音乐 = SwitchRow(c, "音乐", 150, W);
     view->音效 = SwitchRow(c, "音效", 300, W);
     view->震动 = SwitchRow(c, "震动", 450, W);
-    engine::Text* version = ShellUi::AddText(c, "Version", "", 38, {70, 620, W - 140, 70}, engine::TextAnchor::MiddleLeft, kInk);
+    engine::Text* version =
+        ShellUi::AddText(c, "Version", "", 38, {70, 620, W - 140, 70}, engine::TextAnchor::MiddleLeft, kInk);
     version->outline.reset();
     view->版本号 = version;
-    engine::Text* group = ShellUi::AddText(c, "QQGroup", "", 38, {70, 700, W - 400, 70}, engine::TextAnchor::MiddleLeft, kInk);
+    engine::Text* group =
+        ShellUi::AddText(c, "QQGroup", "", 38, {70, 700, W - 400, 70}, engine::TextAnchor::MiddleLeft, kInk);
     group->outline.reset();
     view->内测QQ群 = group;
     engine::Handle<SettingView> v(view);

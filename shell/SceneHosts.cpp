@@ -12,7 +12,8 @@ namespace siege::shell {
 SceneHosts* SceneHosts::Install(engine::Engine& engine) {
   engine::GameObject* o = engine.CreateObject("SceneHosts");
   engine.DontDestroyOnLoad(o);
-  battle::BattleFeedback::SetAlert([](const std::string& text, float seconds) { HomeTips::Show(text, seconds); });
+  battle::BattleFeedback::SetAlert(
+      [](const std::string& text, float seconds) { HomeTips::Show(text, seconds); });
   return o->AddComponent<SceneHosts>();
 }
 
@@ -23,7 +24,8 @@ void SceneHosts::Update() {
   if (!DialogAlert::Instance()) DialogAlert::Create();
   if (scene == scene_) return;
   scene_ = scene;
-  if (scene == battle::ExpeditionManager::SectionSceneName || scene == battle::ExpeditionManager::ArenaSceneName)
+  if (scene == battle::ExpeditionManager::SectionSceneName ||
+      scene == battle::ExpeditionManager::ArenaSceneName)
     SoundControl::Instance().PlayBGM(kBattleMusic);
 }
 

@@ -1,8 +1,8 @@
 #include "shell/SessionScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -177,7 +177,9 @@ std::optional<ScriptError> SessionScript::InjectInput(int frame, engine::Input& 
       case ScriptCommand::Kind::TapText: {
         if (c.frame != frame) break;
         std::optional<engine::Vec2> at = find ? find(c.text) : std::nullopt;
-        if (!at) return ScriptError{fileName_, c.line, "tap-text: no visible widget shows the text '" + c.text + "'"};
+        if (!at)
+          return ScriptError{fileName_, c.line,
+                             "tap-text: no visible widget shows the text '" + c.text + "'"};
         input.Tap(*at);
         break;
       }
@@ -219,7 +221,9 @@ std::vector<std::string> SessionScript::ScreenshotsAt(int frame) const {
   return FilesAt(ScriptCommand::Kind::Screenshot, frame);
 }
 
-std::vector<std::string> SessionScript::DumpsAt(int frame) const { return FilesAt(ScriptCommand::Kind::Dump, frame); }
+std::vector<std::string> SessionScript::DumpsAt(int frame) const {
+  return FilesAt(ScriptCommand::Kind::Dump, frame);
+}
 
 bool SessionScript::QuitsAt(int frame) const {
   for (const auto& c : commands_)

@@ -32,7 +32,10 @@ std::shared_ptr<engine::FloatTween> Tween(W* widget, Get get, Set set, float to,
 std::shared_ptr<engine::FloatTween> UiTweens::Scale(engine::RectTransform* rect, float to, float seconds) {
   return Tween(
       rect, [](engine::RectTransform& r) { return r.localScale.x; },
-      [](engine::RectTransform& r, float v) { r.localScale = {v, v}; }, to, seconds);
+      [](engine::RectTransform& r, float v) {
+        r.localScale = {v, v};
+      },
+      to, seconds);
 }
 
 std::shared_ptr<engine::FloatTween> UiTweens::AnchoredX(engine::RectTransform* rect, float to,
@@ -62,7 +65,8 @@ std::shared_ptr<engine::FloatTween> UiTweens::Alpha(engine::Image* image, float 
       seconds);
 }
 
-std::shared_ptr<engine::FloatTween> UiTweens::GroupAlpha(engine::CanvasGroup* group, float to, float seconds) {
+std::shared_ptr<engine::FloatTween> UiTweens::GroupAlpha(engine::CanvasGroup* group, float to,
+                                                         float seconds) {
   return Tween(
       group, [](engine::CanvasGroup& g) { return g.alpha; },
       [](engine::CanvasGroup& g, float v) { g.alpha = std::clamp(v, 0.0f, 1.0f); }, to, seconds);

@@ -109,7 +109,8 @@ int RunEncrypted(const fs::path& dataDir, const std::vector<std::string>& rest) 
   if (expected == 0) return BadArgs(("unknown --enc action " + action + " (list, get or set)").c_str());
   if (rest.size() != expected) return BadArgs(("wrong number of arguments for --enc " + action).c_str());
   if (action != "list" && !IsEncryptedName(rest[1]))
-    return BadArgs((rest[1] + " is not an encrypted value (GameLevel, BranchGameLevel or ContinuousVictory)").c_str());
+    return BadArgs(
+        (rest[1] + " is not an encrypted value (GameLevel, BranchGameLevel or ContinuousVictory)").c_str());
   std::optional<int32_t> newValue;
   if (action == "set") {
     newValue = core::NumberParse::Int32(rest[2]);
@@ -144,8 +145,9 @@ int RunEncrypted(const fs::path& dataDir, const std::vector<std::string>& rest) 
         break;
       case engine::InstallKeyState::Missing:
         if (sealed > 0)
-          return Refuse("the install key " + keyFile + " is missing while " + std::to_string(sealed) +
-                        " encrypted value(s) are stored; they cannot be opened, and a new key would lose them");
+          return Refuse(
+              "the install key " + keyFile + " is missing while " + std::to_string(sealed) +
+              " encrypted value(s) are stored; they cannot be opened, and a new key would lose them");
         if (action == "list") return 0;
         if (action == "get") {
           std::fputs("siege-tool prefs: no such key\n", stderr);
@@ -156,7 +158,8 @@ int RunEncrypted(const fs::path& dataDir, const std::vector<std::string>& rest) 
         break;
       case engine::InstallKeyState::Damaged:
       case engine::InstallKeyState::Unreadable:
-        return Refuse("the install key " + keyFile + " cannot be used (" + read.why + "); nothing was changed");
+        return Refuse("the install key " + keyFile + " cannot be used (" + read.why +
+                      "); nothing was changed");
     }
     engine::EncryptedValues values(*store, key);
     const std::vector<std::string> unopenable = values.Unopenable();

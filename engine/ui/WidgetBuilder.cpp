@@ -48,8 +48,8 @@ Text* WidgetBuilder::AddText(GameObject* parent, const std::string& name, const 
   return AddLabel(MakePanel(parent, name, rect), text, fontSize, alignment, color);
 }
 
-Text* WidgetBuilder::AddLabel(GameObject* object, const std::string& text, float fontSize, TextAnchor alignment,
-                              Color color) {
+Text* WidgetBuilder::AddLabel(GameObject* object, const std::string& text, float fontSize,
+                              TextAnchor alignment, Color color) {
   auto* label = object->AddComponent<Text>();
   label->text = text;
   label->fontSize = fontSize;

@@ -12,7 +12,8 @@ void ChapterItem::InitChapterInfo() { chapterId = GetGameObject()->GetSiblingInd
 
 void ChapterItem::InitSeciton() {
   sectionItems.clear();
-  for (SectionItem* node : GetGameObject()->GetComponentsInChildren<SectionItem>(true)) sectionItems.push_back(node);
+  for (SectionItem* node : GetGameObject()->GetComponentsInChildren<SectionItem>(true))
+    sectionItems.push_back(node);
   const auto levels = battle::ExpeditionConfig::GetChpaterSecitons(chapterId, sectionType);
   const int lv = sectionType == battle::SectionType::Branch ? core::ValueControl::BranchGameLevel()
                                                             : core::ValueControl::GameLevel();

@@ -35,10 +35,12 @@ void GMControl::OnDestroy() {
 
 #ifndef NDEBUG
 void GMControl::ClearHeroFragment() {
-  for (const auto& hero : progression::HeroConfig::GetAllHeros()) progression::HeroManager::SaveFragment(hero.HeroId, 0);
+  for (const auto& hero : progression::HeroConfig::GetAllHeros())
+    progression::HeroManager::SaveFragment(hero.HeroId, 0);
   if (engine::ISettingsStore* store = engine::Services::Current().store) {
     store->SetInt(core::PlayerPrefsKeys::HeroUp, 0);
-    for (int i = 1; i <= 3; ++i) store->SetInt(std::string(core::PlayerPrefsKeys::HeroUp) + "_" + std::to_string(i), 0);
+    for (int i = 1; i <= 3; ++i)
+      store->SetInt(std::string(core::PlayerPrefsKeys::HeroUp) + "_" + std::to_string(i), 0);
   }
 }
 

@@ -147,9 +147,11 @@ void Tree(PixelCanvas& c, Vec2 at, float r, const MapTheme& t) {
 }
 
 void Flame(PixelCanvas& c, Vec2 at, float s) {
-  c.FillEllipse(at, s, s * 1.5f, Paint::Radial(Color::Rgb(0xFFE27A, 230), Color::Rgb(0xFF5A1F, 0), at, s * 1.6f));
-  c.FillPolygon({{at.x - s * 0.5f, at.y + s * 0.5f}, {at.x, at.y - s * 1.2f}, {at.x + s * 0.5f, at.y + s * 0.5f}},
-                Paint::Vertical(Color::Rgb(0xFFF0A0), Color::Rgb(0xFF6A1F), at.y - s, at.y + s * 0.5f));
+  c.FillEllipse(at, s, s * 1.5f,
+                Paint::Radial(Color::Rgb(0xFFE27A, 230), Color::Rgb(0xFF5A1F, 0), at, s * 1.6f));
+  c.FillPolygon(
+      {{at.x - s * 0.5f, at.y + s * 0.5f}, {at.x, at.y - s * 1.2f}, {at.x + s * 0.5f, at.y + s * 0.5f}},
+      Paint::Vertical(Color::Rgb(0xFFF0A0), Color::Rgb(0xFF6A1F), at.y - s, at.y + s * 0.5f));
 }
 
 // A river from the top to the bottom of the map, winding by the chapter.
@@ -158,7 +160,8 @@ std::vector<Vec2> RiverPath(float w, float h, int chapter) {
   const float phase = chapter * 1.9f, side = chapter % 2 ? 0.28f : 0.72f;
   for (int i = 0; i <= 40; ++i) {
     const float t = i / 40.0f;
-    pts.push_back({w * (side + 0.2f * std::sin(t * kPi * 2.2f + phase) * (chapter % 3 ? 1.0f : -1.0f)), h * t});
+    pts.push_back(
+        {w * (side + 0.2f * std::sin(t * kPi * 2.2f + phase) * (chapter % 3 ? 1.0f : -1.0f)), h * t});
   }
   return pts;
 }
@@ -180,14 +183,16 @@ void PaintChapterMap(PixelCanvas& c, std::string_view name) {
     for (int i = 0; i < 14; ++i) {
       const Vec2 p{dice.Range(0.05f, 0.85f) * w, dice.Range(0.15f, 0.9f) * h};
       const float fw = s * dice.Range(0.1f, 0.2f), fh = s * dice.Range(0.06f, 0.12f);
-      c.FillRoundRect(p.x, p.y, fw, fh, s * 0.01f, Paint::Solid((i % 3 ? t.groundTop : t.trees).Shade(1.08f).WithAlpha(uint8_t(120))));
+      c.FillRoundRect(p.x, p.y, fw, fh, s * 0.01f,
+                      Paint::Solid((i % 3 ? t.groundTop : t.trees).Shade(1.08f).WithAlpha(uint8_t(120))));
       for (int k = 1; k < 4; ++k)
         c.Line({p.x, p.y + fh * k / 4}, {p.x + fw, p.y + fh * k / 4}, std::max(1.0f, s * 0.004f),
                Paint::Solid(Color(90, 70, 20, 60)));
     }
   if (t.snow)
     for (int i = 0; i < 60; ++i)
-      c.FillCircle({dice.Range(0, w), dice.Range(0, h)}, s * dice.Range(0.004f, 0.01f), Paint::Solid(Color(255, 255, 255, 150)));
+      c.FillCircle({dice.Range(0, w), dice.Range(0, h)}, s * dice.Range(0.004f, 0.01f),
+                   Paint::Solid(Color(255, 255, 255, 150)));
 
   // The river with its banks.
   const std::vector<Vec2> river = RiverPath(w, h, chapter);
@@ -196,14 +201,16 @@ void PaintChapterMap(PixelCanvas& c, std::string_view name) {
     c.Line(river[i - 1], river[i], riverWidth * 1.35f, Paint::Solid(t.groundBottom.Shade(0.82f)));
   for (size_t i = 1; i < river.size(); ++i) c.Line(river[i - 1], river[i], riverWidth, Paint::Solid(t.water));
   for (size_t i = 1; i < river.size(); ++i)
-    c.Line({river[i - 1].x - riverWidth * 0.18f, river[i - 1].y}, {river[i].x - riverWidth * 0.18f, river[i].y},
-           riverWidth * 0.2f, Paint::Solid(t.water.Shade(1.3f).WithAlpha(uint8_t(160))));
+    c.Line({river[i - 1].x - riverWidth * 0.18f, river[i - 1].y},
+           {river[i].x - riverWidth * 0.18f, river[i].y}, riverWidth * 0.2f,
+           Paint::Solid(t.water.Shade(1.3f).WithAlpha(uint8_t(160))));
 
   // Mountains along the edges, forests inland (towns would be taken for level nodes).
   const int mountains = int(4 + t.mountains * 14);
   for (int i = 0; i < mountains; ++i) {
     const bool left = i % 2 == 0;
-    const Vec2 base{left ? dice.Range(0.0f, 0.24f) * w : dice.Range(0.76f, 1.0f) * w, dice.Range(0.12f, 1.0f) * h};
+    const Vec2 base{left ? dice.Range(0.0f, 0.24f) * w : dice.Range(0.76f, 1.0f) * w,
+                    dice.Range(0.12f, 1.0f) * h};
     Mountain(c, base, s * dice.Range(0.16f, 0.3f), s * dice.Range(0.14f, 0.26f), t);
   }
   const int groves = int(3 + t.forests * 10);
@@ -222,9 +229,12 @@ void PaintChapterMap(PixelCanvas& c, std::string_view name) {
   // Parchment edge: darker towards the border, and a gold rule.
   const float edge = s * 0.06f;
   c.FillRoundRect(0, 0, w, edge, 0, Paint::Vertical(Color(40, 24, 8, 120), Color(40, 24, 8, 0), 0, edge));
-  c.FillRoundRect(0, h - edge, w, edge, 0, Paint::Vertical(Color(40, 24, 8, 0), Color(40, 24, 8, 120), h - edge, h));
-  c.FillRoundRect(0, 0, edge, h, 0, Paint::Linear(Color(40, 24, 8, 110), Color(40, 24, 8, 0), {0, 0}, {edge, 0}));
-  c.FillRoundRect(w - edge, 0, edge, h, 0, Paint::Linear(Color(40, 24, 8, 0), Color(40, 24, 8, 110), {w - edge, 0}, {w, 0}));
+  c.FillRoundRect(0, h - edge, w, edge, 0,
+                  Paint::Vertical(Color(40, 24, 8, 0), Color(40, 24, 8, 120), h - edge, h));
+  c.FillRoundRect(0, 0, edge, h, 0,
+                  Paint::Linear(Color(40, 24, 8, 110), Color(40, 24, 8, 0), {0, 0}, {edge, 0}));
+  c.FillRoundRect(w - edge, 0, edge, h, 0,
+                  Paint::Linear(Color(40, 24, 8, 0), Color(40, 24, 8, 110), {w - edge, 0}, {w, 0}));
 }
 
 // Clouds drawn over the map while it changes chapter.
@@ -303,7 +313,16 @@ void PaintTabArena(PixelCanvas& c, std::string_view) {
   c.StrokeCircle(i.At(78, 30), 11 * i.u, 2.5f * i.u, Paint::Solid(kGoldDark));
   i.Box(43, 58, 14, 16, 2, i.Shaded(kGoldDark, 58, 74), 2.5f);
   i.Box(28, 74, 44, 16, 4, i.Shaded(Color::Rgb(0x8F5A2A), 74, 90));
-  i.Inked(i.Shape({{50, 22}, {54, 31}, {63, 31}, {56, 37}, {59, 46}, {50, 40}, {41, 46}, {44, 37}, {37, 31}, {46, 31}}),
+  i.Inked(i.Shape({{50, 22},
+                   {54, 31},
+                   {63, 31},
+                   {56, 37},
+                   {59, 46},
+                   {50, 40},
+                   {41, 46},
+                   {44, 37},
+                   {37, 31},
+                   {46, 31}}),
           Paint::Solid(Color(255, 255, 255, 200)), 1.5f);
 }
 
@@ -327,8 +346,9 @@ void PaintArrow(PixelCanvas& c, std::string_view name) {
   Icon i(c);
   const bool right = name.find("right") != std::string_view::npos;
   auto x = [right](float v) { return right ? 100 - v : v; };
-  i.Inked(i.Shape({{x(18), 50}, {x(60), 10}, {x(60), 32}, {x(84), 32}, {x(84), 68}, {x(60), 68}, {x(60), 90}}),
-          i.Shaded(Color::Rgb(0xFFE9A8), 10, 90), 5);
+  i.Inked(
+      i.Shape({{x(18), 50}, {x(60), 10}, {x(60), 32}, {x(84), 32}, {x(84), 68}, {x(60), 68}, {x(60), 90}}),
+      i.Shaded(Color::Rgb(0xFFE9A8), 10, 90), 5);
 }
 
 void PaintEntry(PixelCanvas& c, std::string_view name) {
@@ -338,26 +358,31 @@ void PaintEntry(PixelCanvas& c, std::string_view name) {
   if (name.ends_with("signin")) {
     i.Box(26, 30, 48, 44, 6, Paint::Solid(Color::Rgb(0xF6F1E4)));
     i.Box(26, 30, 48, 14, 6, Paint::Solid(kRed), 3);
-    for (int k = 0; k < 2; ++k) c.Line(i.At(38 + k * 24, 24), i.At(38 + k * 24, 36), 4 * i.u, Paint::Solid(kInk));
+    for (int k = 0; k < 2; ++k)
+      c.Line(i.At(38 + k * 24, 24), i.At(38 + k * 24, 36), 4 * i.u, Paint::Solid(kInk));
     c.Line(i.At(38, 58), i.At(47, 66), 4 * i.u, Paint::Solid(Color::Rgb(0x2FA35A)));
     c.Line(i.At(47, 66), i.At(63, 50), 4 * i.u, Paint::Solid(Color::Rgb(0x2FA35A)));
   } else if (name.ends_with("offline")) {
     // An hourglass of gold.
-    i.Inked(i.Shape({{32, 26}, {68, 26}, {54, 50}, {68, 74}, {32, 74}, {46, 50}}), Paint::Solid(Color(220, 236, 255, 230)));
+    i.Inked(i.Shape({{32, 26}, {68, 26}, {54, 50}, {68, 74}, {32, 74}, {46, 50}}),
+            Paint::Solid(Color(220, 236, 255, 230)));
     i.Inked(i.Shape({{40, 64}, {60, 64}, {64, 72}, {36, 72}}), i.Shaded(kGold, 60, 72), 1.5f);
     i.Box(28, 22, 44, 6, 3, Paint::Solid(Color::Rgb(0x8F5A2A)), 2);
     i.Box(28, 72, 44, 6, 3, Paint::Solid(Color::Rgb(0x8F5A2A)), 2);
   } else if (name.ends_with("branch")) {
     // A signpost at a fork.
     c.Line(i.At(50, 80), i.At(50, 24), 6 * i.u, Paint::Solid(Color::Rgb(0x5E3A1C)));
-    i.Inked(i.Shape({{50, 28}, {74, 28}, {82, 36}, {74, 44}, {50, 44}}), i.Shaded(Color::Rgb(0xE0B43C), 28, 44), 2.5f);
-    i.Inked(i.Shape({{50, 50}, {26, 50}, {18, 58}, {26, 66}, {50, 66}}), i.Shaded(Color::Rgb(0xE0B43C), 50, 66), 2.5f);
+    i.Inked(i.Shape({{50, 28}, {74, 28}, {82, 36}, {74, 44}, {50, 44}}),
+            i.Shaded(Color::Rgb(0xE0B43C), 28, 44), 2.5f);
+    i.Inked(i.Shape({{50, 50}, {26, 50}, {18, 58}, {26, 66}, {50, 66}}),
+            i.Shaded(Color::Rgb(0xE0B43C), 50, 66), 2.5f);
   } else {
     // A story scroll.
     i.Box(24, 28, 52, 44, 4, Paint::Solid(Color::Rgb(0xF6E9C8)));
     i.Box(18, 24, 12, 52, 6, i.Shaded(Color::Rgb(0x9A6232), 24, 76), 2.5f);
     i.Box(70, 24, 12, 52, 6, i.Shaded(Color::Rgb(0x9A6232), 24, 76), 2.5f);
-    for (int k = 0; k < 3; ++k) c.Line(i.At(36, 40 + k * 10), i.At(64, 40 + k * 10), 3 * i.u, Paint::Solid(Color::Rgb(0x7A5A3A)));
+    for (int k = 0; k < 3; ++k)
+      c.Line(i.At(36, 40 + k * 10), i.At(64, 40 + k * 10), 3 * i.u, Paint::Solid(Color::Rgb(0x7A5A3A)));
   }
 }
 
@@ -389,7 +414,8 @@ void PaintNodePlate(PixelCanvas& c, std::string_view) {
 void PaintNodeCurrent(PixelCanvas& c, std::string_view) {
   const float w = float(c.Width()), h = float(c.Height());
   const Vec2 m{w / 2, h * 0.62f};
-  c.FillEllipse(m, w * 0.5f, h * 0.36f, Paint::Radial(Color::Rgb(0xFFE27A, 200), Color::Rgb(0xFFB020, 0), m, w * 0.5f));
+  c.FillEllipse(m, w * 0.5f, h * 0.36f,
+                Paint::Radial(Color::Rgb(0xFFE27A, 200), Color::Rgb(0xFFB020, 0), m, w * 0.5f));
   c.Fill(
       [&](Vec2 p) {
         const Vec2 q{(p.x - m.x) / (w * 0.42f), (p.y - m.y) / (h * 0.26f)};
@@ -438,7 +464,8 @@ void PaintChest(PixelCanvas& c, std::string_view name) {
     i.Inked(i.Shape({{14, 46}, {20, 14}, {80, 14}, {86, 46}}), i.Shaded(wood.Shade(0.8f), 14, 46));
     c.FillEllipse(i.At(50, 46), 30 * i.u, 8 * i.u, Paint::Solid(kGold.Shade(1.2f)));
   } else {
-    i.Inked(i.Shape({{14, 46}, {18, 26}, {32, 18}, {68, 18}, {82, 26}, {86, 46}}), i.Shaded(wood.Shade(1.1f), 18, 46));
+    i.Inked(i.Shape({{14, 46}, {18, 26}, {32, 18}, {68, 18}, {82, 26}, {86, 46}}),
+            i.Shaded(wood.Shade(1.1f), 18, 46));
     i.Box(42, 40, 16, 18, 3, i.Shaded(kGold, 40, 58), 2.5f);
   }
   for (float x : {26.0f, 74.0f}) c.Line(i.At(x, 48), i.At(x, 86), 4 * i.u, Paint::Solid(kGoldDark));

@@ -105,7 +105,8 @@ std::vector<Vec2> NodePositions(int chapter, int count) {
 }
 
 SectionItem* BuildNode(GameObject* page, int index, Vec2 at) {
-  GameObject* node = ShellUi::MakePanel(page, "Section" + std::to_string(index + 1), {at.x - 80, at.y - 85, 160, 170});
+  GameObject* node =
+      ShellUi::MakePanel(page, "Section" + std::to_string(index + 1), {at.x - 80, at.y - 85, 160, 170});
   auto* item = node->AddComponent<SectionItem>();
   auto image = [&](const char* name, const char* sprite, const RectF& r) {
     engine::Image* i = ShellUi::AddImage(node, name, sprite, r);
@@ -128,7 +129,8 @@ SectionItem* BuildNode(GameObject* page, int index, Vec2 at) {
   item->boxOpened = image("BoxOpened", "chest_open", {-8, 60, 64, 58})->GetGameObject();
   item->已通关 = image("Cleared", "node_cleared", {102, 70, 52, 52})->GetGameObject();
   item->currentSection = current;
-  for (GameObject* o : {current, boss, item->fight.Get(), item->box.Get(), item->boxOpened.Get(), item->已通关.Get()})
+  for (GameObject* o :
+       {current, boss, item->fight.Get(), item->box.Get(), item->boxOpened.Get(), item->已通关.Get()})
     o->SetActive(false);
   return item;
 }
@@ -136,7 +138,8 @@ SectionItem* BuildNode(GameObject* page, int index, Vec2 at) {
 ChapterItem* BuildChapterPage(GameObject* chapters, int chapterId) {
   GameObject* page = ShellUi::MakePanel(chapters, "Chapter" + std::to_string(chapterId), {0, 0, 1080, 1920});
   auto* item = page->AddComponent<ChapterItem>();
-  const int count = int(battle::ExpeditionConfig::GetChpaterSecitons(chapterId, battle::SectionType::Main).size());
+  const int count =
+      int(battle::ExpeditionConfig::GetChpaterSecitons(chapterId, battle::SectionType::Main).size());
   const std::vector<Vec2> at = NodePositions(chapterId, count);
   GameObject* road = ShellUi::MakePanel(page, "Road", {0, 0, 1080, 1920});
   for (size_t i = 1; i < at.size(); ++i)
@@ -150,8 +153,8 @@ ChapterItem* BuildChapterPage(GameObject* chapters, int chapterId) {
   return item;
 }
 
-engine::Button* Entry(GameObject* page, const char* name, const char* sprite, const char* title, const RectF& r,
-                      RedDots dot) {
+engine::Button* Entry(GameObject* page, const char* name, const char* sprite, const char* title,
+                      const RectF& r, RedDots dot) {
   engine::Button* b = ShellUi::AddButton(page, name, sprite, r, "", {});
   engine::Text* t = ShellUi::AddText(b->GetGameObject(), "Title", title, 30, {-20, r.h - 6, r.w + 40, 44});
   t->bold = true;
@@ -194,7 +197,8 @@ GameObject* BuildCampPage(GameObject* pages, MergeUI& frame) {
   page->AddComponent<CloudTransition>()->view = group;
 
   ShellUi::AddImage(page, "ChapterRibbon", "ribbon", {150, 200, 780, 150});
-  engine::Text* name = ShellUi::AddText(page, "ChapterName", "", 60, {150, 212, 780, 110}, TextAnchor::MiddleCenter, kGoldText);
+  engine::Text* name = ShellUi::AddText(page, "ChapterName", "", 60, {150, 212, 780, 110},
+                                        TextAnchor::MiddleCenter, kGoldText);
   name->bold = true;
   panel->m_ChapterName = name;
   GameObject* levelPlate = ShellUi::MakePanel(page, "LevelPlate", {400, 350, 280, 66});
@@ -210,7 +214,8 @@ GameObject* BuildCampPage(GameObject* pages, MergeUI& frame) {
   panel->nextBtn = ShellUi::AddButton(page, "NextBtn", "arrow_right", {950, 800, 110, 150}, "", {});
 
   panel->signInBtn = Entry(page, "SignInBtn", "entry_signin", "签到", {34, 440, 112, 112}, RedDots::签到);
-  panel->offlineBtn = Entry(page, "OfflineBtn", "entry_offline", "挂机", {34, 610, 112, 112}, RedDots::挂机收益);
+  panel->offlineBtn =
+      Entry(page, "OfflineBtn", "entry_offline", "挂机", {34, 610, 112, 112}, RedDots::挂机收益);
   panel->支线按钮 = Entry(page, "BranchBtn", "entry_branch", "支线", {934, 440, 112, 112}, RedDots::支线);
   panel->storyBtn = Entry(page, "StoryBtn", "entry_story", "剧情", {934, 610, 112, 112}, RedDots::主线剧情);
 
@@ -254,8 +259,8 @@ void CurrencySlot(GameObject* bar, const char* name, economy::Currency currency,
                   engine::Handle<economy::CurrencyDisplay>& out, TopPanel* top) {
   GameObject* slot = ShellUi::MakePanel(bar, name, {x, 18, 400, 96});
   Plain(ShellUi::MakePanel(slot, "Back", {40, 12, 330, 72}), Color::Rgb(0x120C1E, 190), 36);
-  engine::Image* icon = ShellUi::AddImage(slot, "Icon", currency == economy::Currency::Gold ? "icon_gold" : "icon_diamond",
-                                          {0, 4, 88, 88});
+  engine::Image* icon = ShellUi::AddImage(
+      slot, "Icon", currency == economy::Currency::Gold ? "icon_gold" : "icon_diamond", {0, 4, 88, 88});
   engine::Text* count = ShellUi::AddText(slot, "Count", "", 44, {96, 8, 210, 80}, TextAnchor::MiddleLeft);
   count->bold = true;
   count->text = core::NumberDisplayUtils::Short(
@@ -361,9 +366,12 @@ GMControl* BuildDebugPanel(GameObject* root) {
       if (GMControl* g = h.Get()) (g->*fn)();
     };
   };
-  ShellUi::AddButton(panel, "ClearHeroFragment", "btn_red", {100, 60, 600, 120}, "清空武将碎片", op(&GMControl::ClearHeroFragment));
-  ShellUi::AddButton(panel, "ClearSoldierLevel", "btn_red", {100, 210, 600, 120}, "重置军事等级", op(&GMControl::ClearSoldierLevel));
-  ShellUi::AddButton(panel, "ResetAllGuide", "btn_red", {100, 360, 600, 120}, "清空全部存档", op(&GMControl::ResetAllGuide));
+  ShellUi::AddButton(panel, "ClearHeroFragment", "btn_red", {100, 60, 600, 120}, "清空武将碎片",
+                     op(&GMControl::ClearHeroFragment));
+  ShellUi::AddButton(panel, "ClearSoldierLevel", "btn_red", {100, 210, 600, 120}, "重置军事等级",
+                     op(&GMControl::ClearSoldierLevel));
+  ShellUi::AddButton(panel, "ResetAllGuide", "btn_red", {100, 360, 600, 120}, "清空全部存档",
+                     op(&GMControl::ResetAllGuide));
   ShellUi::AddButton(panel, "OpenStreamingAssets", "btn_grey", {100, 510, 600, 120}, "打开资源目录",
                      op(&GMControl::OpenStreamingAssets));
 #endif
@@ -388,21 +396,23 @@ void HomeLayout::Build(engine::Engine&) {
   GameObject* arena = BuildRegisteredPage(pages, kArena, "ArenaPanel");
 
   TopPanel* top = BuildTopPanel(root);
-  TabGroup* tabs = BuildTabBar(root, {
-                                         {MainTabs::Shop, kShop, "tab_shop", shop != nullptr, true, RedDots::商城Tab},
-                                         {MainTabs::Hero, kHero, "tab_hero", hero != nullptr, true, RedDots::武将Tab},
-                                         {MainTabs::Camp, kCamp, "tab_camp", true, false, RedDots::军事Tab},
-                                         {MainTabs::Military, kMilitary, "tab_military", military != nullptr, true,
-                                          RedDots::军事Tab},
-                                         {MainTabs::Arena, kArena, "tab_arena", arena != nullptr, true, RedDots::竞技场Tab},
-                                     });
+  TabGroup* tabs = BuildTabBar(
+      root, {
+                {MainTabs::Shop, kShop, "tab_shop", shop != nullptr, true, RedDots::商城Tab},
+                {MainTabs::Hero, kHero, "tab_hero", hero != nullptr, true, RedDots::武将Tab},
+                {MainTabs::Camp, kCamp, "tab_camp", true, false, RedDots::军事Tab},
+                {MainTabs::Military, kMilitary, "tab_military", military != nullptr, true, RedDots::军事Tab},
+                {MainTabs::Arena, kArena, "tab_arena", arena != nullptr, true, RedDots::竞技场Tab},
+            });
   frame->tab = tabs;
   frame->GmControl = BuildDebugPanel(root);
 
   auto* entrance = root->AddComponent<MainEntranceUI>();
   entrance->tabGroup = tabs;
   entrance->topPanel = top;
-  auto tween = [](GameObject* page) -> UIPageChangeTween* { return page ? page->GetComponent<UIPageChangeTween>() : nullptr; };
+  auto tween = [](GameObject* page) -> UIPageChangeTween* {
+    return page ? page->GetComponent<UIPageChangeTween>() : nullptr;
+  };
   entrance->mainPanel = camp;
   entrance->shopPanel = shop;
   entrance->heroPanel = hero;

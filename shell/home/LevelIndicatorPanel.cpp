@@ -57,13 +57,13 @@ void LevelIndicatorPanel::Rebuild() {
   if (engine::Image* fill = m_progressIcon.Get()) fill->fillAmount = Fill(g, visibleLevels);
 }
 
-std::string MuBiaoGan::Goal::GetFullText() const {
-  return "通过" + std::to_string(level) + "关解锁" + text;
-}
+std::string MuBiaoGan::Goal::GetFullText() const { return "通过" + std::to_string(level) + "关解锁" + text; }
 
 MuBiaoGan::MuBiaoGan() {
-  _goals = {{core::ValueControl::LevelActivityUnlock, "挑战"}, {core::ValueControl::LevelUnlockArena, "竞技场"}};
-  std::stable_sort(_goals.begin(), _goals.end(), [](const Goal& a, const Goal& b) { return a.level < b.level; });
+  _goals = {{core::ValueControl::LevelActivityUnlock, "挑战"},
+            {core::ValueControl::LevelUnlockArena, "竞技场"}};
+  std::stable_sort(_goals.begin(), _goals.end(),
+                   [](const Goal& a, const Goal& b) { return a.level < b.level; });
 }
 
 const MuBiaoGan::Goal* MuBiaoGan::NextGoal(const std::vector<Goal>& goals, int gameLevel) {

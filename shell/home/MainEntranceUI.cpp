@@ -38,10 +38,12 @@ UIPageChangeTween* MainEntranceUI::GetTweenByType(MainTabs tab) const {
 }
 
 void MainEntranceUI::OnSelectionChanged(TabButton* previous, TabButton* now) {
-  if (TopPanel* bar = topPanel.Get()) bar->SetShownCurrency({economy::Currency::Gold, economy::Currency::Diamond});
+  if (TopPanel* bar = topPanel.Get())
+    bar->SetShownCurrency({economy::Currency::Gold, economy::Currency::Diamond});
   const bool rightwards = static_cast<int>(now->tab) > static_cast<int>(previous->tab);
   using Direction = UIPageChangeTween::Direction;
-  if (UIPageChangeTween* in = GetTweenByType(now->tab)) in->ShowBehavior(rightwards ? Direction::Right : Direction::Left);
+  if (UIPageChangeTween* in = GetTweenByType(now->tab))
+    in->ShowBehavior(rightwards ? Direction::Right : Direction::Left);
   if (UIPageChangeTween* out = GetTweenByType(previous->tab))
     out->HideBehavior(rightwards ? Direction::Left : Direction::Right);
   if (MergeUI* frame = MergeUI::GetInstance()) frame->isOpenTwoUI = now->tab != MainTabs::Camp;

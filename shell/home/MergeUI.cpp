@@ -66,7 +66,8 @@ engine::Routine MergeUI::Opening() {
 }
 
 bool MergeUI::OnChangeGold(int gold, economy::MoneyMethods method) {
-  const int left = economy::PlayerAssetsManager::Instance().ChangeFinancial(economy::Currency::Gold, gold, method);
+  const int left =
+      economy::PlayerAssetsManager::Instance().ChangeFinancial(economy::Currency::Gold, gold, method);
   OnGoldNumber();
   return left >= 0;
 }

@@ -57,7 +57,9 @@ void PanelMain::Awake() {
   g_instance = this;
   data = ExpeditionConfig::GetSection(ValueControl::GameLevel(), SectionType::Main);
   // Past the last level the page stays on the last one.
-  if (data == nullptr) data = ExpeditionConfig::GetSection(ExpeditionConfig::OnGetMaxSectionLevel(SectionType::Main), SectionType::Main);
+  if (data == nullptr)
+    data = ExpeditionConfig::GetSection(ExpeditionConfig::OnGetMaxSectionLevel(SectionType::Main),
+                                        SectionType::Main);
   if (data == nullptr) {
     engine::Log::Error("PanelMain: the level table has no main level");
     return;
@@ -160,7 +162,8 @@ engine::Routine PanelMain::Opening() {
   // Once a launch: the key is cleared only when all three hold, so the first visit that meets them offers it.
   engine::ISettingsStore* store = engine::Services::Current().store;
   const auto& guide = HomeSeams::Current().showingGuideStep;
-  if (store && store->GetInt(kSignInOnceKey, 0) == 1 && ValueControl::GameLevel() >= 8 && (!guide || guide() == 0)) {
+  if (store && store->GetInt(kSignInOnceKey, 0) == 1 && ValueControl::GameLevel() >= 8 &&
+      (!guide || guide() == 0)) {
     store->SetInt(kSignInOnceKey, 0);
     if (RedDotUtils::ShowSignInRedDot()) Call(HomeSeams::Current().showSignIn);
   }

@@ -52,7 +52,9 @@ bool Any(const std::vector<progression::HeroData>& heroes, Pred pred) {
 }
 
 // A kind at its top level has nothing to pay for, whatever the table's last cost cell says.
-bool AtTop(MilitaryKind kind) { return MilitaryManager::IsMaxLevel(kind, MilitaryManager::GetLevel(kind).Level); }
+bool AtTop(MilitaryKind kind) {
+  return MilitaryManager::IsMaxLevel(kind, MilitaryManager::GetLevel(kind).Level);
+}
 
 }  // namespace
 
@@ -96,7 +98,8 @@ bool RedDotUtils::CanUpLevelHero(int heroId) {
   HeroManager::GetLevel(heroId, level, next);
   int gold = 0, exp = 0;
   bool breakThrough = false;
-  if (!HeroConfig::GetHeroLevelUpResource(hero->Rare, level.NextLevel(), gold, exp, breakThrough)) return false;
+  if (!HeroConfig::GetHeroLevelUpResource(hero->Rare, level.NextLevel(), gold, exp, breakThrough))
+    return false;
   return Gold() >= gold;
 }
 
@@ -126,7 +129,8 @@ bool RedDotUtils::CanUpLevelBuilding(MilitaryKind kind) {
 bool RedDotUtils::CanUpGrade(MilitaryKind kind) {
   const HeroLevel level = MilitaryManager::GetLevel(kind);
   if (progression::UpGradeStarConfig::IsMaxGrade(kind, level.Grade)) return false;
-  return Diamond() >= MilitaryManager::GetAwakenCost(kind) && level.Level >= MilitaryManager::GetAwakenLevel(kind);
+  return Diamond() >= MilitaryManager::GetAwakenCost(kind) &&
+         level.Level >= MilitaryManager::GetAwakenLevel(kind);
 }
 
 bool RedDotUtils::CanUnlock(MilitaryKind kind) { return MilitaryManager::IsNeedUnlock(kind); }
@@ -164,7 +168,8 @@ bool RedDotUtils::ShowSignInRedDot() {
 bool RedDotUtils::ShowMainPlotRedDot() {
   if (!HomeSeams::Current().showStoryMap) return false;
   // Past the last main level there is no record of the current level: no badge.
-  const battle::SectionData* current = battle::ExpeditionConfig::GetSection(ValueControl::GameLevel(), battle::SectionType::Main);
+  const battle::SectionData* current =
+      battle::ExpeditionConfig::GetSection(ValueControl::GameLevel(), battle::SectionType::Main);
   if (current == nullptr) return false;
   engine::ISettingsStore* store = Store();
   for (int c = 1; c <= current->chapterid; ++c) {

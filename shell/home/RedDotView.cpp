@@ -80,7 +80,10 @@ void RedPointTween::OnEnable() {
   isOpen = true;
   auto* rt = GetComponent<engine::RectTransform>();
   if (!rt) return;
-  UiTweens::Scale(rt, 1.3f, 0.5f)->SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::Linear).SetUpdate(true);
+  UiTweens::Scale(rt, 1.3f, 0.5f)
+      ->SetLoops(-1, engine::LoopType::Yoyo)
+      .SetEase(engine::Ease::Linear)
+      .SetUpdate(true);
 }
 
 }  // namespace siege::shell

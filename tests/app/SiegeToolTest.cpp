@@ -4,9 +4,9 @@
 #include "app/CommandRunner.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,9 +205,8 @@ TEST_F(SiegeToolTest, PrefsEncNeverLosesSealedValuesToANewOrBadKey) {
   const std::string sealed = Prefs({"get", "enc:GameLevel"}).out;
 
   fs::remove(key);
-  for (auto args : std::vector<std::vector<std::string>>{{"--enc", "set", "GameLevel", "3"},
-                                                         {"--enc", "get", "GameLevel"},
-                                                         {"--enc", "list"}}) {
+  for (auto args : std::vector<std::vector<std::string>>{
+           {"--enc", "set", "GameLevel", "3"}, {"--enc", "get", "GameLevel"}, {"--enc", "list"}}) {
     Result r = Prefs(args);
     EXPECT_EQ(r.code, 3) << args[1];
     EXPECT_NE(r.err.find("is missing while 1 encrypted value(s) are stored"), std::string::npos) << r.err;

@@ -21,7 +21,8 @@ GameObject* Canvas(Engine& e, const char* name, int order) {
   return c;
 }
 
-Text* Label(Engine& e, GameObject* parent, const char* name, const std::string& text, Vec2 pos, Vec2 size = {200, 80}) {
+Text* Label(Engine& e, GameObject* parent, const char* name, const std::string& text, Vec2 pos,
+            Vec2 size = {200, 80}) {
   GameObject* o = e.CreateObject(name, parent);
   o->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, pos, size);
   auto* t = o->AddComponent<Text>();
@@ -48,9 +49,12 @@ TEST(WidgetTree, FindsTheFrontMostVisibleLabel) {
   for (const Case& c : {
            Case{"inactive", [](GameObject* o) { o->SetActive(false); }},
            Case{"faded by its group", [](GameObject* o) { o->AddComponent<CanvasGroup>()->alpha = 0; }},
-           Case{"transparent", [](GameObject* o) { o->GetComponent<Text>()->color = Color(255, 255, 255, 0); }},
+           Case{"transparent",
+                [](GameObject* o) { o->GetComponent<Text>()->color = Color(255, 255, 255, 0); }},
            Case{"off the canvas",
-                [](GameObject* o) { o->GetComponent<RectTransform>()->anchoredPosition = {2000, 0}; }},
+                [](GameObject* o) {
+                  o->GetComponent<RectTransform>()->anchoredPosition = {2000, 0};
+                }},
            Case{"clipped away",
                 [](GameObject* o) {
                   GameObject* mask = o->GetEngine().CreateObject("Mask", o->Parent());

@@ -27,8 +27,8 @@
 #include "shell/AppInput.h"
 #include "shell/HomePages.h"
 #include "shell/MergeMain.h"
-#include "shell/ShellScenes.h"
 #include "shell/ShellScene.h"
+#include "shell/ShellScenes.h"
 #include "shell/SoundControl.h"
 #include "shell/home/HomeLayout.h"
 #include "shell/home/HomeSeams.h"
@@ -54,7 +54,8 @@ class HomeFixture : public ::testing::Test, public ShellScene {
     auto backend = std::make_unique<CountingAudio>();
     audio = backend.get();
     player = std::make_unique<engine::AudioPlayer>(std::move(backend), "sounds");
-    for (const char* music : {"bgm1", "bgm2", "battle"}) player->RegisterMusic(music, std::string(music) + ".wav");
+    for (const char* music : {"bgm1", "bgm2", "battle"})
+      player->RegisterMusic(music, std::string(music) + ".wav");
     player->RegisterEffect("dianji", "click.wav");
     SoundControl::SetAudioPlayer(player.get());
     ShellScenes::Register(engine);

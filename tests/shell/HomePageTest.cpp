@@ -9,12 +9,12 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/RetryingSettingsStore.h"
+#include "shell/HomeFixture.h"
 #include "shell/SaveNotices.h"
 #include "shell/home/LevelIndicatorPanel.h"
 #include "shell/home/MainEntranceUI.h"
 #include "shell/home/PanelMain.h"
 #include "shell/home/SectionItem.h"
-#include "shell/HomeFixture.h"
 
 using namespace siege;
 using shell::PanelMain;
@@ -53,7 +53,8 @@ TEST_F(HomePageTest, ShowsTheChapterOfTheCurrentLevelWithItsNumberNameMapAndMusi
     EXPECT_EQ(Page().maxChapter, c.chapter);
     EXPECT_TRUE(Shows(c.name));
     EXPECT_TRUE(Shows(c.levelText));
-    EXPECT_EQ(Page().mapIcon->sprite, (c.chapter < 10 ? "chapter_bg_0" : "chapter_bg_") + std::to_string(c.chapter));
+    EXPECT_EQ(Page().mapIcon->sprite,
+              (c.chapter < 10 ? "chapter_bg_0" : "chapter_bg_") + std::to_string(c.chapter));
     EXPECT_TRUE(Active(Chapter(c.chapter)));
     EXPECT_FALSE(Active(Chapter(c.chapter == 1 ? 2 : 1)));
     EXPECT_EQ(Page().previousBtn->GetGameObject()->ActiveSelf(), c.previous);
@@ -167,8 +168,8 @@ TEST_F(HomePageTest, NextUnlockBarNamesTheLevelToClearUntilEveryFeatureIsOpen) {
     int level;
     const char* text;  // nullptr: hidden
   };
-  for (const Case& c : {Case{3, "通过20关解锁竞技场"}, Case{20, "通过20关解锁竞技场"}, Case{21, "通过27关解锁挑战"},
-                        Case{27, "通过27关解锁挑战"}, Case{28, nullptr}}) {
+  for (const Case& c : {Case{3, "通过20关解锁竞技场"}, Case{20, "通过20关解锁竞技场"},
+                        Case{21, "通过27关解锁挑战"}, Case{27, "通过27关解锁挑战"}, Case{28, nullptr}}) {
     SCOPED_TRACE(c.level);
     OpenHome(c.level);
     Frames(1);
@@ -220,7 +221,8 @@ TEST_F(HomePageTest, ANewPlayerGoesStraightIntoTheBattleOfTheCurrentLevel) {
 
 TEST_F(HomePageTest, ANewPlayerReadsTheSaveNoticeBeforeTheBattle) {
   engine::RetryingSettingsStore retrying(store);
-  shell::SaveNotices::Install(engine, retrying, nullptr, std::filesystem::path("/tmp/settings.sqlite.corrupt-x"));
+  shell::SaveNotices::Install(engine, retrying, nullptr,
+                              std::filesystem::path("/tmp/settings.sqlite.corrupt-x"));
   OpenHome(1);
   Frames(30);
   EXPECT_EQ(Scene(), "merge");
@@ -283,7 +285,8 @@ TEST_F(HomePageTest, ANewChapterOpensOnTheChapterBeforeWhileItsStoryPlays) {
   int storyChapter = 0;
   std::vector<std::string> storyLines;
   std::function<void()> firstTap;
-  shell::HomeSeams::Current().startMainPlot = [&](int id, const std::vector<std::string>& lines, std::function<void()> advance) {
+  shell::HomeSeams::Current().startMainPlot = [&](int id, const std::vector<std::string>& lines,
+                                                  std::function<void()> advance) {
     storyChapter = id;
     storyLines = lines;
     firstTap = std::move(advance);

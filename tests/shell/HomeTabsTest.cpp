@@ -11,13 +11,13 @@
 #include "engine/ui/WidgetBuilder.h"
 #include "progression/HeroManager.h"
 #include "progression/MilitaryManager.h"
+#include "shell/HomeFixture.h"
 #include "shell/UIPageChangeTween.h"
 #include "shell/home/GMControl.h"
 #include "shell/home/MergeUI.h"
 #include "shell/home/TabGroup.h"
 #include "shell/home/TabLockTips.h"
 #include "shell/home/TopPanel.h"
-#include "shell/HomeFixture.h"
 
 using namespace siege;
 using shell::MainTabs;
@@ -60,7 +60,8 @@ TEST_F(HomeTabsTest, TabsAreCoveredUntilTheirFeatureOpensAndWhileTheyHaveNoPage)
     int level;
     bool military, arena;
   };
-  for (const Case& c : {Case{5, true, true}, Case{6, false, true}, Case{20, false, true}, Case{21, false, false}}) {
+  for (const Case& c :
+       {Case{5, true, true}, Case{6, false, true}, Case{20, false, true}, Case{21, false, false}}) {
     SCOPED_TRACE(c.level);
     OpenHome(c.level);
     Frames(1);
@@ -151,8 +152,8 @@ TEST_F(HomeTabsTest, TheResultScreensFlagsOpenTheHeroThenTheMilitaryTab) {
 
 TEST_F(HomeTabsTest, AFlagForATabThatCannotOpenIsDroppedAndTheCampStays) {
   RegisterPages({shell::HomeLayout::kMilitary});
-  battle::ExpeditionManager::autoChooseHero = true;       // no hero page
-  battle::ExpeditionManager::autoChooseMilitary = true;   // military opens after level 5
+  battle::ExpeditionManager::autoChooseHero = true;      // no hero page
+  battle::ExpeditionManager::autoChooseMilitary = true;  // military opens after level 5
   OpenHome(5);
   Seconds(0.3);
   EXPECT_EQ(Tabs().SelectedTab(), MainTabs::Camp);
@@ -161,7 +162,8 @@ TEST_F(HomeTabsTest, AFlagForATabThatCannotOpenIsDroppedAndTheCampStays) {
 }
 
 TEST_F(HomeTabsTest, CurrencyBarFollowsTheBalanceAndItsShortcutLeadsToTheShop) {
-  economy::PlayerAssetsManager::Instance().ChangeFinancial(economy::Currency::Gold, 1500, economy::MoneyMethods::GM);
+  economy::PlayerAssetsManager::Instance().ChangeFinancial(economy::Currency::Gold, 1500,
+                                                           economy::MoneyMethods::GM);
   OpenHome(8);
   Frames(1);
   EXPECT_EQ(TextAt("MergeMain/TopPanel/Gold/Count"), "1500");
@@ -180,7 +182,10 @@ TEST_F(HomeTabsTest, CurrencyBarFollowsTheBalanceAndItsShortcutLeadsToTheShop) {
   RegisterPages({shell::HomeLayout::kShop});
   OpenHome(8);
   Frames(1);
-  Tap(engine.FindObject("MergeMain/TopPanel/Gold/Add")->GetComponent<engine::RectTransform>()->CanvasBounds().Center());
+  Tap(engine.FindObject("MergeMain/TopPanel/Gold/Add")
+          ->GetComponent<engine::RectTransform>()
+          ->CanvasBounds()
+          .Center());
   EXPECT_EQ(Tabs().SelectedTab(), MainTabs::Shop);
 }
 
@@ -222,9 +227,11 @@ TEST_F(HomeTabsTest, DebugBuildsCanWipeTheProgress) {
   EXPECT_EQ(progression::HeroManager::GetFragment(301), 0);
   EXPECT_EQ(store.GetInt("HeroUp_2", -1), 0);
 
-  progression::MilitaryManager::SetLevel(progression::MilitaryKind::Turret, progression::HeroLevel::Create(2, 9));
+  progression::MilitaryManager::SetLevel(progression::MilitaryKind::Turret,
+                                         progression::HeroLevel::Create(2, 9));
   gm.ClearSoldierLevel();
-  EXPECT_EQ(progression::MilitaryManager::GetLevel(progression::MilitaryKind::Turret), progression::HeroLevel::Create(0, 1));
+  EXPECT_EQ(progression::MilitaryManager::GetLevel(progression::MilitaryKind::Turret),
+            progression::HeroLevel::Create(0, 1));
 
   store.SetInt("goldNumberData", 900);
   gm.ResetAllGuide();

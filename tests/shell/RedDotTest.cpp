@@ -10,9 +10,9 @@
 #include "engine/RectTransform.h"
 #include "progression/HeroManager.h"
 #include "progression/MilitaryManager.h"
+#include "shell/HomeFixture.h"
 #include "shell/home/RedDotUtils.h"
 #include "shell/home/RedDotView.h"
-#include "shell/HomeFixture.h"
 
 using namespace siege;
 using progression::HeroLevel;
@@ -31,9 +31,13 @@ constexpr int kHero = 301;
 class RedDotTest : public HomeFixture {
  public:
   using HomeFixture::store;
-  void Gold(int amount) { economy::PlayerAssetsManager::Instance().ChangeFinancial(economy::Currency::Gold, amount, economy::MoneyMethods::GM); }
+  void Gold(int amount) {
+    economy::PlayerAssetsManager::Instance().ChangeFinancial(economy::Currency::Gold, amount,
+                                                             economy::MoneyMethods::GM);
+  }
   void Diamonds(int amount) {
-    economy::PlayerAssetsManager::Instance().ChangeFinancial(economy::Currency::Diamond, amount, economy::MoneyMethods::GM);
+    economy::PlayerAssetsManager::Instance().ChangeFinancial(economy::Currency::Diamond, amount,
+                                                             economy::MoneyMethods::GM);
   }
   int64_t Now() { return core::TimeManger::GetTimeStamp(); }
 };
@@ -48,10 +52,10 @@ TEST_F(RedDotTest, EachBadgeAsksTheFeatureBehindIt) {
   };
   const int64_t now = Now();
   const Case cases[] = {
-      {"hero not owned, fragments for the unlock", 3, [](RedDotTest&) { progression::HeroManager::SaveFragment(kHero, 30); },
-       RedDots::武将Tab, true},
-      {"hero not owned, one fragment short", 3, [](RedDotTest&) { progression::HeroManager::SaveFragment(kHero, 29); },
-       RedDots::武将Tab, false},
+      {"hero not owned, fragments for the unlock", 3,
+       [](RedDotTest&) { progression::HeroManager::SaveFragment(kHero, 30); }, RedDots::武将Tab, true},
+      {"hero not owned, one fragment short", 3,
+       [](RedDotTest&) { progression::HeroManager::SaveFragment(kHero, 29); }, RedDots::武将Tab, false},
       {"owned hero, gold for the next level", 3,
        [](RedDotTest& t) {
          progression::HeroManager::SaveFragment(kHero, 30);
@@ -102,8 +106,9 @@ TEST_F(RedDotTest, EachBadgeAsksTheFeatureBehindIt) {
        },
        RedDots::士兵Tab, false},
       {"the cavalry newly unlocked at level 11", 11, {}, RedDots::士兵Tab, true},
-      {"the cavalry's unlock note seen", 11, [](RedDotTest&) { MilitaryManager::SetUnlockRecord(MilitaryKind::HighSoldier); },
-       RedDots::士兵Tab, false},
+      {"the cavalry's unlock note seen", 11,
+       [](RedDotTest&) { MilitaryManager::SetUnlockRecord(MilitaryKind::HighSoldier); }, RedDots::士兵Tab,
+       false},
       {"sign-in due 300 s before the boundary", 8,
        [now](RedDotTest& t) {
          HomeSeams::Current().showSignIn = [] {};
@@ -117,8 +122,8 @@ TEST_F(RedDotTest, EachBadgeAsksTheFeatureBehindIt) {
        },
        RedDots::签到, false},
       {"no sign-in in the game yet", 8, {}, RedDots::签到, false},
-      {"a biography reward waits", 5, [](RedDotTest&) { HomeSeams::Current().showStoryMap = [] {}; }, RedDots::主线剧情,
-       true},
+      {"a biography reward waits", 5, [](RedDotTest&) { HomeSeams::Current().showStoryMap = [] {}; },
+       RedDots::主线剧情, true},
       {"every biography reward taken", 5,
        [](RedDotTest& t) {
          HomeSeams::Current().showStoryMap = [] {};
@@ -126,21 +131,19 @@ TEST_F(RedDotTest, EachBadgeAsksTheFeatureBehindIt) {
        },
        RedDots::主线剧情, false},
       // Past the last level there is no record of the current level: no badge, and nothing thrown.
-      {"past the last level", 121, [](RedDotTest&) { HomeSeams::Current().showStoryMap = [] {}; }, RedDots::主线剧情,
-       false},
+      {"past the last level", 121, [](RedDotTest&) { HomeSeams::Current().showStoryMap = [] {}; },
+       RedDots::主线剧情, false},
       {"offline income at 3 %", 8,
-       [](RedDotTest&) { HomeSeams::Current().offlineCanShow = [](float percent) { return percent == 0.03f; }; },
+       [](RedDotTest&) {
+         HomeSeams::Current().offlineCanShow = [](float percent) { return percent == 0.03f; };
+       },
        RedDots::挂机收益, true},
       {"branch line before level 11", 10,
-       [](RedDotTest&) {
-         HomeSeams::Current().branchSeenIsCurrent = [] { return false; };
-       },
-       RedDots::支线, false},
+       [](RedDotTest&) { HomeSeams::Current().branchSeenIsCurrent = [] { return false; }; }, RedDots::支线,
+       false},
       {"branch line with unseen new levels", 11,
-       [](RedDotTest&) {
-         HomeSeams::Current().branchSeenIsCurrent = [] { return false; };
-       },
-       RedDots::支线, true},
+       [](RedDotTest&) { HomeSeams::Current().branchSeenIsCurrent = [] { return false; }; }, RedDots::支线,
+       true},
       {"branch line seen, a star reward waits", 11,
        [](RedDotTest&) {
          HomeSeams::Current().branchSeenIsCurrent = [] { return true; };
@@ -154,16 +157,18 @@ TEST_F(RedDotTest, EachBadgeAsksTheFeatureBehindIt) {
        },
        RedDots::支线, false},
       {"arena at level 20 whatever the pass card holds", 20,
-       [](RedDotTest&) { HomeSeams::Current().passCardRewardUnclaimed = [] { return true; }; }, RedDots::竞技场Tab,
-       false},
+       [](RedDotTest&) { HomeSeams::Current().passCardRewardUnclaimed = [] { return true; }; },
+       RedDots::竞技场Tab, false},
       {"arena open, a pass-card reward waits", 21,
-       [](RedDotTest&) { HomeSeams::Current().passCardRewardUnclaimed = [] { return true; }; }, RedDots::竞技场Tab,
-       true},
+       [](RedDotTest&) { HomeSeams::Current().passCardRewardUnclaimed = [] { return true; }; },
+       RedDots::竞技场Tab, true},
       {"a shop card off its cooldown", 8,
        [](RedDotTest&) { HomeSeams::Current().cardCooldownRemaining = [](const std::string&) { return 0; }; },
        RedDots::商城Tab, true},
       {"every shop card cooling down", 8,
-       [](RedDotTest&) { HomeSeams::Current().cardCooldownRemaining = [](const std::string&) { return 30; }; },
+       [](RedDotTest&) {
+         HomeSeams::Current().cardCooldownRemaining = [](const std::string&) { return 30; };
+       },
        RedDots::商城Tab, false},
       {"no shop in the game yet", 8, {}, RedDots::商城Tab, false},
   };
@@ -217,7 +222,8 @@ TEST_F(RedDotTest, BadgesPollTheirRuleFromATenthOfASecondOn) {
   EXPECT_FALSE(dot->ActiveSelf()) << "not before 0.1 s";
   Frames(3);
   EXPECT_TRUE(dot->ActiveSelf());
-  economy::PlayerAssetsManager::Instance().ChangeFinancial(economy::Currency::Gold, -1, economy::MoneyMethods::GM);
+  economy::PlayerAssetsManager::Instance().ChangeFinancial(economy::Currency::Gold, -1,
+                                                           economy::MoneyMethods::GM);
   Frames(1);
   EXPECT_FALSE(dot->ActiveSelf()) << "then nearly every frame";
 
@@ -237,7 +243,8 @@ TEST_F(RedDotTest, NewPointsShowUntilTappedOnceAndPulseOnRealTime) {
     engine::GameObject* point = engine.CreateObject("Point", button);
     point->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {40, 40});
     point->SetActive(false);
-    shell::RedPointMgr* mgr = box ? button->AddComponent<shell::RedPointBox>() : button->AddComponent<shell::RedPointMgr>();
+    shell::RedPointMgr* mgr =
+        box ? button->AddComponent<shell::RedPointBox>() : button->AddComponent<shell::RedPointMgr>();
     mgr->m_Type = type;
     mgr->m_RedPoint = point;
     mgr->OnEnable();

@@ -4,8 +4,8 @@
 #include "engine/RectTransform.h"
 #include "engine/Toggle.h"
 #include "shell/DialogAlert.h"
-#include "shell/SceneHosts.h"
 #include "shell/HomeFixture.h"
+#include "shell/SceneHosts.h"
 
 using namespace siege;
 using shell::testing::HomeFixture;
@@ -16,7 +16,10 @@ class SceneHostsTest : public HomeFixture {
  protected:
   SceneHostsTest() { shell::SceneHosts::Install(engine); }
   void TapGear() {
-    Tap(engine.FindObject("MergeMain/TopPanel/SettingsBtn")->GetComponent<engine::RectTransform>()->CanvasBounds().Center());
+    Tap(engine.FindObject("MergeMain/TopPanel/SettingsBtn")
+            ->GetComponent<engine::RectTransform>()
+            ->CanvasBounds()
+            .Center());
   }
 };
 
@@ -81,7 +84,8 @@ TEST_F(SceneHostsTest, TheGearOpensTheSettingsWhoseMusicSwitchStopsAndResumesThe
   core::ValueControl::SetSettingsIsPlaySound(true);
   TapGear();
   Seconds(0.35);
-  EXPECT_TRUE(engine.FindObject("ViewManager/设置弹窗/Container/音效")->GetComponent<engine::Toggle>()->IsOn());
+  EXPECT_TRUE(
+      engine.FindObject("ViewManager/设置弹窗/Container/音效")->GetComponent<engine::Toggle>()->IsOn());
 }
 
 }  // namespace

@@ -119,8 +119,9 @@ TEST(SessionScript, DragPressesMovesAndReleasesOverItsFrames) {
 
 TEST(SessionScript, TapTextTapsWhereTheLabelIsAndNamesItsLineWhenItIsNot) {
   SessionScript script;
-  ASSERT_FALSE(SessionScript::Parse("# labels\n3 tap-text  第 3 关  # a comment\n5 tap-text 出征\n6 dump out/ui.json\n",
-                                    "labels.txt", script));
+  ASSERT_FALSE(SessionScript::Parse(
+      "# labels\n3 tap-text  第 3 关  # a comment\n5 tap-text 出征\n6 dump out/ui.json\n", "labels.txt",
+      script));
   ASSERT_EQ(script.Commands().size(), 3u);
   EXPECT_EQ(script.Commands()[0].kind, ScriptCommand::Kind::TapText);
   EXPECT_EQ(script.Commands()[0].text, "第 3 关") << "spaces inside the text are kept";

@@ -75,7 +75,8 @@ class ShellFixture : public ::testing::Test {
   std::unique_ptr<engine::EncryptedValues> secure;
   engine::FixedWallClock wallClock{1'700'000'000'000LL, 8 * 3600};
   engine::Random random{42};
-  engine::AssetLocator assets = engine::AssetLocator::Discover(std::filesystem::path(SIEGE_SOURCE_DIR) / "assets");
+  engine::AssetLocator assets =
+      engine::AssetLocator::Discover(std::filesystem::path(SIEGE_SOURCE_DIR) / "assets");
   std::unique_ptr<engine::ScopedServices> scope;
   std::unique_ptr<engine::Engine> world;
   std::unique_ptr<engine::Application> app;

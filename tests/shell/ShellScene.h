@@ -9,8 +9,8 @@
 #include "engine/Engine.h"
 #include "engine/FrontEnd.h"
 #include "engine/GameObject.h"
-#include "engine/RectTransform.h"
 #include "engine/Random.h"
+#include "engine/RectTransform.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
 #include "engine/WallClock.h"
@@ -35,7 +35,8 @@ struct ShellScene {
   engine::EncryptedValues secure{store, key};
   engine::FixedWallClock wallClock{1'700'000'000'000LL, 8 * 3600};
   engine::Random random{7};
-  engine::AssetLocator assets = engine::AssetLocator::Discover(std::filesystem::path(SIEGE_SOURCE_DIR) / "assets");
+  engine::AssetLocator assets =
+      engine::AssetLocator::Discover(std::filesystem::path(SIEGE_SOURCE_DIR) / "assets");
   engine::ScopedServices services{[this] {
     engine::Services s = engine::Services::Current();
     s.store = &store;

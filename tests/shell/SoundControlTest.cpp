@@ -6,9 +6,9 @@
 #include "core/ValueControl.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Log.h"
-#include "shell/ShellFixture.h"
 #include "engine/Toggle.h"
 #include "shell/AlertSettings.h"
+#include "shell/ShellFixture.h"
 #include "shell/SoundControl.h"
 
 using namespace siege;
