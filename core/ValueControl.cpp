@@ -37,6 +37,16 @@ void SetInverted(const char* key, bool value) { Store().SetInt(key, value ? 0 : 
 
 }  // namespace
 
+bool ValueControl::IsUnlocked(int unlockLevel) { return GameLevel() > unlockLevel; }
+
+std::string ValueControl::UnlockCoverText(int unlockLevel) {
+  return std::to_string(unlockLevel + 1) + "关解锁";
+}
+
+std::string ValueControl::UnlockNoteText(int unlockLevel, const std::string& feature) {
+  return "通过第" + std::to_string(unlockLevel) + "关解锁" + feature;
+}
+
 int ValueControl::GameLevel() {
   if (g_gameLevel <= 0) g_gameLevel = Secure().GetInt(GameLevelKey, 1);
   return g_gameLevel;

@@ -42,6 +42,14 @@ class ValueControl {
   static constexpr const char* PlayerFirstADLuckyDrawKey = "PlayerFirstADLuckyDraw";
   static constexpr const char* ShopFreeNumberKey = "shop_free_number";
 
+  // A feature with unlock level U opens once main level U is cleared
+  // (GameLevel > U). Every cover, note and badge of a feature goes through here.
+  static bool IsUnlocked(int unlockLevel);
+  // "21关解锁" for U = 20: the first level the feature is open at (tab covers).
+  static std::string UnlockCoverText(int unlockLevel);
+  // "通过第20关解锁竞技场" for U = 20 (lock notes).
+  static std::string UnlockNoteText(int unlockLevel, const std::string& feature);
+
   static int GameLevel();
   static void UpgradeGameLevel();
   static void GMGameLevel(int level);

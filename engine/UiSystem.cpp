@@ -37,7 +37,7 @@ UiSystem::~UiSystem() { gCurrent = previous_; }
 UiSystem* UiSystem::CurrentOrNull() { return gCurrent; }
 
 void UiSystem::CollectFrom(GameObject* o, float alpha, bool raycast, bool clipped, RectF clip,
-                           std::vector<Item>& out) const {
+                           std::vector<Item>& out) {
   if (!o->ActiveSelf() || o->IsDestroying()) return;
   if (auto* group = o->GetComponent<CanvasGroup>(); group && group->Enabled()) {
     alpha *= group->alpha;
@@ -54,15 +54,21 @@ void UiSystem::CollectFrom(GameObject* o, float alpha, bool raycast, bool clippe
   for (int i = 0; i < o->ChildCount(); ++i) CollectFrom(o->GetChild(i), alpha, raycast, clipped, clip, out);
 }
 
-void UiSystem::Collect(std::vector<Item>& out) const {
+std::vector<GameObject*> UiSystem::RootsInDrawOrder(const Engine& engine) {
   std::vector<std::pair<int, GameObject*>> roots;
-  for (int i = 0; i < engine_.RootCount(); ++i) {
-    GameObject* r = engine_.GetRoot(i);
+  for (int i = 0; i < engine.RootCount(); ++i) {
+    GameObject* r = engine.GetRoot(i);
     Canvas* c = r->GetComponent<Canvas>();
     roots.push_back({c ? c->sortingOrder : 0, r});
   }
   std::stable_sort(roots.begin(), roots.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [order, root] : roots) CollectFrom(root, 1, true, false, {}, out);
+  std::vector<GameObject*> out;
+  for (auto& [order, root] : roots) out.push_back(root);
+  return out;
+}
+
+void UiSystem::Collect(const Engine& engine, std::vector<Item>& out) {
+  for (GameObject* root : RootsInDrawOrder(engine)) CollectFrom(root, 1, true, false, {}, out);
 }
 
 void UiSystem::RenderWorld(Canvas2D& canvas) {

@@ -48,18 +48,24 @@ class UiSystem {
   float dragThreshold = 12;  // reference pixels before a press becomes a drag
   int DrawnWidgets() const { return drawn_; }
 
- private:
+  // One enabled graphic of an active object, in drawing order.
   struct Item {
     Graphic* graphic;
     RectTransform* rect;
-    float alpha;
+    float alpha;  // of its canvas groups
     bool clipped;
     RectF clip;
     bool raycast;
   };
-  void Collect(std::vector<Item>& out) const;
-  void CollectFrom(GameObject* o, float alpha, bool raycast, bool clipped, RectF clip,
-                   std::vector<Item>& out) const;
+  // Every graphic the interface pass draws, back to front.
+  static void Collect(const Engine& engine, std::vector<Item>& out);
+  // Scene roots in drawing order: by their canvas's sorting order, then scene order.
+  static std::vector<GameObject*> RootsInDrawOrder(const Engine& engine);
+
+ private:
+  void Collect(std::vector<Item>& out) const { Collect(engine_, out); }
+  static void CollectFrom(GameObject* o, float alpha, bool raycast, bool clipped, RectF clip,
+                          std::vector<Item>& out);
   void RenderWorld(Canvas2D& canvas);
 
   Engine& engine_;

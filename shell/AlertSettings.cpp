@@ -7,6 +7,7 @@
 #include "shell/AppInput.h"
 #include "shell/ExitApp.h"
 #include "shell/SoundControl.h"
+#include "shell/home/MergeUI.h"
 
 namespace siege::shell {
 
@@ -16,6 +17,7 @@ void AlertSettings::Start() {
     t->SetIsOnWithoutNotify(core::ValueControl::SettingsIsPlaySound());
   if (engine::Toggle* t = ToggleVibration.Get())
     t->SetIsOnWithoutNotify(core::ValueControl::SettingsIsVibration());
+  if (MergeUI* frame = MergeUI::GetInstance()) frame->isOpenTwoUI = true;
   if (ExitApp* exit = ExitApp::Instance()) exit->BanButton(true);
 }
 
@@ -52,7 +54,7 @@ void AlertSettings::CopyText() {
 }
 
 void AlertSettings::CloseUI() {
-  // The home frame's isOpenTwoUI flag is cleared here once the home frame exists.
+  if (MergeUI* frame = MergeUI::GetInstance()) frame->isOpenTwoUI = false;
   if (!GetGameObject()->IsDestroying()) GetEngine().Destroy(GetGameObject());
 }
 

@@ -51,6 +51,10 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args, std::string& 
       const std::string* v = value("a file");
       if (!v) return o;
       o.screenshot = *v;
+    } else if (a == "--dump-ui") {
+      const std::string* v = value("a file");
+      if (!v) return o;
+      o.dumpUi = *v;
     } else if (a == "--data-dir") {
       const std::string* v = value("a folder");
       if (!v) return o;
@@ -87,13 +91,21 @@ void AppOptions::PrintHelp(std::FILE* out) {
       "  --screenshot FILE    save the last frame as PNG\n"
       "  --script FILE        play a scripted session (also in the window); one command a line:\n"
       "                         FRAME tap X Y\n"
+      "                         FRAME tap-text TEXT             tap the centre of the front-most visible\n"
+      "                                                         widget showing TEXT (the rest of the line);\n"
+      "                                                         none on screen: the line is named, exit 2\n"
       "                         FRAME drag X1 Y1 X2 Y2 FRAMES   press, move over FRAMES frames, release\n"
       "                         FRAME hold X Y FRAMES           press, stay, release after FRAMES frames\n"
       "                         FRAME key escape|home\n"
       "                         FRAME screenshot FILE\n"
+      "                         FRAME dump FILE                 the visible widget tree as JSON\n"
       "                         FRAME quit\n"
       "                       positions in reference-canvas pixels (1080x1920, origin top left);\n"
       "                       '#' starts a comment; headless runs end after the last command\n"
+      "  --dump-ui FILE       at the end of the run, write the visible widget tree as JSON:\n"
+      "                       {\"frame\", \"scene\", \"widgets\": [{\"name\", \"rect\": [x, y, w, h],\n"
+      "                       \"text\", \"sprite\", \"button\", \"toggle\", \"children\"}]} in reference "
+      "pixels\n"
       "  --data-dir DIR       keep the saved game in DIR (default: $XDG_DATA_HOME/siege-lines)\n"
       "  --assets DIR         the game's assets folder (default: found next to the program)\n"
       "  --level N            play main level N straight after loading\n"

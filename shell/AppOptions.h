@@ -17,6 +17,8 @@ struct AppOptions {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assets;
   std::optional<std::filesystem::path> script;
+  // The visible widget tree as JSON, written at the end of the run.
+  std::optional<std::filesystem::path> dumpUi;
   std::optional<int> level;
   // The reference bot plays the player's side of every battle.
   bool bot = false;

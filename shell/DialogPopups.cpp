@@ -6,10 +6,12 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "engine/ui/ViewManager.h"
 #include "shell/CommonAlert.h"
 #include "shell/DialogAlert.h"
 #include "shell/LoadingDots.h"
+#include "shell/SettingView.h"
 #include "shell/ShellUi.h"
 
 namespace siege::shell {
@@ -87,6 +89,66 @@ engine::PopupTemplate DialogTemplate(const char* title, const char* body) {
   return t;
 }
 
+// One switch of the settings: the whole row is the toggle, so tapping its name flips it.
+engine::Toggle* SwitchRow(GameObject* c, const char* name, float y, float w) {
+  GameObject* row = ShellUi::MakePanel(c, name, {70, y, w - 140, 120});
+  Plain(row, "Back", {0, 0, w - 140, 120}, Color::Rgb(0xFFF6E2, 210), 30)->raycastTarget = true;
+  engine::Text* label =
+      ShellUi::AddText(row, "Label", name, 48, {40, 10, 300, 100}, engine::TextAnchor::MiddleLeft, kInk);
+  label->outline.reset();
+  label->bold = true;
+  const float tx = w - 140 - 230;
+  Plain(row, "Track", {tx, 25, 190, 70}, Color::Rgb(0x6D6478), 35);
+  engine::Text* off = ShellUi::AddText(row, "Off", "关", 38, {tx + 95, 25, 95, 70});
+  off->outline.reset();
+  GameObject* on = ShellUi::MakePanel(row, "On", {tx, 25, 190, 70});
+  Plain(on, "Knob", {0, 0, 190, 70}, Color::Rgb(0x39C066), 35);
+  ShellUi::AddText(on, "Text", "开", 38, {0, 0, 95, 70})->outline.reset();
+  auto* toggle = row->AddComponent<engine::Toggle>();
+  toggle->graphic = on;
+  return toggle;
+}
+
+engine::PopupTemplate SettingsTemplate() {
+  engine::PopupTemplate t;
+  // Only its close mark or the back key closes it: the switches and the copy button do not.
+  t.close = {false, false, true, false, true};
+  t.build = [](engine::Popup& p) {
+    GameObject* c = p.Container();
+    constexpr float W = 900, H = 1000;
+    Size(c, W, H);
+    ShellUi::AddImage(c, "BG", "panel", {0, 0, W, H})->raycastTarget = true;
+    ShellUi::AddImage(c, "Ribbon", "ribbon", {150, -56, W - 300, 160});
+    engine::Text* title = ShellUi::AddText(c, "Title", "设置", 56, {180, -44, W - 360, 120});
+    title->bold = true;
+    title->outline = Color::Rgb(0x7A2E12);
+    auto* view = c->AddComponent<SettingView>();
+    view->音乐 = SwitchRow(c, "音乐", 150, W);
+    view->音效 = SwitchRow(c, "音效", 300, W);
+    view->震动 = SwitchRow(c, "震动", 450, W);
+    engine::Text* version =
+        ShellUi::AddText(c, "Version", "", 38, {70, 620, W - 140, 70}, engine::TextAnchor::MiddleLeft, kInk);
+    version->outline.reset();
+    view->版本号 = version;
+    engine::Text* group =
+        ShellUi::AddText(c, "QQGroup", "", 38, {70, 700, W - 400, 70}, engine::TextAnchor::MiddleLeft, kInk);
+    group->outline.reset();
+    view->内测QQ群 = group;
+    engine::Handle<SettingView> v(view);
+    ShellUi::AddButton(c, "CopyBtn", "btn_green", {W - 300, 690, 230, 90}, "复制", [v] {
+      if (SettingView* s = v.Get()) s->复制();
+    });
+    engine::Handle<engine::Popup> self(&p);
+    ShellUi::AddButton(c, "CloseBtn", "icon_close", {W - 110, -30, 130, 130}, "", [self] {
+      if (engine::Popup* popup = self.Get()) popup->Hide();
+    });
+    ShellUi::AddButton(c, "ConfirmBtn", "btn_yellow", {(W - 400) / 2, 830, 400, 130}, "确定", [self] {
+      if (engine::Popup* popup = self.Get()) popup->Hide();
+    });
+  };
+  return t;
+}
+
 // Full-screen blocker with a small card: the ad is being fetched.
 GameObject* BuildAdLoading(GameObject* parent) {
   GameObject* root = GameObject::Create("AdLoading", parent);
@@ -109,6 +171,7 @@ GameObject* BuildAdLoading(GameObject* parent) {
 void DialogPopups::Register(engine::ViewManager& views) {
   views.Register(TextTips, TipTemplate());
   views.Register(TextDialog, DialogTemplate(nullptr, nullptr));
+  views.Register(Settings, SettingsTemplate());
   views.Register(HeroPropertyDes, DialogTemplate("属性说明",
                                                  "武力：提升我方建筑的攻击力。\n"
                                                  "统筹：提升我方建筑开战时的兵力。\n"

@@ -13,6 +13,7 @@ struct DialogPopups {
   static constexpr const char* TextTips = "简单文字提示";       // label 0: the message
   static constexpr const char* TextDialog = "TextDialogPopup";  // label 0: title, 1: text
   static constexpr const char* HeroPropertyDes = "武将属性解释";
+  static constexpr const char* Settings = "设置弹窗";
   static constexpr const char* CommonAlertPath = "UI/Common/Prefabs/CommonAlert";
 
   static void Register(engine::ViewManager& views);

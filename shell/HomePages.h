@@ -9,10 +9,10 @@ class GameObject;
 
 namespace siege::shell {
 
-// Pages of the home scene's tab group, registered by tab name ("武将", "军事", ...).
-// A tab shows the page registered for it, or its cover when none is.
+// Pages of the home scene's tab group, registered by tab title ("武将",
+// "军事", ...). A tab with no page registered shows its cover instead.
 using PageBuilder = std::function<engine::GameObject*(engine::GameObject& parent)>;
-void RegisterHomePage(const std::string& tab, PageBuilder build);  // "武将", "军事", ...
+void RegisterHomePage(const std::string& tab, PageBuilder build);
 const PageBuilder* FindHomePage(const std::string& tab);
 
 }  // namespace siege::shell

@@ -24,8 +24,8 @@ void LockText::Start() {
       break;
   }
   if (_unlockLevel == 0) return;
-  if (engine::Text* t = lockText.Get())
-    t->text = "通过第" + std::to_string(_unlockLevel - 1) + "关解锁" + _function;
+  // The level that must be cleared, as every other cover and badge of the feature counts it.
+  if (engine::Text* t = lockText.Get()) t->text = core::ValueControl::UnlockNoteText(_unlockLevel, _function);
   if (engine::Text* t = functionText.Get()) t->text = _function;
 }
 

@@ -9,8 +9,8 @@
 
 namespace siege::shell {
 
-// The lock note of a tab: "通过第{0}关解锁{1}" with the level before the
-// unlock level and the feature's name.
+// The lock note of a tab: "通过第{0}关解锁{1}" with the level to clear (the
+// unlock level) and the feature's name.
 class LockText : public engine::Component {
  public:
   MainTabs tab = MainTabs::Unknown;

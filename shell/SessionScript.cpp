@@ -1,6 +1,7 @@
 #include "shell/SessionScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -48,7 +49,20 @@ std::string ParseFrames(const std::string& cmd, const std::string& text, int& ou
   return "";
 }
 
-std::string ParseLine(const std::vector<std::string>& w, ScriptCommand& c) {
+// The line after its first two words, trimmed.
+std::string Rest(std::string_view line) {
+  size_t i = 0;
+  for (int word = 0; word < 2; ++word) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+  }
+  while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+  size_t end = line.size();
+  while (end > i && std::isspace(static_cast<unsigned char>(line[end - 1]))) --end;
+  return std::string(line.substr(i, end - i));
+}
+
+std::string ParseLine(const std::vector<std::string>& w, std::string_view line, ScriptCommand& c) {
   if (!ParseInt(w[0], c.frame) || c.frame < 0 || c.frame > kMaxFrame)
     return "frame must be a whole number from 0 to " + std::to_string(kMaxFrame) + ", not '" + w[0] + "'";
   if (w.size() < 2) return "a command must follow the frame";
@@ -64,6 +78,12 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptCommand& c) {
     if (auto e = arity(2); !e.empty()) return e;
     c.to = {};
     return ParsePoint(w[2], w[3], c.from);
+  }
+  if (cmd == "tap-text") {
+    c.kind = ScriptCommand::Kind::TapText;
+    c.text = Rest(line);
+    if (c.text.empty()) return "'tap-text' needs the text of a widget";
+    return "";
   }
   if (cmd == "drag") {
     c.kind = ScriptCommand::Kind::Drag;
@@ -92,11 +112,17 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptCommand& c) {
     c.file = w[2];
     return "";
   }
+  if (cmd == "dump") {
+    c.kind = ScriptCommand::Kind::Dump;
+    if (auto e = arity(1); !e.empty()) return e;
+    c.file = w[2];
+    return "";
+  }
   if (cmd == "quit") {
     c.kind = ScriptCommand::Kind::Quit;
     return arity(0);
   }
-  return "unknown command '" + cmd + "' (tap, drag, hold, key, screenshot, quit)";
+  return "unknown command '" + cmd + "' (tap, tap-text, drag, hold, key, screenshot, dump, quit)";
 }
 
 }  // namespace
@@ -119,11 +145,12 @@ std::optional<ScriptError> SessionScript::Parse(std::string_view text, const std
     if (words.empty()) continue;
     ScriptCommand c;
     c.line = lineNo;
-    if (std::string why = ParseLine(words, c); !why.empty()) return ScriptError{fileName, lineNo, why};
+    if (std::string why = ParseLine(words, line, c); !why.empty()) return ScriptError{fileName, lineNo, why};
     parsed.commands_.push_back(std::move(c));
   }
   std::stable_sort(parsed.commands_.begin(), parsed.commands_.end(),
                    [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
+  parsed.fileName_ = fileName;
   out = std::move(parsed);
   return std::nullopt;
 }
@@ -153,12 +180,22 @@ bool SessionScript::HasQuit() const {
                      [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Quit; });
 }
 
-void SessionScript::InjectInput(int frame, engine::Input& input) const {
+std::optional<ScriptError> SessionScript::InjectInput(int frame, engine::Input& input,
+                                                      const TextFinder& find) const {
   for (const auto& c : commands_) {
     switch (c.kind) {
       case ScriptCommand::Kind::Tap:
         if (c.frame == frame) input.Tap(c.from);
         break;
+      case ScriptCommand::Kind::TapText: {
+        if (c.frame != frame) break;
+        std::optional<engine::Vec2> at = find ? find(c.text) : std::nullopt;
+        if (!at)
+          return ScriptError{fileName_, c.line,
+                             "tap-text: no visible widget shows the text '" + c.text + "'"};
+        input.Tap(*at);
+        break;
+      }
       case ScriptCommand::Kind::Drag: {
         int step = frame - c.frame;
         if (step < 0 || step > c.frames) break;
@@ -188,13 +225,22 @@ void SessionScript::InjectInput(int frame, engine::Input& input) const {
         break;
     }
   }
+  return std::nullopt;
+}
+
+std::vector<std::string> SessionScript::FilesAt(ScriptCommand::Kind kind, int frame) const {
+  std::vector<std::string> files;
+  for (const auto& c : commands_)
+    if (c.kind == kind && c.frame == frame) files.push_back(c.file);
+  return files;
 }
 
 std::vector<std::string> SessionScript::ScreenshotsAt(int frame) const {
-  std::vector<std::string> files;
-  for (const auto& c : commands_)
-    if (c.kind == ScriptCommand::Kind::Screenshot && c.frame == frame) files.push_back(c.file);
-  return files;
+  return FilesAt(ScriptCommand::Kind::Screenshot, frame);
+}
+
+std::vector<std::string> SessionScript::DumpsAt(int frame) const {
+  return FilesAt(ScriptCommand::Kind::Dump, frame);
 }
 
 bool SessionScript::QuitsAt(int frame) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,13 +18,14 @@ namespace siege::shell {
 // One line of a scripted session. Positions are reference-canvas pixels
 // (1080×1920, origin top left).
 struct ScriptCommand {
-  enum class Kind { Tap, Drag, Hold, Key, Screenshot, Quit };
+  enum class Kind { Tap, TapText, Drag, Hold, Key, Screenshot, Dump, Quit };
   int frame = 0;
   Kind kind = Kind::Quit;
   engine::Vec2 from{}, to{};
   int frames = 0;    // drag and hold: frames from press to release
   std::string key;   // "escape" or "home"
-  std::string file;  // screenshot
+  std::string file;  // screenshot, dump
+  std::string text;  // tap-text: the label to tap
   int line = 0;      // in the script file
 };
 
@@ -37,14 +39,20 @@ struct ScriptError {
 
 // A whole scripted session, parsed before anything runs:
 //   FRAME tap X Y
+//   FRAME tap-text TEXT               taps the centre of the front-most visible label TEXT
 //   FRAME drag X1 Y1 X2 Y2 FRAMES     press, move over FRAMES frames, release
 //   FRAME hold X Y FRAMES             press, stay, release after FRAMES frames
 //   FRAME key escape|home
 //   FRAME screenshot FILE
+//   FRAME dump FILE                   the visible widget tree as JSON
 //   FRAME quit
-// "#" starts a comment; blank lines are skipped. Frames count from 0.
+// "#" starts a comment; blank lines are skipped. Frames count from 0. TEXT is
+// the rest of the line, spaces inside it kept.
 class SessionScript {
  public:
+  // Where a label is on screen now (reference pixels), or nullopt.
+  using TextFinder = std::function<std::optional<engine::Vec2>(const std::string& text)>;
+
   // The first bad line stops the parse.
   static std::optional<ScriptError> Parse(std::string_view text, const std::string& fileName,
                                           SessionScript& out);
@@ -55,14 +63,20 @@ class SessionScript {
   int LastFrame() const;
   bool HasQuit() const;
 
-  // Queues this frame's input (before the input's BeginFrame).
-  void InjectInput(int frame, engine::Input& input) const;
-  // Screenshot files due after this frame is drawn.
+  // Queues this frame's input (before the input's BeginFrame). A tap-text
+  // whose label is not on screen queues nothing and comes back as the error
+  // of its line.
+  std::optional<ScriptError> InjectInput(int frame, engine::Input& input, const TextFinder& find = {}) const;
+  // Screenshot and dump files due after this frame is drawn.
   std::vector<std::string> ScreenshotsAt(int frame) const;
+  std::vector<std::string> DumpsAt(int frame) const;
   bool QuitsAt(int frame) const;
 
  private:
+  std::vector<std::string> FilesAt(ScriptCommand::Kind kind, int frame) const;
+
   std::vector<ScriptCommand> commands_;
+  std::string fileName_;
 };
 
 }  // namespace siege::shell

@@ -6,6 +6,11 @@
 
 namespace siege::shell {
 
+void SettingView::OnEnable() {
+  if (engine::Toggle* t = 音乐.Get()) t->SetIsOnWithoutNotify(core::ValueControl::SettingsIsPlayBGM());
+  if (engine::Toggle* t = 音效.Get()) t->SetIsOnWithoutNotify(core::ValueControl::SettingsIsPlaySound());
+}
+
 void SettingView::Start() {
   if (engine::Text* t = 版本号.Get()) t->text = "v" + engine::Application::Version();
   if (engine::Text* t = 内测QQ群.Get()) t->text = std::string("内测QQ群: ") + qq;
@@ -16,14 +21,9 @@ void SettingView::Start() {
       if (SettingView* view = self.Get()) (view->*set)(on);
     });
   };
-  if (engine::Toggle* t = 音乐.Get()) {
-    t->SetIsOnWithoutNotify(core::ValueControl::SettingsIsPlayBGM());
-    bind(t, &SettingView::SetMusic);
-  }
-  if (engine::Toggle* t = 音效.Get()) {
-    t->SetIsOnWithoutNotify(core::ValueControl::SettingsIsPlaySound());
-    bind(t, &SettingView::SetSound);
-  }
+  OnEnable();
+  if (engine::Toggle* t = 音乐.Get()) bind(t, &SettingView::SetMusic);
+  if (engine::Toggle* t = 音效.Get()) bind(t, &SettingView::SetSound);
   if (engine::Toggle* t = 震动.Get()) bind(t, &SettingView::SetVibrate);
 }
 

@@ -22,6 +22,8 @@ class SettingView : public engine::Component {
   engine::Handle<engine::Toggle> 音效;
   engine::Handle<engine::Toggle> 震动;
 
+  // Each showing reads the stored switches again.
+  void OnEnable() override;
   void Start() override;
 
   // Copies the chat group number to the clipboard.

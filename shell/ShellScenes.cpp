@@ -2,12 +2,7 @@
 
 #include <string>
 
-#include "battle/data/BattleEntry.h"
 #include "battle/data/ExpeditionManager.h"
-#include "core/NumberDisplayUtils.h"
-#include "core/ValueControl.h"
-#include "economy/CurrencyDisplay.h"
-#include "economy/PlayerAssetsManager.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -17,7 +12,7 @@
 #include "shell/LoadingUI.h"
 #include "shell/MergeMain.h"
 #include "shell/ShellUi.h"
-#include "shell/heroes/HeroPages.h"
+#include "shell/home/HomeLayout.h"
 
 namespace siege::shell {
 
@@ -31,7 +26,6 @@ using engine::TextAnchor;
 std::optional<int> g_requestedLevel;
 
 const Color kGoldText = Color::Rgb(0xFFE9A8);
-const Color kInkText = Color::Rgb(0x5E3A1C);
 
 void Backdrop(GameObject* canvas, const char* sprite) {
   ShellUi::AddImage(canvas, "Background", sprite, {0, 0, 1080, 1920});
@@ -90,61 +84,9 @@ void BuildTransition(engine::Engine&) {
   canvas->AddComponent<LoadingUI>()->TextContent = tip;
 }
 
-// A counter on the label that shows the balance from the first frame on.
-void AddCurrencyDisplay(engine::Text* label, engine::Image* icon, economy::Currency currency) {
-  label->text = core::NumberDisplayUtils::Short(
-      static_cast<int64_t>(economy::PlayerAssetsManager::Instance().GetFinancial(currency)));
-  auto* display = label->GetGameObject()->AddComponent<economy::CurrencyDisplay>();
-  display->text = label;
-  display->image = icon;
-  display->currencyId = currency;
-  display->autoUpdate = true;
-}
-
 void BuildHome(engine::Engine& engine) {
   EnsureExitApp(engine);
-  GameObject* root = ShellUi::MakeCanvas("MergeMain");
-  root->AddComponent<MergeMain>();
-  Backdrop(root, "bg_home");
-
-  // Currency bar: both counters follow the stored balances.
-  ShellUi::AddImage(root, "TopPanel", "panel_dark", {20, 40, 1040, 130});
-  engine::Image* goldIcon = ShellUi::AddImage(root, "GoldIcon", "icon_gold", {50, 65, 80, 80});
-  engine::Text* gold = ShellUi::AddText(root, "GoldText", "", 44, {145, 65, 260, 80}, TextAnchor::MiddleLeft);
-  gold->bold = true;
-  AddCurrencyDisplay(gold, goldIcon, economy::Currency::Gold);
-  engine::Image* diamondIcon = ShellUi::AddImage(root, "DiamondIcon", "icon_diamond", {430, 65, 80, 80});
-  engine::Text* diamond =
-      ShellUi::AddText(root, "DiamondText", "", 44, {525, 65, 260, 80}, TextAnchor::MiddleLeft);
-  diamond->bold = true;
-  AddCurrencyDisplay(diamond, diamondIcon, economy::Currency::Diamond);
-  ShellUi::AddImage(root, "SettingsIcon", "icon_settings", {950, 65, 80, 80});
-
-  ShellUi::AddImage(root, "ChapterRibbon", "ribbon", {190, 250, 700, 150});
-  engine::Text* chapter =
-      ShellUi::AddText(root, "ChapterText", "第 " + std::to_string(core::ValueControl::GameLevel()) + " 关",
-                       60, {190, 260, 700, 110}, TextAnchor::MiddleCenter, kGoldText);
-  chapter->bold = true;
-
-  ShellUi::AddImage(root, "InfoPanel", "panel", {90, 720, 900, 520});
-  engine::Text* heading =
-      ShellUi::AddText(root, "InfoTitle", "主城", 64, {90, 760, 900, 90}, TextAnchor::MiddleCenter, kInkText);
-  heading->bold = true;
-  heading->outline.reset();
-  engine::Text* body =
-      ShellUi::AddText(root, "InfoBody", "点击下方「出征」进入下一关。\n商店即将开放，敬请期待！", 42,
-                       {150, 880, 780, 280}, TextAnchor::UpperCenter, kInkText);
-  body->outline.reset();
-
-  ShellUi::AddButton(root, "PlayButton", "btn_yellow", {290, 1400, 500, 170}, "出征", [] {
-    battle::BattleEntry::SetLevelID(core::ValueControl::GameLevel(), battle::SectionType::Main);
-    battle::ExpeditionManager::OnEneterSectionScene();
-  });
-  // The hero and military pages, until the home frame's tabs lead to them.
-  ShellUi::AddButton(root, "HeroButton", "btn_blue", {140, 1640, 360, 140}, "武将",
-                     [] { ShowPagePreview("武将"); });
-  ShellUi::AddButton(root, "MilitaryButton", "btn_blue", {580, 1640, 360, 140}, "军事",
-                     [] { ShowPagePreview("军事"); });
+  HomeLayout::Build(engine);
 }
 
 }  // namespace

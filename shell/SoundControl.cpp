@@ -65,6 +65,7 @@ void SoundControl::PlayOneShot(const std::string& name) {
 }
 
 void SoundControl::PlayBGM(const std::string& name) {
+  sceneTrack_ = name;
   if (!core::ValueControl::SettingsIsPlayBGM()) return;
   if (!g_player || !g_player->HasMusic(name)) {
     engine::Log::Warning("没有找到背景音乐:" + name);
@@ -82,8 +83,12 @@ void SoundControl::SettinsChangeBGM() {
     if (g_player) g_player->StopMusic();
     return;
   }
-  if (bgms.empty()) return;
-  PlayBGM(bgms.front());
+  // Back on: the music of the scene the player is in, not whatever clip comes first.
+  if (!sceneTrack_.empty()) {
+    PlayBGM(sceneTrack_);
+  } else if (!bgms.empty()) {
+    PlayBGM(bgms.front());
+  }
 }
 
 }  // namespace siege::shell

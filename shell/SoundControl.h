@@ -37,13 +37,18 @@ class SoundControl : public engine::Component {
   ~SoundControl() override;
 
   void PlayOneShot(const std::string& name);
+  // Makes name the scene's track (also while the music is off) and plays it.
   void PlayBGM(const std::string& name);
   void PauseBGM();
-  // The music switch changed: off stops the music, on plays the first clip.
+  // The music switch changed: off stops the music, on plays the scene's
+  // track again (the first clip while no scene has asked for one).
   void SettinsChangeBGM();
+  const std::string& SceneTrack() const { return sceneTrack_; }
 
  private:
   void Forget();
+
+  std::string sceneTrack_;
 };
 
 }  // namespace siege::shell

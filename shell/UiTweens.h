@@ -5,6 +5,7 @@
 #include "engine/Tween.h"
 
 namespace siege::engine {
+class CanvasGroup;
 class Image;
 class RectTransform;
 }  // namespace siege::engine
@@ -17,8 +18,10 @@ namespace siege::shell {
 struct UiTweens {
   static std::shared_ptr<engine::FloatTween> Scale(engine::RectTransform* rect, float to, float seconds);
   static std::shared_ptr<engine::FloatTween> AnchoredX(engine::RectTransform* rect, float to, float seconds);
+  static std::shared_ptr<engine::FloatTween> AnchoredY(engine::RectTransform* rect, float to, float seconds);
   static std::shared_ptr<engine::FloatTween> RotationZ(engine::RectTransform* rect, float to, float seconds);
   static std::shared_ptr<engine::FloatTween> Alpha(engine::Image* image, float to, float seconds);
+  static std::shared_ptr<engine::FloatTween> GroupAlpha(engine::CanvasGroup* group, float to, float seconds);
 };
 
 }  // namespace siege::shell

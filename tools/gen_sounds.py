@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sound effects and two music loops into assets/sounds/.
+"""Synthesises the game's sound effects and three music loops into assets/sounds/.
 
 Standard library only. 22.05 kHz mono 16-bit WAV; deterministic (fixed seed),
 so running it again gives the same files. Also writes sounds.json, the map
@@ -364,6 +364,37 @@ def music_home():
     return normalize(out, 0.7)
 
 
+def music_march():
+    """Second chapter theme: a bowed erhu-like line over a plucked walking bass, 22.4 s."""
+    beat = 0.35
+    line = [7, 8, 10, 8, 7, 5, 7, -1, 4, 5, 7, 5, 4, 2, 4, -1,
+            5, 7, 8, 7, 5, 4, 5, 7, 8, 10, 9, 7, 8, -1, -1, -1]
+    bass = [0, 3, 2, 3, 0, 3, 4, 3]
+    total = beat * 2 * len(line)
+    out = [0.0] * int(total * RATE)
+    for i, step in enumerate(line):
+        if step < 0:
+            continue
+        note = beat * 2 * 1.05
+        n = int(note * RATE)
+        f = penta(step)
+        # Bowed: a soft attack, a slow vibrato, a little of the octave.
+        h = []
+        phase = 0.0
+        for k in range(n):
+            t = k / RATE
+            vib = 1 + 0.006 * math.sin(TAU * 5.2 * t) * min(1.0, t / 0.25)
+            phase += TAU * f * vib / RATE
+            h.append(math.sin(phase) * 0.6 + math.sin(2 * phase) * 0.25 + math.sin(3 * phase) * 0.1)
+        e = env_adsr(n, 0.09, 0.1, 0.85, 0.12)
+        add_into(out, lowpass([a * b * 0.3 for a, b in zip(h, e)], 0.3), i * beat * 2)
+    for i in range(int(total / beat)):
+        step = bass[i % len(bass)] + (2 if (i // 16) % 2 else 0)
+        add_into(out, pluck(penta(step) / 4, beat * 1.5, 0.32, seed=300 + i, brightness=0.35), i * beat)
+    fade(out, 0.05)
+    return normalize(out, 0.7)
+
+
 def music_battle():
     """Battle loop: taiko pattern and a driving pentatonic ostinato, 19.2 s."""
     beat = 0.3
@@ -431,9 +462,11 @@ EFFECTS = {
     "skill_gong.wav": (fx_gong, ["兴国安邦"]),
 }
 
+# bgm1 and bgm2 take turns by chapter on the home page; the battle has its own.
 MUSIC = {
     "music_home.wav": (music_home, ["bgm1", "home"]),
-    "music_battle.wav": (music_battle, ["bgm2", "battle"]),
+    "music_march.wav": (music_march, ["bgm2"]),
+    "music_battle.wav": (music_battle, ["battle"]),
 }
 
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,10 +11,10 @@
 #include "arena/ArenaResultWiring.h"
 #include "battle/data/BattleEntry.h"
 #include "battle/data/BattleFeedback.h"
-#include "battle/view/BattleScenes.h"
 #include "battle/data/ExpeditionConfig.h"
 #include "battle/result/ResultScreenWiring.h"
 #include "battle/sim/ReferenceBotPlayer.h"
+#include "battle/view/BattleScenes.h"
 #include "battle_heroes/BattleHeroesWiring.h"
 #include "core/ValueControl.h"
 #include "engine/AssetLocator.h"
@@ -27,9 +28,11 @@
 #include "engine/Services.h"
 #include "engine/SqliteSettingsStore.h"
 #include "engine/WallClock.h"
+#include "engine/ui/WidgetTree.h"
 #include "shell/AppInput.h"
 #include "shell/AppOptions.h"
 #include "shell/SaveNotices.h"
+#include "shell/SceneHosts.h"
 #include "shell/SessionScript.h"
 #include "shell/ShellScenes.h"
 #include "shell/SoundControl.h"
@@ -59,6 +62,24 @@ bool SaveShot(engine::FrontEnd& front, const fs::path& file) {
   }
   if (front.SaveScreenshot(file)) return true;
   std::fprintf(stderr, "siege: could not write the screenshot %s\n", file.string().c_str());
+  return false;
+}
+
+// The visible widget tree of this frame, for scripts and reviewers.
+bool SaveUiDump(engine::Engine& engine, int frame, const fs::path& file) {
+  if (file.has_parent_path()) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+  }
+  nlohmann::ordered_json dump;
+  dump["frame"] = frame;
+  dump["scene"] = engine.Scenes().ActiveSceneName();
+  dump["widgets"] = engine::WidgetTree::Dump(engine);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << dump.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  out.close();
+  if (out) return true;
+  std::fprintf(stderr, "siege: could not write the widget dump %s\n", file.string().c_str());
   return false;
 }
 
@@ -178,6 +199,7 @@ int RunSiege(const std::vector<std::string>& args) {
   arena::InstallIntoResultScreen();
   battle::ReferenceBotPlayer::Install(options.bot);
   shell::SaveNotices::Install(engine, *store, progress.get(), movedTo);
+  shell::SceneHosts::Install(engine);
   engine.Scenes().LoadScene(shell::ShellScenes::kLoading);
 
   // Headless runs end after --frames, or after the script's last command.
@@ -185,15 +207,27 @@ int RunSiege(const std::vector<std::string>& args) {
   if (!frameLimit && options.headless) frameLimit = script.LastFrame() + 1;
   const double step = options.headless ? 1.0 / 60.0 : 0.0;
 
+  const shell::SessionScript::TextFinder findText = [&engine](const std::string& text) {
+    return engine::WidgetTree::FindTextCentre(engine, text);
+  };
   int status = 0;
+  int lastRun = -1;
   for (int frame = 0; !frameLimit || frame < *frameLimit; ++frame) {
-    script.InjectInput(frame, front->GetInput());
+    if (auto missing = script.InjectInput(frame, front->GetInput(), findText)) {
+      std::fprintf(stderr, "siege: %s\n", missing->Text().c_str());
+      status = 2;
+      break;
+    }
     bool goOn = front->RunFrame(step);
+    lastRun = frame;
     for (const std::string& file : script.ScreenshotsAt(frame))
       if (!SaveShot(*front, file)) status = 1;
+    for (const std::string& file : script.DumpsAt(frame))
+      if (!SaveUiDump(engine, frame, file)) status = 1;
     if (!goOn || script.QuitsAt(frame)) break;
   }
-  if (options.screenshot && !SaveShot(*front, *options.screenshot)) status = 1;
+  if (options.screenshot && !SaveShot(*front, *options.screenshot) && status == 0) status = 1;
+  if (options.dumpUi && !SaveUiDump(engine, lastRun, *options.dumpUi) && status == 0) status = 1;
   return status;
 }
 

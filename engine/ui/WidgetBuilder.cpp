@@ -45,7 +45,12 @@ Image* WidgetBuilder::AddImage(GameObject* parent, const std::string& name, cons
 
 Text* WidgetBuilder::AddText(GameObject* parent, const std::string& name, const std::string& text,
                              float fontSize, const RectF& rect, TextAnchor alignment, Color color) {
-  auto* label = MakePanel(parent, name, rect)->AddComponent<Text>();
+  return AddLabel(MakePanel(parent, name, rect), text, fontSize, alignment, color);
+}
+
+Text* WidgetBuilder::AddLabel(GameObject* object, const std::string& text, float fontSize,
+                              TextAnchor alignment, Color color) {
+  auto* label = object->AddComponent<Text>();
   label->text = text;
   label->fontSize = fontSize;
   label->alignment = alignment;

@@ -23,6 +23,9 @@ struct WidgetBuilder {
   static Text* AddText(GameObject* parent, const std::string& name, const std::string& text, float fontSize,
                        const RectF& rect, TextAnchor alignment = TextAnchor::MiddleCenter,
                        Color color = colors::White);
+  // The same outlined label on an object that has its rect already.
+  static Text* AddLabel(GameObject* object, const std::string& text, float fontSize,
+                        TextAnchor alignment = TextAnchor::MiddleCenter, Color color = colors::White);
   // A sprite button with a bold outlined label (its child "Text"). beforeClick
   // runs on the button's object before onClick is listened to, so what it
   // adds (a click sound) hears the click first.

@@ -74,7 +74,7 @@ GameObject* MilitaryPanel::BuildPage(GameObject& parent) {
   ShellUi::AddImage(locked, "BG", "panel_dark", {90, 300, 900, 600})->raycastTarget = true;
   ShellUi::AddImage(locked, "Lock", "icon_lock", {440, 380, 200, 200});
   ShellUi::AddText(locked, "Text",
-                   "主线第" + std::to_string(core::ValueControl::MilitaryUnLock) + "关开放军事", 52,
+                   core::ValueControl::UnlockNoteText(core::ValueControl::MilitaryUnLock, "军事"), 52,
                    {90, 620, 900, 100}, engine::TextAnchor::MiddleCenter, screens::kGold)
       ->bold = true;
   ShellUi::AddText(locked, "Hint", "升级士兵与建筑，提升我方战力", 38, {90, 730, 900, 80});
@@ -86,7 +86,8 @@ GameObject* MilitaryPanel::BuildPage(GameObject& parent) {
 }
 
 void MilitaryPanel::OnEnable() {
-  const bool open = core::ValueControl::GameLevel() >= core::ValueControl::MilitaryUnLock;
+  // The same rule as the tab's cover.
+  const bool open = core::ValueControl::IsUnlocked(core::ValueControl::MilitaryUnLock);
   screens::Show(军事内容.Get(), open);
   screens::Show(未解锁.Get(), !open);
 }

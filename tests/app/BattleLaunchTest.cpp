@@ -56,6 +56,11 @@ TEST_F(BattleLaunchTest, LevelFromTheCommandLineIsPlayedAndDrawn) {
   const fs::path battle = dir / "battle.png", home = dir / "home.png";
   ASSERT_EQ(Run({"--headless", "--level", "1", "--frames", "600", "--screenshot", battle.string()}, "a"), 0)
       << ReadAll(dir / "err");
+  // From level 3 on the home frame waits for the player.
+  ASSERT_EQ(std::system(("'" SIEGE_BINARY_DIR "/app/siege-tool' prefs --data-dir '" + (dir / "b").string() +
+                         "' --enc set GameLevel 3 >/dev/null")
+                            .c_str()),
+            0);
   ASSERT_EQ(Run({"--headless", "--frames", "150", "--screenshot", home.string()}, "b"), 0)
       << ReadAll(dir / "err");
   const std::string shot = ReadAll(battle);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,8 +125,8 @@ TEST_F(SiegeAppTest, BadArgumentsExitTwoAndHelpListsEveryOption) {
   EXPECT_EQ(Run({"--headless"}).code, 2);
   Result help = Run({"--help"});
   EXPECT_EQ(help.code, 0);
-  for (const char* option :
-       {"--headless", "--frames", "--screenshot", "--script", "--data-dir", "--assets", "--level", "--help"})
+  for (const char* option : {"--headless", "--frames", "--screenshot", "--script", "--data-dir", "--assets",
+                             "--level", "--dump-ui", "tap-text", "dump", "--help"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -199,6 +200,55 @@ TEST_F(SiegeAppTest, LostOrUnreadableKeyKeepsTheSealedProgressUntilTheNoticeIsCl
       EXPECT_NE(prefs({"get", "enc:GameLevel"}).code, 0) << "the row that can never open is dropped";
     }
   }
+}
+
+// A script that finds its buttons by their labels: home at the level the
+// tool stored, the settings' music switch, then 出征 into the battle.
+TEST_F(SiegeAppTest, ScriptTapsLabelsAndDumpsWhatTheScreenShows) {
+  const std::string tool = SIEGE_BINARY_DIR "/app/siege-tool";
+  ASSERT_EQ(RunProgram(
+                tool, {"prefs", "--data-dir", (dir / "data").string(), "--enc", "set", "GameLevel", "7"}, dir)
+                .code,
+            0);
+  fs::path script = Write("labels.txt", "150 dump " + (dir / "home.json").string() +
+                                            "\n"
+                                            "160 tap 988 104   # the gear\n"
+                                            "190 tap-text 音乐\n"
+                                            "200 tap-text 确定\n"
+                                            "230 tap-text 出征\n"
+                                            "300 dump " +
+                                            (dir / "battle.json").string() + "\n");
+  auto args = Base();
+  args.insert(args.end(),
+              {"--headless", "--script", script.string(), "--dump-ui", (dir / "last.json").string()});
+  Result r = Run(args);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const nlohmann::json home = nlohmann::json::parse(Slurp(dir / "home.json"));
+  EXPECT_EQ(home["frame"], 150);
+  EXPECT_EQ(home["scene"], "merge");
+  const std::string homeText = home.dump();
+  for (const char* label :
+       {"第7关", "黄巾之乱", "出征", "主城", "武将", "军事", "竞技场", "商店", "21关解锁"})
+    EXPECT_NE(homeText.find(label), std::string::npos) << label;
+  EXPECT_EQ(nlohmann::json::parse(Slurp(dir / "battle.json"))["scene"], "Expedition");
+  const nlohmann::json last = nlohmann::json::parse(Slurp(dir / "last.json"));
+  EXPECT_EQ(last["frame"], 300);
+  Result music =
+      RunProgram(tool, {"prefs", "--data-dir", (dir / "data").string(), "get", "SettingsBGM"}, dir);
+  EXPECT_EQ(music.out, "{\"key\":\"SettingsBGM\",\"type\":\"int\",\"value\":1}\n")
+      << "the switch was turned off";
+}
+
+TEST_F(SiegeAppTest, TapTextWithNothingToTapNamesTheLineAndExitsTwo) {
+  fs::path script = Write(
+      "missing.txt", "# home of a fresh game is its first battle\n120 tap-text 不存在的按钮\n200 quit\n");
+  auto args = Base();
+  args.insert(args.end(), {"--headless", "--script", script.string()});
+  Result r = Run(args);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find(script.string() + ":2: tap-text: no visible widget shows the text '不存在的按钮'"),
+            std::string::npos)
+      << r.err;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -150,6 +151,88 @@ TEST_F(SiegeToolTest, PrefsCorruptStoreExitsThreeAndLeavesFile) {
   }
   EXPECT_EQ(Slurp(file), garbage);
   EXPECT_EQ(fs::directory_iterator(dir / "data")->path().filename(), "settings.sqlite");
+}
+
+// The encrypted progress through the folder's install key, as the game keeps it.
+TEST_F(SiegeToolTest, PrefsEncRoundTripsTheProgressValuesThroughTheInstallKey) {
+  EXPECT_EQ(Prefs({"--enc", "list"}).code, 0);
+  Result first = Prefs({"--enc", "set", "GameLevel", "7"});
+  EXPECT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(fs::file_size(dir / "data" / "install.key"), 32u) << "a first write makes the key";
+  EXPECT_EQ(Prefs({"--enc", "set", "ContinuousVictory", "-2"}).code, 0);
+  Result get = Prefs({"--enc", "get", "GameLevel"});
+  EXPECT_EQ(get.code, 0) << get.err;
+  EXPECT_EQ(get.out, "{\"key\":\"GameLevel\",\"type\":\"int\",\"value\":7}\n");
+  Result list = Prefs({"--enc", "list"});
+  EXPECT_EQ(list.code, 0) << list.err;
+  EXPECT_EQ(list.out,
+            "{\"key\":\"ContinuousVictory\",\"type\":\"int\",\"value\":-2}\n"
+            "{\"key\":\"GameLevel\",\"type\":\"int\",\"value\":7}\n");
+  // Sealed in the store: the plain value is no number.
+  Result plain = Prefs({"get", "enc:GameLevel"});
+  EXPECT_EQ(plain.code, 0);
+  EXPECT_NE(plain.out.find("\"type\":\"string\""), std::string::npos);
+  EXPECT_EQ(plain.out.find("\"value\":7"), std::string::npos);
+  Result none = Prefs({"--enc", "get", "BranchGameLevel"});
+  EXPECT_EQ(none.code, 1);
+  EXPECT_NE(none.err.find("no such key"), std::string::npos);
+}
+
+TEST_F(SiegeToolTest, PrefsEncRefusesBadArgumentsAndStoresNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* says;
+  };
+  for (const Case& c : {Case{{"--enc", "set", "Gold", "5"}, 2, "not an encrypted value"},
+                        Case{{"--enc", "set", "GameLevel", "seven"}, 2, "not a valid int"},
+                        Case{{"--enc", "set", "GameLevel", "99999999999"}, 2, "not a valid int"},
+                        Case{{"--enc", "set", "GameLevel"}, 2, "wrong number of arguments"},
+                        Case{{"--enc", "delete", "GameLevel"}, 2, "unknown --enc action"},
+                        Case{{"--enc", "get", "GameLevel"}, 1, "no such key"}}) {
+    SCOPED_TRACE(c.args[1]);
+    Result r = Prefs(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "data" / "settings.sqlite"));
+  EXPECT_FALSE(fs::exists(dir / "data" / "install.key"));
+}
+
+TEST_F(SiegeToolTest, PrefsEncNeverLosesSealedValuesToANewOrBadKey) {
+  ASSERT_EQ(Prefs({"--enc", "set", "GameLevel", "12"}).code, 0);
+  const fs::path key = dir / "data" / "install.key";
+  const std::string sealed = Prefs({"get", "enc:GameLevel"}).out;
+
+  fs::remove(key);
+  for (auto args : std::vector<std::vector<std::string>>{
+           {"--enc", "set", "GameLevel", "3"}, {"--enc", "get", "GameLevel"}, {"--enc", "list"}}) {
+    Result r = Prefs(args);
+    EXPECT_EQ(r.code, 3) << args[1];
+    EXPECT_NE(r.err.find("is missing while 1 encrypted value(s) are stored"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(key)) << "no key is made over sealed values";
+
+  Write("data/install.key", "short");
+  Result damaged = Prefs({"--enc", "set", "GameLevel", "3"});
+  EXPECT_EQ(damaged.code, 3);
+  EXPECT_NE(damaged.err.find("cannot be used"), std::string::npos) << damaged.err;
+  EXPECT_EQ(Slurp(key), "short");
+  EXPECT_EQ(Prefs({"get", "enc:GameLevel"}).out, sealed);
+}
+
+TEST_F(SiegeToolTest, PrefsEncReportsAValueThatDoesNotOpen) {
+  ASSERT_EQ(Prefs({"--enc", "set", "GameLevel", "12"}).code, 0);
+  // A sealed value copied under another name does not open there.
+  nlohmann::json row = nlohmann::json::parse(Prefs({"get", "enc:GameLevel"}).out);
+  ASSERT_EQ(Prefs({"set", "enc:BranchGameLevel", "string", row["value"].get<std::string>()}).code, 0);
+  Result get = Prefs({"--enc", "get", "BranchGameLevel"});
+  EXPECT_EQ(get.code, 3);
+  EXPECT_NE(get.err.find("does not open"), std::string::npos) << get.err;
+  Result list = Prefs({"--enc", "list"});
+  EXPECT_EQ(list.code, 3);
+  EXPECT_EQ(list.out, "{\"key\":\"GameLevel\",\"type\":\"int\",\"value\":12}\n");
+  EXPECT_NE(list.err.find("BranchGameLevel"), std::string::npos) << list.err;
 }
 
 }  // namespace

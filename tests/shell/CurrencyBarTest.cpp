@@ -50,10 +50,11 @@ class CurrencyBarTest : public shell::testing::ShellFixture {
     ASSERT_TRUE(world->Scenes().LoadScene(shell::ShellScenes::kHome));
     Frame();
   }
-  std::string Label(const std::string& name) {
-    for (engine::Text* t : world->FindObjectsOfType<engine::Text>())
-      if (t->Name() == name) return t->text;
-    ADD_FAILURE() << "no label " << name;
+  // The count of a currency slot of the bar.
+  std::string Label(const std::string& slot) {
+    if (engine::GameObject* o = world->FindObject("MergeMain/TopPanel/" + slot + "/Count"))
+      return o->GetComponent<engine::Text>()->text;
+    ADD_FAILURE() << "no count in " << slot;
     return {};
   }
 
@@ -68,25 +69,25 @@ TEST_F(CurrencyBarTest, ShowsStoredBalancesFollowsChangesAndKeepsThemAcrossARest
   ASSERT_EQ(assets.ChangeFinancial(Currency::Gold, 1234, MoneyMethods::结算), 1234);
   ASSERT_EQ(assets.ChangeFinancial(Currency::Diamond, 56, MoneyMethods::普通领取), 56);
   OpenHome();
-  EXPECT_EQ(Label("GoldText"), "1234");
-  EXPECT_EQ(Label("DiamondText"), "56");
+  EXPECT_EQ(Label("Gold"), "1234");
+  EXPECT_EQ(Label("Diamond"), "56");
 
   // A change while the home scene is open shows in the next frame; a refused
   // one changes nothing.
   assets.ChangeFinancial(Currency::Gold, 20000, MoneyMethods::结算);
   EXPECT_EQ(assets.ChangeFinancial(Currency::Diamond, -100, MoneyMethods::通用资源补充弹窗), -1);
   Frame();
-  EXPECT_EQ(Label("GoldText"), "21.2K");
-  EXPECT_EQ(Label("DiamondText"), "56");
+  EXPECT_EQ(Label("Gold"), "21.2K");
+  EXPECT_EQ(Label("Diamond"), "56");
 
   CloseGame();
   OpenGame();
   OpenHome();
-  EXPECT_EQ(Label("GoldText"), "21.2K");
-  EXPECT_EQ(Label("DiamondText"), "56");
+  EXPECT_EQ(Label("Gold"), "21.2K");
+  EXPECT_EQ(Label("Diamond"), "56");
   PlayerAssetsManager::Instance().ChangeFinancial(Currency::Diamond, -6, MoneyMethods::升级武将);
   Frame();
-  EXPECT_EQ(Label("DiamondText"), "50");
+  EXPECT_EQ(Label("Diamond"), "50");
 }
 
 TEST_F(CurrencyBarTest, CounterWithPrefixShowsTheSizeOfANegativeCountAndStopsFollowingOnceDestroyed) {

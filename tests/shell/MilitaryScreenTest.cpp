@@ -41,13 +41,14 @@ class MilitaryPageTest : public HeroScreensTest {
 };
 
 TEST_F(MilitaryPageTest, TheScreenOpensAtItsUnlockLevel) {
-  MilitaryPanel* page = Open(core::ValueControl::MilitaryUnLock - 1);
+  MilitaryPanel* page = Open(core::ValueControl::MilitaryUnLock);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->未解锁->ActiveInHierarchy());
   EXPECT_FALSE(page->军事内容->ActiveInHierarchy());
   world->Destroy(Find("PagePreview_军事"));
   Frames(1);
-  page = Open(core::ValueControl::MilitaryUnLock);
+  // Open once its unlock level is cleared, as the tab's cover says.
+  page = Open(core::ValueControl::MilitaryUnLock + 1);
   EXPECT_FALSE(page->未解锁->ActiveInHierarchy());
   EXPECT_TRUE(page->军事内容->ActiveInHierarchy());
   // The cavalry opens later; its card is covered with its unlock level.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Input.h"
 #include "shell/AppOptions.h"
@@ -53,7 +55,7 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"-1 tap 1 2", "frame must be a whole number"},
       {"1.5 quit", "frame must be a whole number"},
       {"7", "a command must follow the frame"},
-      {"7 jump 1 2", "unknown command 'jump' (tap, drag, hold, key, screenshot, quit)"},
+      {"7 jump 1 2", "unknown command 'jump' (tap, tap-text, drag, hold, key, screenshot, dump, quit)"},
       {"7 tap 1", "'tap' takes 2 arguments, got 1"},
       {"7 tap 1 2 3", "'tap' takes 2 arguments, got 3"},
       {"7 tap a 2", "position is not a number"},
@@ -70,6 +72,10 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"7 key space", "unknown key 'space'"},
       {"7 screenshot", "'screenshot' takes 1 argument, got 0"},
       {"7 quit now", "'quit' takes 0 arguments, got 1"},
+      {"7 tap-text", "'tap-text' needs the text of a widget"},
+      {"7 tap-text    ", "'tap-text' needs the text of a widget"},
+      {"7 dump", "'dump' takes 1 argument, got 0"},
+      {"7 dump a.json b.json", "'dump' takes 1 argument, got 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -141,6 +147,42 @@ TEST(SessionScript, HoldPressesStaysAndReleasesAfterItsFrames) {
   }
 }
 
+TEST(SessionScript, TapTextTapsWhereTheLabelIsAndNamesItsLineWhenItIsNot) {
+  SessionScript script;
+  ASSERT_FALSE(SessionScript::Parse(
+      "# labels\n3 tap-text  第 3 关  # a comment\n5 tap-text 出征\n6 dump out/ui.json\n", "labels.txt",
+      script));
+  ASSERT_EQ(script.Commands().size(), 3u);
+  EXPECT_EQ(script.Commands()[0].kind, ScriptCommand::Kind::TapText);
+  EXPECT_EQ(script.Commands()[0].text, "第 3 关") << "spaces inside the text are kept";
+  EXPECT_EQ(script.DumpsAt(6), std::vector<std::string>{"out/ui.json"});
+  EXPECT_TRUE(script.DumpsAt(5).empty());
+  EXPECT_EQ(script.LastFrame(), 6);
+
+  std::vector<std::string> asked;
+  SessionScript::TextFinder find = [&](const std::string& text) -> std::optional<engine::Vec2> {
+    asked.push_back(text);
+    if (text == "第 3 关") return engine::Vec2{540, 400};
+    return std::nullopt;
+  };
+  engine::Input input;
+  EXPECT_FALSE(script.InjectInput(2, input, find).has_value());
+  EXPECT_TRUE(asked.empty()) << "only in its own frame";
+  EXPECT_FALSE(script.InjectInput(3, input, find).has_value());
+  input.BeginFrame();
+  ASSERT_EQ(input.PointerEvents().size(), 2u);
+  EXPECT_EQ(input.PointerEvents()[0].phase, engine::PointerPhase::Down);
+  EXPECT_FLOAT_EQ(input.PointerEvents()[0].position.x, 540);
+  EXPECT_FLOAT_EQ(input.PointerEvents()[0].position.y, 400);
+  auto missing = script.InjectInput(5, input, find);
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(missing->Text(), "labels.txt:3: tap-text: no visible widget shows the text '出征'");
+  input.BeginFrame();
+  EXPECT_TRUE(input.PointerEvents().empty()) << "nothing is tapped for a label that is not there";
+  // Without a screen to look at, every tap-text misses.
+  EXPECT_TRUE(script.InjectInput(3, input).has_value());
+}
+
 TEST(AppOptions, ParsesGoodAndRejectsBadArguments) {
   struct Case {
     std::vector<std::string> args;
@@ -160,6 +202,8 @@ TEST(AppOptions, ParsesGoodAndRejectsBadArguments) {
       {{"--screenshot"}, "--screenshot needs a file"},
       {{"--data-dir", ""}, "--data-dir needs a folder"},
       {{"--fast"}, "unknown option '--fast'"},
+      {{"--dump-ui", "ui.json", "--headless", "--frames", "3"}, ""},
+      {{"--dump-ui"}, "--dump-ui needs a file"},
   };
   for (const Case& c : cases) {
     std::string joined;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "core/ValueControl.h"
 #include "engine/Application.h"
+#include "engine/AssetLocator.h"
 #include "engine/EncryptedValues.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -34,6 +36,7 @@ class ShellFixture : public ::testing::Test {
     s.secure = secure.get();
     s.wallClock = &wallClock;
     s.random = &random;
+    s.assets = &assets;
     scope = std::make_unique<engine::ScopedServices>(s);
     core::ValueControl::ResetForTests();
     hub::QXHub::ResetAdsForTests();
@@ -72,6 +75,8 @@ class ShellFixture : public ::testing::Test {
   std::unique_ptr<engine::EncryptedValues> secure;
   engine::FixedWallClock wallClock{1'700'000'000'000LL, 8 * 3600};
   engine::Random random{42};
+  engine::AssetLocator assets =
+      engine::AssetLocator::Discover(std::filesystem::path(SIEGE_SOURCE_DIR) / "assets");
   std::unique_ptr<engine::ScopedServices> scope;
   std::unique_ptr<engine::Engine> world;
   std::unique_ptr<engine::Application> app;

@@ -3,26 +3,47 @@
 #include <filesystem>
 
 #include "core/ValueControl.h"
+#include "engine/AssetLocator.h"
 #include "engine/Canvas.h"
+#include "engine/EncryptedValues.h"
 #include "engine/Engine.h"
 #include "engine/FrontEnd.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
+#include "engine/WallClock.h"
 #include "shell/AppInput.h"
 
 namespace siege::shell::testing {
 
-// A headless front end over a fresh in-memory store, stepped at 60 frames a
-// second, with the app input installed for the shell's behaviours.
+// A headless front end over a fresh in-memory store (with encrypted
+// progress), a fixed wall clock, seeded random numbers and the packaged
+// assets, stepped at 60 frames a second, with the app input installed for
+// the shell's behaviours.
 struct ShellScene {
   static constexpr double kStep = 1.0 / 60;
 
   engine::MemorySettingsStore store;
+  engine::InstallKey key = [] {
+    engine::EnsureSodium();
+    engine::InstallKey k{};
+    for (size_t i = 0; i < k.size(); ++i) k[i] = static_cast<unsigned char>(i * 7 + 1);
+    return k;
+  }();
+  engine::EncryptedValues secure{store, key};
+  engine::FixedWallClock wallClock{1'700'000'000'000LL, 8 * 3600};
+  engine::Random random{7};
+  engine::AssetLocator assets =
+      engine::AssetLocator::Discover(std::filesystem::path(SIEGE_SOURCE_DIR) / "assets");
   engine::ScopedServices services{[this] {
     engine::Services s = engine::Services::Current();
     s.store = &store;
+    s.secure = &secure;
+    s.wallClock = &wallClock;
+    s.random = &random;
+    s.assets = &assets;
     return s;
   }()};
   engine::Engine engine;

@@ -4,6 +4,7 @@
 #include "core/ValueControl.h"
 
 #include "engine/UiSystem.h"
+#include "engine/ui/WidgetTree.h"
 #include "shell/ShellFixture.h"
 #include "shell/ShellScenes.h"
 
@@ -32,7 +33,8 @@ TEST_F(ShellScenesTest, HomeButtonEntersTheNextLevelAndTheTransitionLeadsHome) {
   Frames(103);
   ASSERT_EQ(world->Scenes().ActiveSceneName(), "merge");
   Frame();
-  Tap({540, 1485});
+  Tap(*engine::WidgetTree::FindTextCentre(*world, "出征"));
+  Frames(31);  // the play button waits half a second
   EXPECT_EQ(world->Scenes().ActiveSceneName(), "Expedition");
   EXPECT_EQ(battle::BattleEntry::GetLevelID(), 3);
   world->Scenes().LoadScene(shell::ShellScenes::kLoadingUI);

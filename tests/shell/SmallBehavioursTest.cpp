@@ -186,14 +186,14 @@ TEST(LayoutHelpers, FillCentreAndEditorOnlyObjects) {
   EXPECT_EQ(editorOnly->GetComponent<InActiveInGame>(), nullptr);
 }
 
-TEST(LockText, ArenaAndMilitaryNameTheLevelBeforeTheirUnlock) {
+TEST(LockText, ArenaAndMilitaryNameTheLevelToClear) {
   struct Case {
     MainTabs tab;
     const char* lock;
     const char* function;
   } cases[] = {
-      {MainTabs::Arena, "通过第19关解锁竞技场", "竞技场"},
-      {MainTabs::Military, "通过第26关解锁挑战", "挑战"},
+      {MainTabs::Arena, "通过第20关解锁竞技场", "竞技场"},
+      {MainTabs::Military, "通过第27关解锁挑战", "挑战"},
       {MainTabs::Shop, "", ""},
   };
   for (const Case& c : cases) {

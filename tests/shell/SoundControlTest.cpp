@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "core/ValueControl.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Log.h"
+#include "engine/Toggle.h"
+#include "shell/AlertSettings.h"
 #include "shell/ShellFixture.h"
 #include "shell/SoundControl.h"
 
@@ -63,7 +66,7 @@ TEST_F(SoundControlTest, EffectsFollowTheSoundSwitchAndMissingNamesWarn) {
   }
 }
 
-TEST_F(SoundControlTest, MusicSwitchStopsAndRestartsTheFirstClip) {
+TEST_F(SoundControlTest, MusicSwitchStopsAndResumesTheScenesTrack) {
   shell::SoundControl& sound = shell::SoundControl::Instance();
   sound.PlayBGM("bgm2");
   EXPECT_EQ(backend->music, "battle.wav");
@@ -71,18 +74,47 @@ TEST_F(SoundControlTest, MusicSwitchStopsAndRestartsTheFirstClip) {
   core::ValueControl::SetSettingsIsPlayBGM(false);
   EXPECT_EQ(store.GetInt("SettingsBGM", -1), 1);
   EXPECT_EQ(backend->music, "");
-  sound.PlayBGM("bgm2");  // muted: nothing
+  sound.PlayBGM("bgm2");  // muted: nothing, but it is the scene's track now
   EXPECT_EQ(backend->music, "");
 
   core::ValueControl::SetSettingsIsPlayBGM(true);
   EXPECT_EQ(store.GetInt("SettingsBGM", -1), 0);
-  EXPECT_EQ(backend->music, "home.wav");  // the first music clip, not what played before
+  EXPECT_EQ(backend->music, "battle.wav") << "the scene's track, not the first clip";
 
   sound.PauseBGM();
   EXPECT_TRUE(backend->musicPaused);
   engine::LogCapture log;
   sound.PlayBGM("bgm9");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "没有找到背景音乐:bgm9"));
+}
+
+TEST_F(SoundControlTest, TheOlderDialogsMusicSwitchRestartsTheMusicOnce) {
+  struct Counting : engine::NullAudioBackend {
+    bool PlayMusic(const std::filesystem::path& file, bool loop, float volume) override {
+      ++starts;
+      return NullAudioBackend::PlayMusic(file, loop, volume);
+    }
+    int starts = 0;
+  };
+  auto owned = std::make_unique<Counting>();
+  Counting* counting = owned.get();
+  engine::AudioPlayer counted(std::move(owned), "sounds");
+  counted.RegisterMusic("bgm1", "home.wav");
+  shell::SoundControl::SetAudioPlayer(&counted);
+  shell::SoundControl::Instance().PlayBGM("bgm1");
+  core::ValueControl::SetSettingsIsPlayBGM(false);
+
+  engine::GameObject* dialog = engine::GameObject::Create("AlertSettings");
+  auto* alert = dialog->AddComponent<shell::AlertSettings>();
+  auto* toggle = engine::GameObject::Create("BGM", dialog)->AddComponent<engine::Toggle>();
+  alert->ToggleBGM = toggle;
+  Frame();
+  counting->starts = 0;
+  toggle->SetIsOnWithoutNotify(true);
+  alert->ChangeState(0);
+  EXPECT_EQ(counting->starts, 1);
+  EXPECT_EQ(counting->music, "home.wav");
+  shell::SoundControl::SetAudioPlayer(player.get());
 }
 
 }  // namespace
