@@ -250,7 +250,9 @@ GameObject* BuildRegisteredPage(GameObject* pages, const char* title, const char
   if (!build) return nullptr;
   GameObject* holder = ShellUi::MakePanel(pages, name, {0, 0, 1080, 1920});
   holder->AddComponent<UIPageChangeTween>();
-  (*build)(*holder);
+  // The page lives between the currency bar and the tabs, which stay on top of it.
+  GameObject* body = ShellUi::MakePanel(holder, "Body", {0, kTopBarBottom, 1080, kTabBarTop - kTopBarBottom});
+  (*build)(*body);
   holder->SetActive(false);
   return holder;
 }
