@@ -26,9 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::is_sorted(script.begin(), script.end(), [](const auto& a, const auto& b) { return a.at < b.at; }),
       "commands out of time order");
   for (const battle::SimCommand& c : script) {
-    fuzz::Expect(std::isfinite(c.at) && c.at >= 0, "a command at a time that is not a game time");
+    using Kind = battle::SimCommand::Kind;
+    // Only a buff line answers the choice before the start.
+    fuzz::Expect(std::isfinite(c.at) && (c.at >= 0 || c.kind == Kind::Buff),
+                 "a command at a time that is not a game time");
     fuzz::Expect(c.line >= 1, "a command without its line");
-    fuzz::Expect(c.kind == battle::SimCommand::Kind::Upgrade || !c.from.empty(), "a drag from nowhere");
+    fuzz::Expect(c.kind != Kind::Drag || !c.from.empty(), "a drag from nowhere");
+    fuzz::Expect(c.kind != Kind::Buff || (c.id >= 1 && c.id <= 3), "a buff line with no offer");
+    fuzz::Expect((c.kind != Kind::Hero && c.kind != Kind::Cast) || c.id > 0, "a hero or cast line with no id");
   }
   return 0;
 }
