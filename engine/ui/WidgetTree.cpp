@@ -24,6 +24,26 @@ nlohmann::ordered_json RectJson(const RectF& r) {
   return nlohmann::ordered_json::array({Round1(r.x), Round1(r.y), Round1(r.w), Round1(r.h)});
 }
 
+bool Within(const GameObject* o, const GameObject* root) {
+  for (; o; o = o->Parent())
+    if (o == root) return true;
+  return false;
+}
+
+// A label under a cover (a lock, a popup's dim) cannot be tapped: the first
+// thing drawn above it that takes the touch must belong to the label's own
+// widget (its parent and what hangs on it, such as a badge on a button).
+bool Covered(const std::vector<UiSystem::Item>& items, std::size_t label, Vec2 centre) {
+  const GameObject* owner = items[label].graphic->GetGameObject()->Parent();
+  for (std::size_t i = items.size(); i-- > label + 1;) {
+    const UiSystem::Item& it = items[i];
+    if (!it.raycast || !it.graphic->GetGameObject()->ActiveInHierarchy()) continue;
+    if ((it.clipped && !it.clip.Contains(centre)) || !it.rect->Contains(centre)) continue;
+    return !Within(it.graphic->GetGameObject(), owner);
+  }
+  return false;
+}
+
 bool OnCanvas(Vec2 p) {
   return p.x >= 0 && p.y >= 0 && p.x <= ReferenceCanvas::kWidth && p.y <= ReferenceCanvas::kHeight;
 }
@@ -55,7 +75,8 @@ void DumpObject(GameObject* o, float alpha, nlohmann::ordered_json& siblings) {
 std::optional<RectF> WidgetTree::FindText(const Engine& engine, std::string_view text) {
   std::vector<UiSystem::Item> items;
   UiSystem::Collect(engine, items);
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+  for (std::size_t i = items.size(); i-- > 0;) {
+    const UiSystem::Item* it = &items[i];
     auto* label = dynamic_cast<Text*>(it->graphic);
     if (!label || !label->GetGameObject()->ActiveInHierarchy()) continue;
     if (it->alpha <= 0 || label->color.a == 0) continue;
@@ -64,6 +85,7 @@ std::optional<RectF> WidgetTree::FindText(const Engine& engine, std::string_view
     if (r.w <= 0 || r.h <= 0) continue;
     Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
     if (!OnCanvas(centre) || (it->clipped && !it->clip.Contains(centre))) continue;
+    if (Covered(items, i, centre)) continue;
     return r;
   }
   return std::nullopt;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -237,6 +238,93 @@ TEST_F(SiegeAppTest, ScriptTapsLabelsAndDumpsWhatTheScreenShows) {
       RunProgram(tool, {"prefs", "--data-dir", (dir / "data").string(), "get", "SettingsBGM"}, dir);
   EXPECT_EQ(music.out, "{\"key\":\"SettingsBGM\",\"type\":\"int\",\"value\":1}\n")
       << "the switch was turned off";
+}
+
+// The texts of a dump in drawing order, each with its widget's name.
+void CollectTexts(const nlohmann::json& nodes, std::vector<std::pair<std::string, std::string>>& out) {
+  for (const auto& n : nodes) {
+    if (n.contains("text")) out.emplace_back(n["name"], n["text"]);
+    if (n.contains("children")) CollectTexts(n["children"], out);
+  }
+}
+
+std::string FirstTextOf(const fs::path& dump, const std::string& name) {
+  std::vector<std::pair<std::string, std::string>> texts;
+  CollectTexts(nlohmann::json::parse(Slurp(dump))["widgets"], texts);
+  for (const auto& [widget, text] : texts)
+    if (widget == name) return text;
+  return "";
+}
+
+// A player between battles, by the screens' own labels: unlock 祝融 with his
+// fragments, level him with gold, put him in the line-up, level the foot
+// soldiers twice, then 出征 from the camp tab. The battle reads what is stored.
+TEST_F(SiegeAppTest, HomeSessionGrowsTheArmyThatTheNextBattleBrings) {
+  const std::string tool = SIEGE_BINARY_DIR "/app/siege-tool";
+  const std::string data = (dir / "data").string();
+  auto prefs = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"prefs", "--data-dir", data});
+    return RunProgram(tool, args, dir);
+  };
+  ASSERT_EQ(prefs({"--enc", "set", "GameLevel", "7"}).code, 0);  // heroes and military open
+  ASSERT_EQ(prefs({"set", "goldNumberData", "int", "100000"}).code, 0);
+  ASSERT_EQ(prefs({"set", "HeroFragment203", "int", "10"}).code, 0);  // 祝融 unlocks with 10
+
+  const auto at = [&](const char* name) { return (dir / name).string(); };
+  fs::path script = Write("home.txt",
+                          "150 tap-text 武将\n"
+                          "190 tap-text 祝融   # enough fragments: unlocks\n"
+                          "230 tap-text 祝融   # owned: opens its buttons\n"
+                          "250 tap-text 查看\n"
+                          "300 tap-text 升级\n"
+                          "340 dump " +
+                              at("detail.json") +
+                              "\n"
+                              "350 tap-text 返回\n"
+                              "390 tap-text 祝融\n"
+                              "410 tap-text 上阵\n"
+                              "450 tap-text 军事\n"
+                              "500 dump " +
+                              at("military1.json") +
+                              "\n"
+                              "510 tap-text 升级\n"
+                              "550 tap-text 升级\n"
+                              "590 dump " +
+                              at("military3.json") +
+                              "\n"
+                              "600 tap-text 主城\n"
+                              "650 tap-text 出征\n"
+                              "800 dump " +
+                              at("battle.json") +
+                              "\n"
+                              "810 quit\n");
+  auto args = Base();
+  args.insert(args.end(), {"--headless", "--script", script.string()});
+  Result r = Run(args);
+  ASSERT_EQ(r.code, 0) << r.err;
+
+  EXPECT_EQ(FirstTextOf(dir / "detail.json", "等级文字"), "Lv2");
+  EXPECT_EQ(FirstTextOf(dir / "military1.json", "level"), "Lv.1");
+  EXPECT_EQ(FirstTextOf(dir / "military1.json", "power"), "10");
+  EXPECT_EQ(FirstTextOf(dir / "military3.json", "level"), "Lv.3");
+  EXPECT_EQ(FirstTextOf(dir / "military3.json", "power"), "11") << "level 3 foot soldiers are stronger";
+  EXPECT_EQ(nlohmann::json::parse(Slurp(dir / "battle.json"))["scene"], "Expedition");
+
+  const std::vector<std::pair<std::string, std::string>> stored = {
+      {"HeroAO203", "{\"key\":\"HeroAO203\",\"type\":\"int\",\"value\":1}\n"},
+      {"HeroFragment203", "{\"key\":\"HeroFragment203\",\"type\":\"int\",\"value\":0}\n"},
+      {"HeroLevel203", "{\"key\":\"HeroLevel203\",\"type\":\"string\",\"value\":\"1,2\"}\n"},
+      {"HeroUp", "{\"key\":\"HeroUp\",\"type\":\"int\",\"value\":203}\n"},
+      {"SoldierLevelLowSoldier",
+       "{\"key\":\"SoldierLevelLowSoldier\",\"type\":\"string\",\"value\":\"0,3\"}\n"},
+      // 120 for the hero's level 2, 120 and 340 for the soldiers' levels 2 and 3.
+      {"goldNumberData", "{\"key\":\"goldNumberData\",\"type\":\"int\",\"value\":99420}\n"},
+  };
+  for (const auto& [key, line] : stored) {
+    Result got = prefs({"get", key});
+    EXPECT_EQ(got.code, 0) << key << ": " << got.err;
+    EXPECT_EQ(got.out, line) << key;
+  }
 }
 
 TEST_F(SiegeAppTest, TapTextWithNothingToTapNamesTheLineAndExitsTwo) {

@@ -74,6 +74,37 @@ TEST(WidgetTree, FindsTheFrontMostVisibleLabel) {
   }
 }
 
+// Two cards with an 升级 button: the later one sits under its lock cover, so
+// a tap there would hit the cover; a badge on the open button does not hide it.
+TEST(WidgetTree, SkipsALabelUnderACoverThatTakesTheTouch) {
+  Engine e;
+  GameObject* canvas = Canvas(e, "C", 0);
+  auto button = [&](const char* name, Vec2 pos) {
+    GameObject* b = e.CreateObject(name, canvas);
+    b->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, pos, {280, 100});
+    b->AddComponent<Image>()->raycastTarget = true;
+    Label(e, b, "Text", "升级", {0, 0});
+    return b;
+  };
+  GameObject* open = button("Open", {0, -300});
+  GameObject* badge = e.CreateObject("Badge", open);
+  badge->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {44, 44});
+  badge->AddComponent<Image>()->raycastTarget = true;
+  button("Locked", {0, 300});
+  GameObject* cover = e.CreateObject("Cover", canvas);
+  cover->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 300}, {1000, 400});
+  Image* dim = cover->AddComponent<Image>();
+  dim->raycastTarget = true;
+
+  auto at = WidgetTree::FindTextCentre(e, "升级");
+  ASSERT_TRUE(at.has_value());
+  EXPECT_FLOAT_EQ(at->y, 960 + 300);  // the open one, lower down
+  dim->raycastTarget = false;         // a picture that lets the touch through hides nothing
+  at = WidgetTree::FindTextCentre(e, "升级");
+  ASSERT_TRUE(at.has_value());
+  EXPECT_FLOAT_EQ(at->y, 960 - 300);
+}
+
 TEST(WidgetTree, MatchesTheTextWithItsMarkupOrWithout) {
   Engine e;
   GameObject* canvas = Canvas(e, "C", 0);
