@@ -8,30 +8,18 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ArtBox.h"
 #include "engine/SpritePainters.h"
 
 namespace siege::engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
-// Maps a 100×100 design box onto the canvas, centred.
-struct Box {
-  float ox, oy, u;
-  explicit Box(const PixelCanvas& c) {
-    float s = float(std::min(c.Width(), c.Height()));
-    u = s / 100;
-    ox = (c.Width() - s) / 2;
-    oy = (c.Height() - s) / 2;
-  }
-  Vec2 P(float x, float y) const { return {ox + x * u, oy + y * u}; }
-  std::vector<Vec2> Poly(std::initializer_list<Vec2> pts) const {
-    std::vector<Vec2> out;
-    for (Vec2 p : pts) out.push_back(P(p.x, p.y));
-    return out;
-  }
-};
+using art::Box;
+using art::kInk;
+using art::kPi;
+using art::OutlinedPoly;
+using art::TrailingNumber;
 
 uint32_t Hash(std::string_view s) {
   uint32_t h = 2166136261u;
@@ -45,22 +33,9 @@ uint32_t Hash(std::string_view s) {
   return h;
 }
 
-int TrailingNumber(std::string_view name, int fallback) {
-  size_t i = name.size();
-  while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9') --i;
-  if (i == name.size()) return fallback;
-  return std::stoi(std::string(name.substr(i)));
-}
-
-const Color kInk = Color::Rgb(0x2B2238);
 const Color kStoneLight = Color::Rgb(0xEDE3CF), kStoneDark = Color::Rgb(0xB8A98E);
 const Color kWood = Color::Rgb(0x9A6232), kWoodDark = Color::Rgb(0x5E3A1C);
 const Color kGold = Color::Rgb(0xFFD23F), kGoldDark = Color::Rgb(0xC98A00);
-
-void OutlinedPoly(PixelCanvas& c, const std::vector<Vec2>& pts, const Paint& fill, float outline) {
-  c.FillPolygon(pts, fill);
-  c.StrokePolygon(pts, outline, Paint::Solid(kInk));
-}
 
 void OutlinedRoundRect(PixelCanvas& c, const Box& b, float x, float y, float w, float h, float r,
                        const Paint& fill) {

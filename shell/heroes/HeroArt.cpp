@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ArtBox.h"
 #include "engine/SpritePainters.h"
 
 namespace siege::shell {
@@ -19,40 +20,13 @@ using engine::Paint;
 using engine::PixelCanvas;
 using engine::Vec2;
 
-constexpr float kPi = 3.14159265f;
-const Color kInk = Color::Rgb(0x2B2238);
+using engine::art::Box;
+using engine::art::kInk;
+using engine::art::kPi;
+using engine::art::OutlinedPoly;
+using engine::art::TrailingNumber;
 const Color kGold = Color::Rgb(0xFFD23F);
 const Color kSkin = Color::Rgb(0xF6CFA2);
-
-// A 100×100 design box centred on the canvas.
-struct Box {
-  float ox, oy, u;
-  explicit Box(const PixelCanvas& c) {
-    const float s = static_cast<float>(std::min(c.Width(), c.Height()));
-    u = s / 100;
-    ox = (static_cast<float>(c.Width()) - s) / 2;
-    oy = (static_cast<float>(c.Height()) - s) / 2;
-  }
-  Vec2 P(float x, float y) const { return {ox + x * u, oy + y * u}; }
-  std::vector<Vec2> Poly(std::initializer_list<Vec2> pts) const {
-    std::vector<Vec2> out;
-    for (Vec2 p : pts) out.push_back(P(p.x, p.y));
-    return out;
-  }
-  float Y(float y) const { return oy + y * u; }
-};
-
-void Outlined(PixelCanvas& c, const std::vector<Vec2>& pts, const Paint& fill, float width) {
-  c.FillPolygon(pts, fill);
-  c.StrokePolygon(pts, width, Paint::Solid(kInk));
-}
-
-int Trailing(std::string_view name, int fallback) {
-  size_t i = name.size();
-  while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9') --i;
-  if (i == name.size()) return fallback;
-  return std::stoi(std::string(name.substr(i)));
-}
 
 std::vector<Vec2> Star(const Box& b, float cx, float cy, float outer, float inner) {
   std::vector<Vec2> pts;
@@ -70,7 +44,7 @@ void SoldierHead(PixelCanvas& c, const Box& b, float cx, float cy, float s, Colo
                 Paint::Vertical(kSkin, Color::Rgb(0xD9A577), b.Y(cy - 14 * s), b.Y(cy + 14 * s)));
   for (float dx : {-4.5f, 4.5f})
     c.FillCircle(b.P(cx + dx * s, cy + 1 * s), 1.8f * s * b.u, Paint::Solid(kInk));
-  Outlined(c,
+  OutlinedPoly(c,
            b.Poly({{cx - 14 * s, cy - 2 * s},
                    {cx - 12 * s, cy - 12 * s},
                    {cx, cy - 18 * s},
@@ -89,10 +63,10 @@ void PaintInfantry(PixelCanvas& c, std::string_view) {
                Paint::Radial(Color::Rgb(0xFFF1C9), Color::Rgb(0xE3B76A), b.P(50, 36), 60 * b.u));
   // Spear behind the body.
   c.Line(b.P(72, 90), b.P(72, 14), 4 * b.u, Paint::Solid(Color::Rgb(0x7A4A22)));
-  Outlined(c, b.Poly({{72, 4}, {78, 16}, {72, 22}, {66, 16}}),
+  OutlinedPoly(c, b.Poly({{72, 4}, {78, 16}, {72, 22}, {66, 16}}),
            Paint::Vertical(Color::Rgb(0xF2F4F8), Color::Rgb(0x9AA6B5), b.Y(4), b.Y(22)), 1.6f * b.u);
   // Body in armour.
-  Outlined(c, b.Poly({{30, 94}, {34, 66}, {50, 60}, {66, 66}, {70, 94}}),
+  OutlinedPoly(c, b.Poly({{30, 94}, {34, 66}, {50, 60}, {66, 66}, {70, 94}}),
            Paint::Vertical(armour.Shade(1.1f), armour.Shade(0.6f), b.Y(60), b.Y(94)), 2.2f * b.u);
   SoldierHead(c, b, 50, 46, 1.05f, armour);
   // Round shield in front.
@@ -113,13 +87,13 @@ void PaintCavalry(PixelCanvas& c, std::string_view) {
                Paint::Radial(Color::Rgb(0xFFF1C9), Color::Rgb(0xE3B76A), b.P(50, 36), 60 * b.u));
   // Lance with a pennant.
   c.Line(b.P(24, 92), b.P(30, 10), 3.6f * b.u, Paint::Solid(Color::Rgb(0x7A4A22)));
-  Outlined(c, b.Poly({{30, 10}, {46, 16}, {30, 22}}), Paint::Solid(Color::Rgb(0xF6B524)), 1.4f * b.u);
+  OutlinedPoly(c, b.Poly({{30, 10}, {46, 16}, {30, 22}}), Paint::Solid(Color::Rgb(0xF6B524)), 1.4f * b.u);
   // Rider.
-  Outlined(c, b.Poly({{30, 80}, {32, 58}, {44, 52}, {56, 58}, {56, 80}}),
+  OutlinedPoly(c, b.Poly({{30, 80}, {32, 58}, {44, 52}, {56, 58}, {56, 80}}),
            Paint::Vertical(armour.Shade(1.1f), armour.Shade(0.6f), b.Y(52), b.Y(80)), 2.2f * b.u);
   SoldierHead(c, b, 44, 40, 0.95f, armour);
   // Horse head and neck, turned to the right.
-  Outlined(c,
+  OutlinedPoly(c,
            b.Poly({{48, 96},
                    {52, 70},
                    {60, 56},
@@ -131,7 +105,7 @@ void PaintCavalry(PixelCanvas& c, std::string_view) {
                    {72, 74},
                    {70, 96}}),
            Paint::Vertical(horse.Shade(1.3f), horse.Shade(0.7f), b.Y(48), b.Y(96)), 2.2f * b.u);
-  Outlined(c, b.Poly({{66, 50}, {68, 40}, {74, 48}}), Paint::Solid(horse.Shade(0.9f)), 1.6f * b.u);
+  OutlinedPoly(c, b.Poly({{66, 50}, {68, 40}, {74, 48}}), Paint::Solid(horse.Shade(0.9f)), 1.6f * b.u);
   c.Line(b.P(60, 56), b.P(54, 74), 5 * b.u, Paint::Solid(Color::Rgb(0x2B2024)));  // mane
   c.FillCircle(b.P(78, 56), 2.2f * b.u, Paint::Solid(kInk));
   c.Line(b.P(72, 66), b.P(86, 64), 1.8f * b.u, Paint::Solid(kGold));  // bridle
@@ -140,7 +114,7 @@ void PaintCavalry(PixelCanvas& c, std::string_view) {
 // Round level badge in the rarity's colour.
 void PaintLevelBadge(PixelCanvas& c, std::string_view name) {
   Box b(c);
-  const Color q = engine::SpritePainters::QualityColor(Trailing(name, 1));
+  const Color q = engine::SpritePainters::QualityColor(TrailingNumber(name, 1));
   c.FillCircle(b.P(50, 50), 48 * b.u, Paint::Solid(kInk));
   c.FillCircle(b.P(50, 50), 43 * b.u, Paint::Vertical(q.Shade(1.35f), q.Shade(0.65f), b.Y(7), b.Y(93)));
   c.StrokeCircle(b.P(50, 50), 36 * b.u, 3 * b.u, Paint::Solid(Color(255, 255, 255, 90)));
@@ -149,7 +123,7 @@ void PaintLevelBadge(PixelCanvas& c, std::string_view name) {
 // Dark strip behind a card's stars, edged in the rarity's colour.
 void PaintStarStrip(PixelCanvas& c, std::string_view name) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
-  const Color q = engine::SpritePainters::QualityColor(Trailing(name, 1));
+  const Color q = engine::SpritePainters::QualityColor(TrailingNumber(name, 1));
   c.FillRoundRect(0, 0, w, h, h * 0.45f, Paint::Solid(Color(20, 16, 32, 190)));
   c.StrokeRoundRect(1, 1, w - 2, h - 2, h * 0.45f, std::max(1.5f, h * 0.08f), Paint::Solid(q.Shade(1.2f)));
 }
@@ -159,9 +133,9 @@ void PaintTierStar(PixelCanvas& c, std::string_view name) {
   Box b(c);
   static const std::array<std::pair<uint32_t, uint32_t>, 4> kTiers{
       {{0x7C778F, 0x4E4A5E}, {0xFFF2A0, 0xE0A800}, {0xFFB59E, 0xE8453C}, {0xE2C2FF, 0x8C52D9}}};
-  const int tier = std::clamp(Trailing(name, 0), 0, static_cast<int>(kTiers.size()) - 1);
+  const int tier = std::clamp(TrailingNumber(name, 0), 0, static_cast<int>(kTiers.size()) - 1);
   const auto [top, bottom] = kTiers[static_cast<size_t>(tier)];
-  Outlined(c, Star(b, 50, 54, 46, 20), Paint::Vertical(Color::Rgb(top), Color::Rgb(bottom), b.Y(8), b.Y(95)),
+  OutlinedPoly(c, Star(b, 50, 54, 46, 20), Paint::Vertical(Color::Rgb(top), Color::Rgb(bottom), b.Y(8), b.Y(95)),
            4 * b.u);
   if (tier > 0) c.FillEllipse(b.P(42, 40), 7 * b.u, 4 * b.u, Paint::Solid(Color(255, 255, 255, 110)));
 }
@@ -169,7 +143,7 @@ void PaintTierStar(PixelCanvas& c, std::string_view name) {
 // Backdrop of the hero's big picture: rays in the rarity's colour.
 void PaintCardBackdrop(PixelCanvas& c, std::string_view name) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
-  const Color q = engine::SpritePainters::QualityColor(Trailing(name, 1));
+  const Color q = engine::SpritePainters::QualityColor(TrailingNumber(name, 1));
   const float r = std::min(w, h) * 0.08f;
   c.FillRoundRect(0, 0, w, h, r, Paint::Radial(q.Shade(1.5f), q.Shade(0.45f), {w / 2, h * 0.4f}, h * 0.75f));
   const Vec2 centre{w / 2, h * 0.42f};
@@ -220,7 +194,7 @@ void PaintEmptySlot(PixelCanvas& c, std::string_view) {
 // The arrow from before to after on a result popup.
 void PaintArrowRight(PixelCanvas& c, std::string_view) {
   Box b(c);
-  Outlined(c, b.Poly({{8, 36}, {56, 36}, {56, 14}, {94, 50}, {56, 86}, {56, 64}, {8, 64}}),
+  OutlinedPoly(c, b.Poly({{8, 36}, {56, 36}, {56, 14}, {94, 50}, {56, 86}, {56, 64}, {8, 64}}),
            Paint::Vertical(Color::Rgb(0xFFF2A0), Color::Rgb(0xF2A81E), b.Y(14), b.Y(86)), 4 * b.u);
 }
 

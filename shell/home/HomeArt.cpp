@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/PixelCanvas.h"
+#include "engine/ArtBox.h"
 #include "engine/SpritePainters.h"
 
 namespace siege::shell {
@@ -22,38 +23,25 @@ using engine::Paint;
 using engine::PixelCanvas;
 using engine::Vec2;
 
-constexpr float kPi = 3.14159265f;
-const Color kInk = Color::Rgb(0x2B2238);
+using engine::art::kInk;
+using engine::art::kPi;
 const Color kGold = Color::Rgb(0xFFD23F), kGoldDark = Color::Rgb(0xC98A00);
 const Color kRed = Color::Rgb(0xD9382C);
 
-// A square design space of 100 units centred in the canvas.
-struct Icon {
+// The design box with the canvas it paints on, for the small icons.
+struct Icon : engine::art::Box {
   PixelCanvas& c;
-  float u, ox, oy;
-  explicit Icon(PixelCanvas& canvas) : c(canvas) {
-    const float s = float(std::min(canvas.Width(), canvas.Height()));
-    u = s / 100;
-    ox = (canvas.Width() - s) / 2;
-    oy = (canvas.Height() - s) / 2;
-  }
-  Vec2 At(float x, float y) const { return {ox + x * u, oy + y * u}; }
-  float Y(float y) const { return oy + y * u; }
-  std::vector<Vec2> Shape(std::initializer_list<Vec2> pts) const {
-    std::vector<Vec2> out;
-    for (Vec2 p : pts) out.push_back(At(p.x, p.y));
-    return out;
-  }
+  explicit Icon(PixelCanvas& canvas) : engine::art::Box(canvas), c(canvas) {}
   void Inked(const std::vector<Vec2>& pts, const Paint& fill, float outline = 3) {
     c.FillPolygon(pts, fill);
     c.StrokePolygon(pts, outline * u, Paint::Solid(kInk));
   }
   void Disc(float x, float y, float r, const Paint& fill, float outline = 3) {
-    c.FillCircle(At(x, y), r * u, Paint::Solid(kInk));
-    c.FillCircle(At(x, y), (r - outline) * u, fill);
+    c.FillCircle(P(x, y), r * u, Paint::Solid(kInk));
+    c.FillCircle(P(x, y), (r - outline) * u, fill);
   }
   void Box(float x, float y, float w, float h, float r, const Paint& fill, float outline = 3) {
-    const Vec2 p = At(x, y);
+    const Vec2 p = P(x, y);
     c.FillRoundRect(p.x, p.y, w * u, h * u, r * u, fill);
     c.StrokeRoundRect(p.x, p.y, w * u, h * u, r * u, outline * u, Paint::Solid(kInk));
   }
@@ -71,12 +59,6 @@ struct Dice {
   }
   float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
 };
-
-int TrailingNumber(std::string_view name) {
-  size_t i = name.size();
-  while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9') --i;
-  return i == name.size() ? 1 : std::stoi(std::string(name.substr(i)));
-}
 
 // ---- chapter maps -----------------------------------------------------------
 
@@ -167,7 +149,7 @@ std::vector<Vec2> RiverPath(float w, float h, int chapter) {
 }
 
 void PaintChapterMap(PixelCanvas& c, std::string_view name) {
-  const int chapter = TrailingNumber(name);
+  const int chapter = engine::art::TrailingNumber(name, 1);
   const MapTheme& t = Theme(chapter);
   const float w = float(c.Width()), h = float(c.Height()), s = std::min(w, h);
   Dice dice{uint32_t(chapter) * 2654435761u + 17u};
@@ -259,7 +241,7 @@ void PaintTabShop(PixelCanvas& c, std::string_view) {
   // Striped awning.
   for (int k = 0; k < 5; ++k) {
     const float x = 12 + k * 15.2f;
-    i.Inked(i.Shape({{x, 26}, {x + 15.2f, 26}, {x + 15.2f, 40}, {x + 7.6f, 46}, {x, 40}}),
+    i.Inked(i.Poly({{x, 26}, {x + 15.2f, 26}, {x + 15.2f, 40}, {x + 7.6f, 46}, {x, 40}}),
             Paint::Solid(k % 2 ? Color::Rgb(0xF6F1E4) : kRed), 2.2f);
   }
   i.Box(10, 16, 80, 12, 5, i.Shaded(kGold, 16, 28));
@@ -269,13 +251,13 @@ void PaintTabShop(PixelCanvas& c, std::string_view) {
 void PaintTabHero(PixelCanvas& c, std::string_view) {
   Icon i(c);
   // A general's helmet with its red plume.
-  i.Inked(i.Shape({{50, 6}, {58, 20}, {50, 26}, {42, 20}}), Paint::Solid(kRed), 2.5f);
-  i.Inked(i.Shape({{18, 58}, {22, 34}, {36, 22}, {64, 22}, {78, 34}, {82, 58}, {70, 64}, {30, 64}}),
+  i.Inked(i.Poly({{50, 6}, {58, 20}, {50, 26}, {42, 20}}), Paint::Solid(kRed), 2.5f);
+  i.Inked(i.Poly({{18, 58}, {22, 34}, {36, 22}, {64, 22}, {78, 34}, {82, 58}, {70, 64}, {30, 64}}),
           i.Shaded(kGold, 22, 64));
-  i.Inked(i.Shape({{12, 60}, {30, 56}, {50, 62}, {70, 56}, {88, 60}, {80, 74}, {20, 74}}),
+  i.Inked(i.Poly({{12, 60}, {30, 56}, {50, 62}, {70, 56}, {88, 60}, {80, 74}, {20, 74}}),
           i.Shaded(Color::Rgb(0x9AA6B5), 56, 74));
-  i.Inked(i.Shape({{34, 74}, {66, 74}, {60, 92}, {40, 92}}), i.Shaded(Color::Rgb(0xF2C9A0), 74, 92), 2.5f);
-  c.Line(i.At(50, 30), i.At(50, 56), 3 * i.u, Paint::Solid(kGoldDark));
+  i.Inked(i.Poly({{34, 74}, {66, 74}, {60, 92}, {40, 92}}), i.Shaded(Color::Rgb(0xF2C9A0), 74, 92), 2.5f);
+  c.Line(i.P(50, 30), i.P(50, 56), 3 * i.u, Paint::Solid(kGoldDark));
 }
 
 void PaintTabCamp(PixelCanvas& c, std::string_view) {
@@ -283,10 +265,10 @@ void PaintTabCamp(PixelCanvas& c, std::string_view) {
   i.Box(14, 46, 72, 44, 4, i.Shaded(Color::Rgb(0xD8CDB8), 46, 90));
   for (int k = 0; k < 4; ++k) i.Box(14 + k * 20, 38, 12, 12, 2, Paint::Solid(Color::Rgb(0xC8BBA2)), 2.5f);
   i.Box(38, 62, 24, 28, 12, Paint::Solid(Color::Rgb(0x5E3A1C)), 2.5f);
-  i.Inked(i.Shape({{22, 40}, {30, 20}, {70, 20}, {78, 40}}), i.Shaded(kRed, 20, 40));
-  i.Inked(i.Shape({{30, 20}, {36, 10}, {64, 10}, {70, 20}}), i.Shaded(kRed.Shade(1.1f), 10, 20), 2.5f);
-  c.Line(i.At(50, 10), i.At(50, 2), 2.5f * i.u, Paint::Solid(kInk));
-  i.Inked(i.Shape({{50, 2}, {62, 5}, {50, 8}}), Paint::Solid(kGold), 1.8f);
+  i.Inked(i.Poly({{22, 40}, {30, 20}, {70, 20}, {78, 40}}), i.Shaded(kRed, 20, 40));
+  i.Inked(i.Poly({{30, 20}, {36, 10}, {64, 10}, {70, 20}}), i.Shaded(kRed.Shade(1.1f), 10, 20), 2.5f);
+  c.Line(i.P(50, 10), i.P(50, 2), 2.5f * i.u, Paint::Solid(kInk));
+  i.Inked(i.Poly({{50, 2}, {62, 5}, {50, 8}}), Paint::Solid(kGold), 1.8f);
 }
 
 void PaintTabMilitary(PixelCanvas& c, std::string_view) {
@@ -296,9 +278,9 @@ void PaintTabMilitary(PixelCanvas& c, std::string_view) {
   i.Disc(50, 56, 12, i.Shaded(kGold, 44, 68), 2.5f);
   for (int side = -1; side <= 1; side += 2) {
     const float s = float(side);
-    i.Inked(i.Shape({{50 + s * 38, 6}, {50 + s * 44, 10}, {50 - s * 22, 76}, {50 - s * 28, 72}}),
+    i.Inked(i.Poly({{50 + s * 38, 6}, {50 + s * 44, 10}, {50 - s * 22, 76}, {50 - s * 28, 72}}),
             i.Shaded(Color::Rgb(0xE8ECF2), 6, 76), 2.5f);
-    i.Inked(i.Shape({{50 - s * 14, 64}, {50 - s * 36, 80}, {50 - s * 32, 86}, {50 - s * 10, 70}}),
+    i.Inked(i.Poly({{50 - s * 14, 64}, {50 - s * 36, 80}, {50 - s * 32, 86}, {50 - s * 10, 70}}),
             Paint::Solid(kGoldDark), 2.5f);
   }
 }
@@ -306,14 +288,14 @@ void PaintTabMilitary(PixelCanvas& c, std::string_view) {
 void PaintTabArena(PixelCanvas& c, std::string_view) {
   Icon i(c);
   // A trophy cup.
-  i.Inked(i.Shape({{24, 14}, {76, 14}, {72, 44}, {60, 58}, {40, 58}, {28, 44}}), i.Shaded(kGold, 14, 58));
-  c.StrokeCircle(i.At(22, 30), 11 * i.u, 5 * i.u, Paint::Solid(kInk));
-  c.StrokeCircle(i.At(78, 30), 11 * i.u, 5 * i.u, Paint::Solid(kInk));
-  c.StrokeCircle(i.At(22, 30), 11 * i.u, 2.5f * i.u, Paint::Solid(kGoldDark));
-  c.StrokeCircle(i.At(78, 30), 11 * i.u, 2.5f * i.u, Paint::Solid(kGoldDark));
+  i.Inked(i.Poly({{24, 14}, {76, 14}, {72, 44}, {60, 58}, {40, 58}, {28, 44}}), i.Shaded(kGold, 14, 58));
+  c.StrokeCircle(i.P(22, 30), 11 * i.u, 5 * i.u, Paint::Solid(kInk));
+  c.StrokeCircle(i.P(78, 30), 11 * i.u, 5 * i.u, Paint::Solid(kInk));
+  c.StrokeCircle(i.P(22, 30), 11 * i.u, 2.5f * i.u, Paint::Solid(kGoldDark));
+  c.StrokeCircle(i.P(78, 30), 11 * i.u, 2.5f * i.u, Paint::Solid(kGoldDark));
   i.Box(43, 58, 14, 16, 2, i.Shaded(kGoldDark, 58, 74), 2.5f);
   i.Box(28, 74, 44, 16, 4, i.Shaded(Color::Rgb(0x8F5A2A), 74, 90));
-  i.Inked(i.Shape({{50, 22},
+  i.Inked(i.Poly({{50, 22},
                    {54, 31},
                    {63, 31},
                    {56, 37},
@@ -347,34 +329,34 @@ void PaintArrow(PixelCanvas& c, std::string_view name) {
   const bool right = name.find("right") != std::string_view::npos;
   auto x = [right](float v) { return right ? 100 - v : v; };
   i.Inked(
-      i.Shape({{x(18), 50}, {x(60), 10}, {x(60), 32}, {x(84), 32}, {x(84), 68}, {x(60), 68}, {x(60), 90}}),
+      i.Poly({{x(18), 50}, {x(60), 10}, {x(60), 32}, {x(84), 32}, {x(84), 68}, {x(60), 68}, {x(60), 90}}),
       i.Shaded(Color::Rgb(0xFFE9A8), 10, 90), 5);
 }
 
 void PaintEntry(PixelCanvas& c, std::string_view name) {
   Icon i(c);
   i.Disc(50, 50, 48, i.Shaded(Color::Rgb(0x3A4A78), 2, 98), 4);
-  c.StrokeCircle(i.At(50, 50), 40 * i.u, 2.5f * i.u, Paint::Solid(Color::Rgb(0xD9A441)));
+  c.StrokeCircle(i.P(50, 50), 40 * i.u, 2.5f * i.u, Paint::Solid(Color::Rgb(0xD9A441)));
   if (name.ends_with("signin")) {
     i.Box(26, 30, 48, 44, 6, Paint::Solid(Color::Rgb(0xF6F1E4)));
     i.Box(26, 30, 48, 14, 6, Paint::Solid(kRed), 3);
     for (int k = 0; k < 2; ++k)
-      c.Line(i.At(38 + k * 24, 24), i.At(38 + k * 24, 36), 4 * i.u, Paint::Solid(kInk));
-    c.Line(i.At(38, 58), i.At(47, 66), 4 * i.u, Paint::Solid(Color::Rgb(0x2FA35A)));
-    c.Line(i.At(47, 66), i.At(63, 50), 4 * i.u, Paint::Solid(Color::Rgb(0x2FA35A)));
+      c.Line(i.P(38 + k * 24, 24), i.P(38 + k * 24, 36), 4 * i.u, Paint::Solid(kInk));
+    c.Line(i.P(38, 58), i.P(47, 66), 4 * i.u, Paint::Solid(Color::Rgb(0x2FA35A)));
+    c.Line(i.P(47, 66), i.P(63, 50), 4 * i.u, Paint::Solid(Color::Rgb(0x2FA35A)));
   } else if (name.ends_with("offline")) {
     // An hourglass of gold.
-    i.Inked(i.Shape({{32, 26}, {68, 26}, {54, 50}, {68, 74}, {32, 74}, {46, 50}}),
+    i.Inked(i.Poly({{32, 26}, {68, 26}, {54, 50}, {68, 74}, {32, 74}, {46, 50}}),
             Paint::Solid(Color(220, 236, 255, 230)));
-    i.Inked(i.Shape({{40, 64}, {60, 64}, {64, 72}, {36, 72}}), i.Shaded(kGold, 60, 72), 1.5f);
+    i.Inked(i.Poly({{40, 64}, {60, 64}, {64, 72}, {36, 72}}), i.Shaded(kGold, 60, 72), 1.5f);
     i.Box(28, 22, 44, 6, 3, Paint::Solid(Color::Rgb(0x8F5A2A)), 2);
     i.Box(28, 72, 44, 6, 3, Paint::Solid(Color::Rgb(0x8F5A2A)), 2);
   } else if (name.ends_with("branch")) {
     // A signpost at a fork.
-    c.Line(i.At(50, 80), i.At(50, 24), 6 * i.u, Paint::Solid(Color::Rgb(0x5E3A1C)));
-    i.Inked(i.Shape({{50, 28}, {74, 28}, {82, 36}, {74, 44}, {50, 44}}),
+    c.Line(i.P(50, 80), i.P(50, 24), 6 * i.u, Paint::Solid(Color::Rgb(0x5E3A1C)));
+    i.Inked(i.Poly({{50, 28}, {74, 28}, {82, 36}, {74, 44}, {50, 44}}),
             i.Shaded(Color::Rgb(0xE0B43C), 28, 44), 2.5f);
-    i.Inked(i.Shape({{50, 50}, {26, 50}, {18, 58}, {26, 66}, {50, 66}}),
+    i.Inked(i.Poly({{50, 50}, {26, 50}, {18, 58}, {26, 66}, {50, 66}}),
             i.Shaded(Color::Rgb(0xE0B43C), 50, 66), 2.5f);
   } else {
     // A story scroll.
@@ -382,7 +364,7 @@ void PaintEntry(PixelCanvas& c, std::string_view name) {
     i.Box(18, 24, 12, 52, 6, i.Shaded(Color::Rgb(0x9A6232), 24, 76), 2.5f);
     i.Box(70, 24, 12, 52, 6, i.Shaded(Color::Rgb(0x9A6232), 24, 76), 2.5f);
     for (int k = 0; k < 3; ++k)
-      c.Line(i.At(36, 40 + k * 10), i.At(64, 40 + k * 10), 3 * i.u, Paint::Solid(Color::Rgb(0x7A5A3A)));
+      c.Line(i.P(36, 40 + k * 10), i.P(64, 40 + k * 10), 3 * i.u, Paint::Solid(Color::Rgb(0x7A5A3A)));
   }
 }
 
@@ -390,18 +372,18 @@ void PaintLevelDot(PixelCanvas& c, std::string_view name) {
   Icon i(c);
   const bool high = name.ends_with("_hi");
   i.Disc(50, 50, 46, high ? i.Shaded(kGold, 4, 96) : i.Shaded(Color::Rgb(0x5A6B9D), 4, 96), 5);
-  if (high) c.StrokeCircle(i.At(50, 50), 37 * i.u, 3 * i.u, Paint::Solid(Color(255, 255, 255, 160)));
+  if (high) c.StrokeCircle(i.P(50, 50), 37 * i.u, 3 * i.u, Paint::Solid(Color(255, 255, 255, 160)));
 }
 
 void PaintNodeCity(PixelCanvas& c, std::string_view) {
   Icon i(c);
-  c.FillEllipse(i.At(50, 86), 44 * i.u, 10 * i.u, Paint::Solid(Color(20, 16, 30, 80)));
+  c.FillEllipse(i.P(50, 86), 44 * i.u, 10 * i.u, Paint::Solid(Color(20, 16, 30, 80)));
   i.Box(16, 48, 68, 38, 4, i.Shaded(Color::Rgb(0xD8CDB8), 48, 86));
   for (int k = 0; k < 4; ++k) i.Box(16 + k * 19.3f, 40, 10, 10, 2, Paint::Solid(Color::Rgb(0xC8BBA2)), 2);
   i.Box(40, 62, 20, 24, 10, Paint::Solid(Color::Rgb(0x5E3A1C)), 2.5f);
-  i.Inked(i.Shape({{26, 42}, {34, 22}, {66, 22}, {74, 42}}), i.Shaded(kRed, 22, 42));
-  c.Line(i.At(50, 22), i.At(50, 6), 2.5f * i.u, Paint::Solid(kInk));
-  i.Inked(i.Shape({{50, 6}, {64, 10}, {50, 14}}), Paint::Solid(kGold), 1.8f);
+  i.Inked(i.Poly({{26, 42}, {34, 22}, {66, 22}, {74, 42}}), i.Shaded(kRed, 22, 42));
+  c.Line(i.P(50, 22), i.P(50, 6), 2.5f * i.u, Paint::Solid(kInk));
+  i.Inked(i.Poly({{50, 6}, {64, 10}, {50, 14}}), Paint::Solid(kGold), 1.8f);
 }
 
 void PaintNodePlate(PixelCanvas& c, std::string_view) {
@@ -429,7 +411,7 @@ void PaintNodeFight(PixelCanvas& c, std::string_view) {
   i.Disc(50, 50, 46, i.Shaded(kRed, 4, 96), 4);
   for (int side = -1; side <= 1; side += 2) {
     const float s = float(side);
-    i.Inked(i.Shape({{50 + s * 26, 20}, {50 + s * 32, 24}, {50 - s * 16, 72}, {50 - s * 22, 68}}),
+    i.Inked(i.Poly({{50 + s * 26, 20}, {50 + s * 32, 24}, {50 - s * 16, 72}, {50 - s * 22, 68}}),
             Paint::Solid(Color::Rgb(0xF2F4F8)), 2.5f);
   }
 }
@@ -461,21 +443,21 @@ void PaintChest(PixelCanvas& c, std::string_view name) {
   const Color wood = Color::Rgb(0xB8742E);
   i.Box(14, 46, 72, 42, 6, i.Shaded(wood, 46, 88));
   if (open) {
-    i.Inked(i.Shape({{14, 46}, {20, 14}, {80, 14}, {86, 46}}), i.Shaded(wood.Shade(0.8f), 14, 46));
-    c.FillEllipse(i.At(50, 46), 30 * i.u, 8 * i.u, Paint::Solid(kGold.Shade(1.2f)));
+    i.Inked(i.Poly({{14, 46}, {20, 14}, {80, 14}, {86, 46}}), i.Shaded(wood.Shade(0.8f), 14, 46));
+    c.FillEllipse(i.P(50, 46), 30 * i.u, 8 * i.u, Paint::Solid(kGold.Shade(1.2f)));
   } else {
-    i.Inked(i.Shape({{14, 46}, {18, 26}, {32, 18}, {68, 18}, {82, 26}, {86, 46}}),
+    i.Inked(i.Poly({{14, 46}, {18, 26}, {32, 18}, {68, 18}, {82, 26}, {86, 46}}),
             i.Shaded(wood.Shade(1.1f), 18, 46));
     i.Box(42, 40, 16, 18, 3, i.Shaded(kGold, 40, 58), 2.5f);
   }
-  for (float x : {26.0f, 74.0f}) c.Line(i.At(x, 48), i.At(x, 86), 4 * i.u, Paint::Solid(kGoldDark));
+  for (float x : {26.0f, 74.0f}) c.Line(i.P(x, 48), i.P(x, 86), 4 * i.u, Paint::Solid(kGoldDark));
 }
 
 void PaintNodeCleared(PixelCanvas& c, std::string_view) {
   Icon i(c);
   i.Disc(50, 50, 46, i.Shaded(Color::Rgb(0x39C066), 4, 96), 4);
-  c.Line(i.At(28, 52), i.At(44, 68), 9 * i.u, Paint::Solid(engine::colors::White));
-  c.Line(i.At(44, 68), i.At(74, 34), 9 * i.u, Paint::Solid(engine::colors::White));
+  c.Line(i.P(28, 52), i.P(44, 68), 9 * i.u, Paint::Solid(engine::colors::White));
+  c.Line(i.P(44, 68), i.P(74, 34), 9 * i.u, Paint::Solid(engine::colors::White));
 }
 
 void PaintRoadDot(PixelCanvas& c, std::string_view) {
