@@ -28,22 +28,39 @@ namespace {
 namespace fs = std::filesystem;
 using battle::BuildBelong;
 
-// The real battle scene of a shipped level with the building AI plugged in:
-// the computer's buildings carry the AI and run its cycles once the battle starts.
-TEST(BattleHeroesWiring, ComputerBuildingsOfAShippedLevelRunTheirAI) {
-  engine::InMemoryServices services(7, fs::path(SIEGE_SOURCE_DIR) / "assets");
-  battle::BattleEntry::ResetForTests();
-  battle::ExpeditionManager::ResetForTests();
-  core::ValueControl::ResetForTests();
-  battle::ExpeditionConfig::LoadFromAssets(fs::path(SIEGE_SOURCE_DIR) / "assets");
-
-  InstallIntoBattleScene();
-  {
-    engine::Engine world;
+// The real battle scene of a shipped level, with this folder's parts installed.
+class ShippedBattle : public ::testing::Test {
+ protected:
+  ShippedBattle() {
+    battle::BattleEntry::ResetForTests();
+    battle::ExpeditionManager::ResetForTests();
+    core::ValueControl::ResetForTests();
+    battle::ExpeditionConfig::LoadFromAssets(fs::path(SIEGE_SOURCE_DIR) / "assets");
+    InstallIntoBattleScene();
+  }
+  ~ShippedBattle() override {
+    battle::ExpeditionSceneMgr::onRegistryBuilt = nullptr;
+    battle::ExpeditionSceneMgr::onBattleBuilt = nullptr;
+    battle::BattleEntry::ResetForTests();
+    core::ValueControl::ResetForTests();
+  }
+  // Enters main level `level` in a fresh world (kept by the caller).
+  static bool Enter(engine::Engine& world, int level) {
     battle::BattleScenes::Register(world);
     world.Scenes().Register("merge", [](engine::Engine& e) { e.CreateObject("Home"); });
-    battle::BattleEntry::SetLevelID(12, battle::SectionType::Main);
-    ASSERT_TRUE(world.Scenes().LoadScene(battle::ExpeditionManager::SectionSceneName));
+    battle::BattleEntry::SetLevelID(level, battle::SectionType::Main);
+    return world.Scenes().LoadScene(battle::ExpeditionManager::SectionSceneName);
+  }
+
+  engine::InMemoryServices services{7, fs::path(SIEGE_SOURCE_DIR) / "assets"};
+};
+
+// The real battle scene of a shipped level with the building AI plugged in:
+// the computer's buildings carry the AI and run its cycles once the battle starts.
+TEST_F(ShippedBattle, ComputerBuildingsOfAShippedLevelRunTheirAI) {
+  {
+    engine::Engine world;
+    ASSERT_TRUE(Enter(world, 12));
     world.RunFrames(60 * 15, 1.0 / 60.0);  // banner, then some seconds of battle
 
     battle::ExpeditionSceneMgr* scene = battle::ExpeditionSceneMgr::Instance;
@@ -64,29 +81,15 @@ TEST(BattleHeroesWiring, ComputerBuildingsOfAShippedLevelRunTheirAI) {
     EXPECT_GT(computerBuildings, 0);
     EXPECT_GT(cycles, 0) << "the AI never ran a cycle";
   }
-  battle::ExpeditionSceneMgr::onRegistryBuilt = nullptr;
-  battle::ExpeditionSceneMgr::onBattleBuilt = nullptr;
-  battle::BattleEntry::ResetForTests();
-  core::ValueControl::ResetForTests();
 }
 
 // A new player's battle past the first two tutorial fights brings the
 // tutorial's hero: its card and skill button are on the bar and it stands in
 // one of the player's buildings half a second in.
-TEST(BattleHeroesWiring, NewPlayerBringsTheTutorialHero) {
-  engine::InMemoryServices services(7, fs::path(SIEGE_SOURCE_DIR) / "assets");
-  battle::BattleEntry::ResetForTests();
-  battle::ExpeditionManager::ResetForTests();
-  core::ValueControl::ResetForTests();
-  battle::ExpeditionConfig::LoadFromAssets(fs::path(SIEGE_SOURCE_DIR) / "assets");
-
-  InstallIntoBattleScene();
+TEST_F(ShippedBattle, NewPlayerBringsTheTutorialHero) {
   {
     engine::Engine world;
-    battle::BattleScenes::Register(world);
-    world.Scenes().Register("merge", [](engine::Engine& e) { e.CreateObject("Home"); });
-    battle::BattleEntry::SetLevelID(5, battle::SectionType::Main);
-    ASSERT_TRUE(world.Scenes().LoadScene(battle::ExpeditionManager::SectionSceneName));
+    ASSERT_TRUE(Enter(world, 5));
     world.RunFrames(60, 1.0 / 60.0);
     ASSERT_NE(ExpeditionHeroPanel::instance, nullptr);
     ASSERT_NE(ExpeditionHeroSkillPanel::Instance, nullptr);
@@ -99,10 +102,6 @@ TEST(BattleHeroesWiring, NewPlayerBringsTheTutorialHero) {
         for (const auto& h : b->m_BuildHero->heros) stationed += h.HeroId == 101;
     EXPECT_EQ(stationed, 1);
   }
-  battle::ExpeditionSceneMgr::onRegistryBuilt = nullptr;
-  battle::ExpeditionSceneMgr::onBattleBuilt = nullptr;
-  battle::BattleEntry::ResetForTests();
-  core::ValueControl::ResetForTests();
 }
 
 }  // namespace
