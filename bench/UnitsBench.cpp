@@ -2,12 +2,10 @@
 // and the allocations such a frame makes once the pools are warm.
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocCounter.h"
 #include "bench/BenchBuildingStats.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -28,31 +26,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-
-namespace {
-
-std::atomic<bool> gCounting{false};
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-// Counts allocations for the per-frame figure. AddressSanitizer brings its own
-// allocator, so sanitized builds (tests compile this file too) leave it alone.
-#if !defined(__SANITIZE_ADDRESS__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -169,7 +142,7 @@ void RunFrames(benchmark::State& state, bool arrows, bool withUnits = true, int 
   Battle battle(arrows, withUnits);
   battle.AddTriggers(triggers);
   long long frames = 0, units = 0, shots = 0;
-  gAllocations = 0;
+  bench::ResetCountedAllocations();
   for (auto _ : state) {
     if (withUnits && battle.Marching() < 450) {
       state.PauseTiming();
@@ -178,16 +151,16 @@ void RunFrames(benchmark::State& state, bool arrows, bool withUnits = true, int 
     }
     units += battle.Marching();
     const long long shotsBefore = battle.Shots();
-    gCounting = true;
+    bench::SetCountingAllocations(true);
     battle.Engine().Frame(1.0 / 60.0);
-    gCounting = false;
+    bench::SetCountingAllocations(false);
     shots += battle.Shots() - shotsBefore;
     ++frames;
   }
   state.counters["units"] = static_cast<double>(units) / static_cast<double>(frames);
   // The towers' target polls run every 0.1 s whether or not a unit is in range.
   state.counters["shots_per_frame"] = static_cast<double>(shots) / static_cast<double>(frames);
-  state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load()) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::CountedAllocations()) / static_cast<double>(frames);
 }
 
 // The map alone: what the engine and the buildings cost without units.
@@ -239,20 +212,20 @@ void BM_ReleaseOneSoldier(benchmark::State& state) {
   info.power = 10;
   battle.Sink().Warm(start->m_Type, 20);
   long long releases = 0;
-  gAllocations = 0;
+  bench::ResetCountedAllocations();
   for (auto _ : state) {
-    gCounting = true;
+    bench::SetCountingAllocations(true);
     battle.Sink().OnReleaseSoldier(info, 0, 0);
     auto* unit = battle.Sink().lastSoldier;
     battle.Engine().Frame(1.0 / 60.0);
     unit->OnApplyDamage(100, true);
     unit->OnDeadEvent();
     battle.Engine().Frame(1.0 / 60.0);
-    gCounting = false;
+    bench::SetCountingAllocations(false);
     ++releases;
   }
   state.counters["allocs_per_soldier"] =
-      static_cast<double>(gAllocations.load()) / static_cast<double>(releases);
+      static_cast<double>(bench::CountedAllocations()) / static_cast<double>(releases);
 }
 BENCHMARK(BM_ReleaseOneSoldier)->Unit(benchmark::kMicrosecond);
 

@@ -218,9 +218,22 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   double startTime = -1;
   auto now = [&] { return startTime < 0 ? 0.0 : Round3(world.Time().Time() - startTime); };
   auto emit = [&](nlohmann::ordered_json j) { out << j.dump() << '\n'; };
+  // Marks the making of a report line for the probe.
+  struct Reporting {
+    ISimProbe* probe;
+    explicit Reporting(ISimProbe* p) : probe(p) {
+      if (probe) probe->OnReport(true);
+    }
+    ~Reporting() {
+      if (probe) probe->OnReport(false);
+    }
+    Reporting(const Reporting&) = delete;
+    Reporting& operator=(const Reporting&) = delete;
+  };
   std::optional<bool> result;
 
   PathSelectionMgr::onDispatch = [&](BuildBaseMgr& from, BuildBaseMgr& to, BuildBelong side, int count) {
+    const Reporting reporting(options.probe);
     emit({{"t", now()},
           {"event", "dispatch"},
           {"side", ToString(side)},
@@ -229,6 +242,7 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
           {"count", count}});
   };
   BaseSoldierPathFinding::onArrive = [&](BaseSoldierPathFinding& unit, BuildBaseMgr& to) {
+    const Reporting reporting(options.probe);
     emit({{"t", now()},
           {"event", "arrive"},
           {"side", ToString(unit.OnGetBelong())},
@@ -249,6 +263,7 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   // A hero going into a building: placed at the start, garrisoned, or back
   // from its wounds.
   auto heroLine = [&](const char* state, int hero, const BuildBaseMgr* b) {
+    const Reporting reporting(options.probe);
     emit({{"t", now()},
           {"event", "hero"},
           {"state", state},
@@ -261,6 +276,7 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
     return std::find(wounded.begin(), wounded.end(), std::make_pair(side, hero)) != wounded.end();
   };
   auto fell = [&](BuildBelong side, int hero, const BuildBaseMgr* where) {
+    const Reporting reporting(options.probe);
     if (isWounded(side, hero)) return;
     wounded.emplace_back(side, hero);
     heroLine("dead", hero, where);
@@ -287,6 +303,7 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
 
   // Every skill cast that struck something, whoever cast it.
   SkillCastReport::onCast = [&](BuildBelong side, int skill, std::optional<int> no, std::optional<engine::Vec3> at) {
+    const Reporting reporting(options.probe);
     nlohmann::ordered_json target;
     if (no) target = *no;
     if (at) target = nlohmann::ordered_json::array({Round3(at->x), Round3(at->z)});
@@ -304,10 +321,12 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   for (const SimCommand& c : options.script) answersBuffs |= c.kind == SimCommand::Kind::Buff;
   IBuffChoice::openWithoutScreen = answersBuffs;
   IBuffChoice::onOffer = [&](int pick, const std::vector<int>& ids) {
+    const Reporting reporting(options.probe);
     emit({{"t", now()}, {"event", "buff"}, {"state", "offered"}, {"pick", pick}, {"ids", ids}});
   };
   engine::Subscription onBuff = world.Events().AddListener<ExpeditionBuffData>(
       core::EventName::OnBuffGet, [&](const ExpeditionBuffData& buff) {
+        const Reporting reporting(options.probe);
         emit({{"t", now()}, {"event", "buff"}, {"state", "taken"}, {"id", buff.skill_uid}});
       });
   ISimHeroes* heroes = ISimHeroes::installed;
@@ -343,7 +362,9 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   // A frame cap in real time guards against a battle that never starts.
   const long maxFrames = static_cast<long>((options.maxSeconds + 600) * 60 * 4);
   for (long frame = 0; frame < maxFrames && !result; ++frame) {
+    if (options.probe) options.probe->OnFrame(true, startTime < 0 ? -1 : world.Time().Time() - startTime);
     world.Frame(kStep);
+    if (options.probe) options.probe->OnFrame(false, startTime < 0 ? -1 : world.Time().Time() - startTime);
     if (cannotPlay()) return 2;
     auto* scene = ExpeditionSceneMgr::Instance;
     auto* registry = ExpeditionBuildMgr::Instance;

@@ -26,6 +26,16 @@ struct SimCommand {
   int line = 0;                                  // line of the script, for errors
 };
 
+// Watches a run from outside (a benchmark counting what the game allocates):
+// told around every frame and around every report line the run writes.
+class ISimProbe {
+ public:
+  virtual ~ISimProbe() = default;
+  // gameSeconds: since the start, negative before it.
+  virtual void OnFrame(bool begin, double gameSeconds) = 0;
+  virtual void OnReport(bool begin) = 0;
+};
+
 struct SimOptions {
   int level = 1;
   SectionType type = SectionType::Main;
@@ -41,6 +51,7 @@ struct SimOptions {
   // plain battles.
   bool tutorial = false;
   double maxSeconds = 600;
+  ISimProbe* probe = nullptr;
   // Longest run asked for: a day of game time, far inside what the frame count holds.
   static constexpr double kMaxSeconds = 86400;
 };
