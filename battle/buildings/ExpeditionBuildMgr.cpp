@@ -336,9 +336,11 @@ std::vector<ISoldierPathFinding*> ExpeditionBuildMgr::GetAttackSoldier(BuildBelo
 }
 
 ISoldierPathFinding* ExpeditionBuildMgr::GetAttackSoldier(BuildBelong side, const std::string& teamid) const {
-  for (auto* u : GetSoldiersByBelong(side))
-    if (u->TeamId == teamid && u->GetPower() > 0) return u;
-  return nullptr;
+  ISoldierPathFinding* found = nullptr;
+  ForEachSoldier(side, [&](ISoldierPathFinding* u) {
+    if (!found && u->TeamId == teamid && u->GetPower() > 0) found = u;
+  });
+  return found;
 }
 
 ISoldierPathFinding* ExpeditionBuildMgr::GetNearSoldier(BuildBelong side, engine::Vec3 position,

@@ -126,6 +126,14 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
 
   // Unit queries.
   std::vector<ISoldierPathFinding*> GetSoldiersByBelong(BuildBelong side) const;
+  // f(unit) for each unit GetSoldiersByBelong would list, in its order, without
+  // making the list (read every frame); f must not add or remove units.
+  template <class F>
+  void ForEachSoldier(BuildBelong side, F&& f) const {
+    if (const auto* list = ListOf(side))
+      for (const auto& h : *list)
+        if (ISoldierPathFinding* u = h.Get()) f(u);
+  }
   std::vector<ISoldierPathFinding*> GetAnotherEnemySoldiers(BuildBelong side) const;
   std::vector<ISoldierPathFinding*> GetAttackSoldier(BuildBelong side) const;
   ISoldierPathFinding* GetAttackSoldier(BuildBelong side, const std::string& teamid) const;

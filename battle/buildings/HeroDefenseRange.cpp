@@ -104,18 +104,19 @@ void HeroDefenseRange::Update() {
   FollowOwner();
   auto* registry = ExpeditionBuildMgr::Instance;
   if (registry == nullptr || !layer) return;
-  std::vector<const ISoldierPathFinding*> now;
+  // Filled in the list kept from the frame before last: no allocation once warm.
+  std::vector<const ISoldierPathFinding*>& now = insideBefore_;
+  now.clear();
   for (BuildBelong side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy}) {
     if (!Meets(*layer, side)) continue;
-    for (ISoldierPathFinding* unit : registry->GetSoldiersByBelong(side)) {
-      if (unit == nullptr) continue;
+    registry->ForEachSoldier(side, [&](const ISoldierPathFinding* unit) {
       const engine::Vec3 p = unit->GetPosition();
-      if (!Inside(p)) continue;
+      if (!Inside(p)) return;
       now.push_back(unit);
       if (std::find(inside_.begin(), inside_.end(), unit) == inside_.end()) SaveDirection(p);
-    }
+    });
   }
-  inside_ = std::move(now);
+  inside_.swap(now);
 }
 
 }  // namespace siege::battle

@@ -58,6 +58,7 @@ class HeroDefenseRange : public engine::Component {
   void FollowOwner();
   // Units inside the box at the last look, to tell new arrivals.
   std::vector<const ISoldierPathFinding*> inside_;
+  std::vector<const ISoldierPathFinding*> insideBefore_;
 };
 
 }  // namespace siege::battle
