@@ -16,7 +16,8 @@ namespace siege::bench {
 // growth and decay out of the way.
 class BenchBuildingStats : public battle::IBuildingStats {
  public:
-  BenchBuildingStats(const std::string& recoverySpeed, const std::string& debuff, float buildExtra)
+  BenchBuildingStats(const std::string& recoverySpeed, const std::string& debuff, float buildExtra,
+                     const std::string& attackRadius = "1")
       : buildExtra_(buildExtra) {
     for (int kind = 1; kind <= 5; ++kind)
       for (int level = 1; level <= 5; ++level) {
@@ -27,7 +28,7 @@ class BenchBuildingStats : public battle::IBuildingStats {
                            {"recoveryspeed", recoverySpeed},
                            {"limit", "20"},
                            {"debuff", debuff},
-                           {"attackradius", "1"},
+                           {"attackradius", attackRadius},
                            {"bulletspeed", "1"}};
         rows_.insert_or_assign({kind, level}, battle::ExpeditionBuildData(core::TableRow(cells)));
       }

@@ -35,7 +35,10 @@ using battle::BuildKind;
 
 class Battle {
  public:
-  Battle(bool arrows, bool units) {
+  // Under arrows the towers reach three times the base range of the rows: the
+  // slowed units stand near the buildings they left, and the towers must
+  // reach some of them to fire at all.
+  Battle(bool arrows, bool units) : stats_("1000", "1000", 0.2f, arrows ? "3" : "1") {
     engine::Services s = engine::Services::Current();
     s.random = &random_;
     scope_ = std::make_unique<engine::ScopedServices>(s);
@@ -130,7 +133,7 @@ class Battle {
   engine::Random random_{7};
   std::unique_ptr<engine::ScopedServices> scope_;
   engine::Engine engine_;
-  bench::BenchBuildingStats stats_{"1000", "1000", 0.2f};
+  bench::BenchBuildingStats stats_;
   battle::ExpeditionBuildMgr* registry_ = nullptr;
   battle::PathSelectionMgr* paths_ = nullptr;
   battle::UnitDispatchSink* sink_ = nullptr;
