@@ -50,5 +50,57 @@ TEST(ScenarioBot, ReferenceBotWinsTheFirstMainLevels) {
   }
 }
 
+// Sees frames alternate and report lines nest inside OnReport pairs.
+class RecordingProbe : public battle::ISimProbe {
+ public:
+  void OnFrame(bool begin, double) override {
+    if (begin == inFrame) misordered = true;
+    inFrame = begin;
+    if (begin) ++frames;
+  }
+  void OnReport(bool begin) override {
+    depth += begin ? 1 : -1;
+    if (depth < 0) misordered = true;
+    if (begin && depth == 1) ++reports;
+  }
+  bool inFrame = false;
+  bool misordered = false;
+  int depth = 0;
+  long frames = 0;
+  long reports = 0;
+};
+
+TEST(ScenarioBot, ProbeWatchesFramesAndReportsWithoutChangingTheRun) {
+  InstallIntoBattleScene();
+  battle::SimOptions options;
+  options.level = 5;
+  options.assets = std::filesystem::path(SIEGE_SOURCE_DIR) / "assets";
+  options.bot = true;
+  options.heroes = {101, 102};
+  std::ostringstream plain, watched;
+  std::string error;
+  ASSERT_EQ(battle::BattleSim::Run(options, plain, error), 0) << error;
+  RecordingProbe probe;
+  options.probe = &probe;
+  ASSERT_EQ(battle::BattleSim::Run(options, watched, error), 0) << error;
+  battle::ExpeditionSceneMgr::onRegistryBuilt = nullptr;
+  EXPECT_EQ(watched.str(), plain.str());
+  EXPECT_FALSE(probe.misordered);
+  EXPECT_FALSE(probe.inFrame);
+  EXPECT_EQ(probe.depth, 0);
+  // Every line the game's own events make (not the per-frame capture and
+  // upgrade lines, nor the result) is made inside a report pair.
+  long evented = 0;
+  std::istringstream lines(plain.str());
+  for (std::string line; std::getline(lines, line);) {
+    const std::string event = nlohmann::json::parse(line).value("event", "");
+    if (event == "dispatch" || event == "arrive" || event == "hero" || event == "skill" || event == "buff")
+      ++evented;
+  }
+  EXPECT_GT(evented, 0);
+  EXPECT_GE(probe.reports, evented);
+  EXPECT_GT(probe.frames, 60);
+}
+
 }  // namespace
 }  // namespace siege::battle_heroes
