@@ -2,18 +2,24 @@
 """Writes a copy of the assets folder whose map for one level is a large grid,
 to measure how the battle and its tools scale with the number of buildings.
 
-The grid is SIZE x SIZE barracks 20 apart, each joined by a straight lane to
-its right and upper neighbours; the player holds the 2 x 2 corner at the
+The grid is SIZE rows of COLS barracks 24 apart (the spacing of the shipped
+maps' closest buildings), each joined by a straight lane to its right and
+upper neighbours; the player holds the 2 x 2 corner at the
 bottom left, the enemy the one at the top right, the rest is neutral. The
 copy is written fresh; the repository's assets are only read.
 
-Usage: tools/gen_grid_map.py OUT [--size N] [--prefab NAME] [--root REPO]
+Usage: tools/gen_grid_map.py OUT [--size N] [--cols N] [--prefab NAME] [--root REPO]
   OUT       folder to write; OUT/assets is the assets folder to pass to
             siege-tool (--assets OUT/assets)
-  --size    buildings per side of the grid (default 100: 10,000 buildings)
+  --size    rows of the grid (default 100: 10,000 buildings)
+  --cols    buildings per row (default: as many as rows)
   --prefab  the map to replace (default Main_009, main level 9)
 
-Example: tools/gen_grid_map.py /tmp/grid &&
+The route search settles only routes cheaper than 1000 (a lane costs its
+length plus 10), so a grid passes `siege-tool validate` while
+(rows + cols - 2) * 34 < 1000: 10 x 20 (200 buildings) does, 20 x 20 does not.
+
+Example: tools/gen_grid_map.py /tmp/grid --size 10 --cols 20 &&
          siege-tool sim --assets /tmp/grid/assets --level 9 --bot --max-seconds 60
 """
 
@@ -23,7 +29,7 @@ import os
 import shutil
 import sys
 
-SPACING = 20.0
+SPACING = 24.0
 CORNER = 2  # each side's starting block is CORNER x CORNER
 
 
@@ -49,31 +55,32 @@ def lane(a, b, pa, pb):
             "components": [{"type": "Lane", "from": a, "to": b, "points": points}]}
 
 
-def grid_map(prefab, size):
-    half = (size - 1) * SPACING / 2
+def grid_map(prefab, size, cols):
+    half_x = (cols - 1) * SPACING / 2
+    half_z = (size - 1) * SPACING / 2
     pos = {}
     builds = []
     for row in range(size):
-        for col in range(size):
-            no = row * size + col
-            x, z = col * SPACING - half, row * SPACING - half
+        for col in range(cols):
+            no = row * cols + col
+            x, z = col * SPACING - half_x, row * SPACING - half_z
             pos[no] = (x, z)
             if row < CORNER and col < CORNER:
                 side = "Player"
-            elif row >= size - CORNER and col >= size - CORNER:
+            elif row >= size - CORNER and col >= cols - CORNER:
                 side = "Enemy"
             else:
                 side = "Neutrality"
             builds.append(building(no, x, z, side))
     lanes = []
     for row in range(size):
-        for col in range(size):
-            no = row * size + col
-            if col + 1 < size:
+        for col in range(cols):
+            no = row * cols + col
+            if col + 1 < cols:
                 lanes.append(lane(no, no + 1, pos[no], pos[no + 1]))
             if row + 1 < size:
-                lanes.append(lane(no, no + size, pos[no], pos[no + size]))
-    extent = 2 * half + 2 * SPACING
+                lanes.append(lane(no, no + cols, pos[no], pos[no + cols]))
+    extent = 2 * max(half_x, half_z) + 2 * SPACING
     return {
         "name": prefab,
         "components": [{"type": "BattleMap", "prefab": prefab, "sides": ["Player", "Enemy"],
@@ -93,11 +100,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("out")
     parser.add_argument("--size", type=int, default=100)
+    parser.add_argument("--cols", type=int)
     parser.add_argument("--prefab", default="Main_009")
     parser.add_argument("--root", default=os.path.dirname(here))
     args = parser.parse_args()
-    if args.size < CORNER * 2:
-        sys.exit("gen_grid_map.py: --size must be at least %d" % (CORNER * 2))
+    cols = args.size if args.cols is None else args.cols
+    if args.size < CORNER * 2 or cols < CORNER * 2:
+        sys.exit("gen_grid_map.py: --size and --cols must be at least %d" % (CORNER * 2))
     source = os.path.join(args.root, "assets")
     target_map = os.path.join(source, "maps", args.prefab + ".json")
     if not os.path.isfile(target_map):
@@ -107,8 +116,8 @@ def main():
         shutil.rmtree(assets)
     shutil.copytree(source, assets, ignore=shutil.ignore_patterns("sounds"))
     with open(os.path.join(assets, "maps", args.prefab + ".json"), "w", encoding="utf-8") as f:
-        json.dump(grid_map(args.prefab, args.size), f, ensure_ascii=False)
-    print("%s: %d buildings in %s" % (args.prefab, args.size * args.size, assets))
+        json.dump(grid_map(args.prefab, args.size, cols), f, ensure_ascii=False)
+    print("%s: %d buildings in %s" % (args.prefab, args.size * cols, assets))
 
 
 if __name__ == "__main__":

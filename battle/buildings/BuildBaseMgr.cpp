@@ -77,6 +77,7 @@ ExpeditionBuildMgr* BuildBaseMgr::Registry() const { return ExpeditionBuildMgr::
 void BuildBaseMgr::SetBuildBelong(BuildBelong side) {
   if (m_Type == side) return;
   m_Type.side_ = side;
+  RouteVersion::Bump();
   if (auto* r = Registry()) r->OnBuildBelongChanged(*this);
 }
 

@@ -79,7 +79,7 @@ class BuildBaseMgr : public engine::Component {
   // Battle state.
   int SoldierNum = 0;
   float buildHp = 0;
-  std::vector<PathInfo> m_NearbyBuild;
+  NearbyLanes m_NearbyBuild;
   const ExpeditionBuildData* m_SectionBuild_Data = nullptr;
   const ExpeditionBuildData* m_NextLevelData = nullptr;
   engine::Routine soldierGrowth, soldierReduce, enemyAI, buildingIe;

@@ -12,6 +12,7 @@
 #include "battle/data/ISoldierPathFinding.h"
 #include "battle/buildings/OccupyClockMgr.h"
 #include "battle/data/SectionData.h"
+#include "battle/routes/RouteVersion.h"
 #include "core/EventName.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -138,6 +139,7 @@ void ExpeditionBuildMgr::Erase(FiledList& list, std::uint64_t seq) {
 
 void ExpeditionBuildMgr::OnAddBuild(BuildBaseMgr* build) {
   if (!build || filing_.contains(build)) return;
+  RouteVersion::Bump();
   const Filing filing{nextSeq_++, build->m_Type, build->m_Kind == BuildKind::EmptyPoint};
   filing_.emplace(build, filing);
   m_BuildList.push_back(build);
@@ -149,6 +151,7 @@ void ExpeditionBuildMgr::OnAddBuild(BuildBaseMgr* build) {
 void ExpeditionBuildMgr::OnRemoveBuild(BuildBaseMgr* build) {
   auto it = filing_.find(build);
   if (it == filing_.end()) return;
+  RouteVersion::Bump();
   const Filing filing = it->second;
   filing_.erase(it);
   Erase(filing.empty ? empties_ : bySide_[filing.side], filing.seq);

@@ -215,7 +215,7 @@ void UIExpeditionInfoTips::Follow(const BuildBaseMgr& b) {
     if (dic_heroImage.count(id) == 0) OnShowHideHeroIcon(true, id);
 
   // Every frame for every building: the texts are made again only on a change.
-  const float max = b.GetPowerMax();
+  const float max = PowerMax(b);
   const bool heroesChanged = b.m_BuildHero != nullptr && HeroesChanged(*b.m_BuildHero);
   if (heroesChanged || b.buildHp != followedHp_ || max != followedMax_) {
     followedHp_ = b.buildHp;
@@ -259,6 +259,15 @@ void UIExpeditionInfoTips::Follow(const BuildBaseMgr& b) {
     }
     followedClock_ = b.missionClockActive;
   }
+}
+
+float UIExpeditionInfoTips::PowerMax(const BuildBaseMgr& b) {
+  const PowerOf now{b.m_Kind, b.m_Type, b.m_cfg_section, &Stats(), b.maxSoldierNum};
+  if (powerOf_ != now) {
+    powerOf_ = now;
+    powerMax_ = b.GetPowerMax();
+  }
+  return powerMax_;
 }
 
 void UIExpeditionInfoTips::OnShowAndHideShield(bool active, int value) {

@@ -124,6 +124,20 @@ class UIExpeditionInfoTips : public engine::Component {
   bool followedAnyBar_ = false;
   int iconChanges_ = 0, followedIconChanges_ = -1;
   BuildKind followedKind_ = BuildKind::None;
+  // A full building's power reads the soldier tables (and the player's
+  // levels) on every call: it is worked out again only when what it is made
+  // of changes. The player's levels do not change during a battle.
+  struct PowerOf {
+    BuildKind kind;
+    BuildBelong side;
+    const void* section;
+    const void* stats;
+    int maxSoldiers;
+    bool operator==(const PowerOf&) const = default;
+  };
+  float PowerMax(const BuildBaseMgr& b);
+  std::optional<PowerOf> powerOf_;
+  float powerMax_ = 0;
 };
 
 }  // namespace siege::battle

@@ -1,16 +1,17 @@
 #include "battle/routes/PathSelectionMgr.h"
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <string_view>
+#include <functional>
+#include <queue>
+#include <utility>
 
 #include "battle/buildings/BuildBaseMgr.h"
 #include "battle/buildings/BuildHeroMgr.h"
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/buildings/SkillResultMgr.h"
+#include "battle/routes/RouteVersion.h"
 #include "core/EventName.h"
 #include "engine/BezierPath.h"
 #include "engine/Engine.h"
@@ -39,201 +40,199 @@ const engine::BezierPath* LaneTo(const BuildBaseMgr* from, const BuildBaseMgr* t
   return nullptr;
 }
 
+// Calls f(number, cost) for each lane of node that counts in a search: the
+// first lane to each other building number (a later lane to the same number is
+// shadowed), when it has a curve. Numbers, not objects, name a lane's end.
+template <class F>
+void ForEachLane(const BuildBaseMgr& node, F&& f) {
+  const int own = node.No();
+  const auto& lanes = node.m_NearbyBuild;
+  for (std::size_t a = 0; a < lanes.size(); ++a) {
+    const PathInfo& info = lanes[a];
+    if (!info.m_Pos) continue;
+    const int no = info.m_Pos->No();
+    if (no == own) continue;
+    bool shadowed = false;
+    for (std::size_t b = 0; b < a && !shadowed; ++b) shadowed = lanes[b].m_Pos && lanes[b].m_Pos->No() == no;
+    if (shadowed || !info.m_Path) continue;
+    const float cost = info.m_Path->Length() + PathSelectionMgr::kLaneExtra;
+    f(no, cost);
+  }
+}
+
 }  // namespace
 
-void PathSelectionMgr::OnSetDistance() {
-  const int n = static_cast<int>(list.size());
-  // The AI asks for routes many times a second: rows and strings keep their storage.
-  dict.erase(dict.lower_bound(n), dict.end());
-  S.assign(static_cast<std::size_t>(n), 0);
-  mid.resize(static_cast<std::size_t>(n));
-  for (auto& m : mid) m.clear();
-  numbers_.clear();
-  byNumber_.clear();
-  for (auto* b : list) {
-    byNumber_.push_back({b->No(), static_cast<int>(numbers_.size())});
-    numbers_.push_back(byNumber_.back().first);
+std::size_t PathSelectionMgr::SearchKeyHash::operator()(const SearchKey& k) const {
+  return std::hash<const void*>()(k.start) * 31u + static_cast<std::size_t>(static_cast<int>(k.side) + 1);
+}
+
+void PathSelectionMgr::ForgetIfChanged() {
+  const auto* registry = ExpeditionBuildMgr::Instance;
+  if (version_ == RouteVersion::Current() && registry_ == registry) return;
+  version_ = RouteVersion::Current();
+  registry_ = registry;
+  searches_.clear();
+  sideBuilds_.clear();
+}
+
+const std::vector<BuildBaseMgr*>& PathSelectionMgr::SideBuilds(BuildBelong side) {
+  auto [it, fresh] = sideBuilds_.try_emplace(side);
+  if (fresh) it->second = ExpeditionBuildMgr::Instance->OnGetBuildsByType(side, false);
+  return it->second;
+}
+
+PathSelectionMgr::Search& PathSelectionMgr::SearchFrom(BuildBelong side, BuildBaseMgr* start) {
+  auto [it, fresh] = searches_.try_emplace(SearchKey{start, side});
+  Search& search = it->second;
+  if (!fresh) return search;
+  // The nodes: the start, then the side's buildings and every empty point
+  // (a building numbered like the start is the start).
+  search.nodes.push_back(start);
+  for (auto* b : ExpeditionBuildMgr::Instance->OnGetBuildsByType(side, true))
+    if (b->No() != start->No()) search.nodes.push_back(b);
+  for (std::size_t i = 0; i < search.nodes.size(); ++i)
+    search.index.try_emplace(search.nodes[i], static_cast<int>(i));
+  RunSearch(search);
+  return search;
+}
+
+void PathSelectionMgr::RunSearch(Search& search) const {
+  const auto& nodes = search.nodes;
+  const int n = static_cast<int>(nodes.size());
+  search.reach.assign(static_cast<std::size_t>(n), Reach{});
+  search.settled.assign(static_cast<std::size_t>(n), 0);
+  int top = 0;
+  for (auto* b : nodes) top = std::max(top, b->No());
+  search.firstByNo.assign(static_cast<std::size_t>(top) + 1, -1);
+  search.nextSameNo.assign(static_cast<std::size_t>(n), -1);
+  // The start is never a target of its own search.
+  for (int i = n - 1; i >= 1; --i) {
+    int& first = search.firstByNo[static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]->No())];
+    search.nextSameNo[static_cast<std::size_t>(i)] = first;
+    first = i;
   }
-  // Nodes by number, in list order among equal numbers, so a neighbour's
-  // nodes are found without scanning the list.
-  std::sort(byNumber_.begin(), byNumber_.end());
-  for (int i = 0; i < n; ++i) {
-    std::vector<float>& row = dict[i];
-    row.assign(static_cast<std::size_t>(n), kNoLane);
-    const int own = numbers_[static_cast<std::size_t>(i)];
-    // A node's lane to j is its first neighbour numbered like j (as LaneTo finds it).
-    found_.assign(static_cast<std::size_t>(n), 0);
-    for (const auto& info : list[static_cast<std::size_t>(i)]->m_NearbyBuild) {
-      if (!info.m_Pos) continue;
-      const int no = info.m_Pos->No();
-      if (no == own) continue;
-      auto at = std::lower_bound(byNumber_.begin(), byNumber_.end(), std::pair<int, int>{no, -1});
-      for (; at != byNumber_.end() && at->first == no; ++at) {
-        const auto uj = static_cast<std::size_t>(at->second);
-        if (found_[uj]) continue;
-        found_[uj] = 1;
-        if (info.m_Path) row[uj] = info.m_Path->Length() + kLaneExtra;
-      }
-    }
+  auto eachNumbered = [&](int no, auto&& f) {
+    if (no < 0 || no > top) return;
+    for (int i = search.firstByNo[static_cast<std::size_t>(no)]; i >= 0;
+         i = search.nextSameNo[static_cast<std::size_t>(i)])
+      f(search.reach[static_cast<std::size_t>(i)], i);
+  };
+
+  // Dijkstra over the nodes. Stops settle cheapest first and, among equal
+  // costs, lowest place first; a route replaces another only when strictly
+  // cheaper, so the earlier of two equal routes stands. Only nodes cheaper
+  // than kStopBound settle; the others are still reached from settled ones.
+  using Open = std::pair<float, int>;
+  std::priority_queue<Open, std::vector<Open>, std::greater<>> open;
+  ForEachLane(*nodes[0], [&](int no, float cost) {
+    eachNumbered(no, [&](Reach& r, int i) {
+      r = {cost, -1};
+      if (cost < kStopBound) open.push({cost, i});
+    });
+  });
+  while (!open.empty()) {
+    const int key = open.top().second;
+    open.pop();
+    if (search.settled[static_cast<std::size_t>(key)]) continue;
+    search.settled[static_cast<std::size_t>(key)] = 1;
+    search.settleOrder.push_back(key);
+    const float best = search.reach[static_cast<std::size_t>(key)].cost;
+    ForEachLane(*nodes[static_cast<std::size_t>(key)], [&](int no, float cost) {
+      eachNumbered(no, [&](Reach& r, int i) {
+        if (search.settled[static_cast<std::size_t>(i)] || !(best + cost < r.cost)) return;
+        r = {best + cost, key};
+        if (r.cost < kStopBound) open.push({r.cost, i});
+      });
+    });
+  }
+
+  // A target that is not a node joins the search as its last node: it is
+  // reached the same way, and as it settles after every node it ties with,
+  // what it passes on comes too late to change its own route.
+  auto beyond = [&](int no) -> Reach& {
+    if (static_cast<std::size_t>(no) >= search.beyond.size()) search.beyond.resize(static_cast<std::size_t>(no) + 1);
+    return search.beyond[static_cast<std::size_t>(no)];
+  };
+  ForEachLane(*nodes[0], [&](int no, float cost) { beyond(no) = {cost, -1}; });
+  for (int key : search.settleOrder) {
+    const float best = search.reach[static_cast<std::size_t>(key)].cost;
+    ForEachLane(*nodes[static_cast<std::size_t>(key)], [&](int no, float cost) {
+      Reach& r = beyond(no);
+      if (best + cost < r.cost) r = {best + cost, key};
+    });
   }
 }
 
-bool PathSelectionMgr::IsContain(int i) const {
-  // S[k] is 0 or k, so only S[i] can name i (for i >= 1, the only ones asked).
-  if (i >= 1) return static_cast<std::size_t>(i) < S.size() && S[static_cast<std::size_t>(i)] == i;
-  for (std::size_t k = 1; k < S.size(); ++k)
-    if (S[k] == i) return true;
-  return false;
+void PathSelectionMgr::BuildAnswer(const Search& search, int via, bool reached, BuildBaseMgr* target,
+                                   Answer& out) const {
+  if (via < 0 && !reached) return;
+  const auto& nodes = search.nodes;
+  out.route.push_back(nodes[0]);
+  const std::size_t first = out.route.size();
+  for (int k = via; k >= 0; k = search.reach[static_cast<std::size_t>(k)].via)
+    out.route.push_back(
+        nodes[static_cast<std::size_t>(search.firstByNo[static_cast<std::size_t>(nodes[static_cast<std::size_t>(k)]->No())])]);
+  std::reverse(out.route.begin() + static_cast<std::ptrdiff_t>(first), out.route.end());
+  out.route.push_back(target);
+
+  for (std::size_t k = 1; k < out.route.size(); ++k) {
+    const auto* lane = LaneTo(out.route[k], out.route[k - 1]);
+    // A lane listed on one end only is still the same lane.
+    if (!lane) lane = LaneTo(out.route[k - 1], out.route[k]);
+    if (!lane) {
+      out.lanes.clear();
+      break;
+    }
+    out.lanes.push_back(lane);
+  }
+  out.found = out.lanes.empty() ? RouteFound::NoLanes : RouteFound::Found;
 }
 
-void PathSelectionMgr::ShortestPathByDijkstra() {
-  const int n = static_cast<int>(list.size());
-  auto& row0 = dict[0];
-  for (int round = 0; round < n - 1; ++round) {
-    int key = 0;
-    float best = kStopBound;
-    for (int i = 1; i < n; ++i) {
-      if (IsContain(i)) continue;
-      // Strict: among equal distances the lowest index wins.
-      if (row0[i] < best) {
-        key = i;
-        best = row0[i];
-      }
-    }
-    S[key] = key;
-    const auto& rowKey = dict[key];
-    for (int i = 1; i < n; ++i) {
-      if (IsContain(i)) continue;
-      // Strict: a route found earlier wins against an equal one found later.
-      if (best + rowKey[i] < row0[i]) {
-        row0[i] = best + rowKey[i];
-        // Built in place (i is never key here), so the string keeps its storage.
-        std::string& via = mid[static_cast<std::size_t>(i)];
-        via.assign(mid[static_cast<std::size_t>(key)]);
-        via += '-';
-        char digits[16];
-        const auto written =
-            std::to_chars(digits, digits + sizeof digits, numbers_[static_cast<std::size_t>(key)]);
-        via.append(digits, written.ptr);
-      }
-    }
+PathSelectionMgr::RouteFound PathSelectionMgr::Ask(BuildBelong side, OperationType op, BuildBaseMgr* start,
+                                                   BuildBaseMgr* end) {
+  route.clear();
+  lanes.clear();
+  Search& search = SearchFrom(side, start);
+  // An attack or an occupation may end on a building that is not the side's
+  // own; a move only on one of its route nodes.
+  const bool toAny = op == OperationType::Occupy || op == OperationType::Attack;
+  const Answer* answer = nullptr;
+  if (auto it = search.index.find(end); it != search.index.end()) {
+    const auto e = static_cast<std::size_t>(it->second);
+    if (e == 0) return RouteFound::None;
+    auto [known, fresh] = search.toNode.try_emplace(end);
+    if (fresh) BuildAnswer(search, search.reach[e].via, search.settled[e] != 0, end, known->second);
+    answer = &known->second;
+    backCost_ = toAny ? search.reach[e].cost : search.reach.back().cost;
+  } else if (toAny) {
+    const auto no = static_cast<std::size_t>(end->No());
+    const Reach r = no < search.beyond.size() ? search.beyond[no] : Reach{};
+    auto [known, fresh] = search.toBeyond.try_emplace(end);
+    if (fresh) BuildAnswer(search, r.via, r.cost < kStopBound, end, known->second);
+    answer = &known->second;
+    backCost_ = r.cost;
+  } else {
+    return RouteFound::None;
   }
+  route = answer->route;
+  lanes = answer->lanes;
+  if (answer->found == RouteFound::NoLanes) engine::Log::Warning("没有路线");
+  return answer->found;
 }
 
 bool PathSelectionMgr::SetBuildPos(BuildBelong _type, OperationType _opType, BuildBaseMgr* _start,
                                    BuildBaseMgr* _end, bool isAutoCreat) {
   route.clear();
   lanes.clear();
-  auto* registry = ExpeditionBuildMgr::Instance;
-  if (!_start || !_end || !registry) return false;
-  auto builds = registry->OnGetBuildsByType(_type, true);
-  if (_opType == OperationType::Occupy || _opType == OperationType::Attack) builds.push_back(_end);
-  m_start = _start;
-  m_end = _end;
-  list.clear();
-  list.push_back(_start);
-  for (auto* b : builds)
-    if (b->No() != _start->No()) list.push_back(b);
-  int e = -1;
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i] == _end) {
-      e = static_cast<int>(i);
-      break;
-    }
-  // A move to a building that is not the side's own has no node to reach.
-  if (e <= 0) return false;
-
-  const RouteFound found = FindRoute(e);
-  if (found == RouteFound::None) return false;
-  if (found == RouteFound::NoLanes) {
-    engine::Log::Warning("没有路线");
-    return false;
-  }
+  if (!_start || !_end || !ExpeditionBuildMgr::Instance) return false;
+  ForgetIfChanged();
+  if (Ask(_type, _opType, _start, _end) != RouteFound::Found) return false;
   if (isAutoCreat) {
     int num = _start->OnDispatchMaxNum();
     if (onDispatch) onDispatch(*_start, *_end, _type, num);
     StartRoutine(OnInstanceSoldier(_start, _end, lanes, _type, _opType, num));
   }
   return true;
-}
-
-PathSelectionMgr::RouteFound PathSelectionMgr::FindRoute(int e) {
-  // The AI and the bot ask the same questions frame after frame, and the
-  // answer only changes with the nodes (which buildings a side holds) and the
-  // lanes between them: both are the key, numbers and lengths included.
-  routeKey_.clear();
-  routeKey_.push_back(static_cast<std::uintptr_t>(e));
-  for (auto* b : list) {
-    routeKey_.push_back(reinterpret_cast<std::uintptr_t>(b));
-    routeKey_.push_back(static_cast<std::uintptr_t>(static_cast<std::intptr_t>(b->No())));
-    routeKey_.push_back(b->m_NearbyBuild.size());
-    for (const auto& info : b->m_NearbyBuild) {
-      routeKey_.push_back(reinterpret_cast<std::uintptr_t>(info.m_Pos));
-      routeKey_.push_back(
-          info.m_Pos ? static_cast<std::uintptr_t>(static_cast<std::intptr_t>(info.m_Pos->No())) : 0);
-      routeKey_.push_back(reinterpret_cast<std::uintptr_t>(info.m_Path));
-      routeKey_.push_back(info.m_Path ? std::bit_cast<std::uint32_t>(info.m_Path->Length()) : 0);
-    }
-  }
-  if (auto it = routes_.find(routeKey_); it != routes_.end()) {
-    const KnownRoute& known = it->second;
-    route = known.route;
-    lanes = known.lanes;
-    backCost_ = known.backCost;
-    return known.found;
-  }
-  const RouteFound found = SearchRoute(e);
-  // Bounded: a long battle through many holdings starts over rather than grows.
-  if (routes_.size() >= kMaxKnownRoutes) routes_.clear();
-  routes_.emplace(routeKey_, KnownRoute{found, route, lanes, backCost_});
-  return found;
-}
-
-std::size_t PathSelectionMgr::KeyHash::operator()(const std::vector<std::uintptr_t>& key) const {
-  std::uint64_t h = 1469598103934665603ull;
-  for (std::uintptr_t v : key) h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ull;
-  return static_cast<std::size_t>(h);
-}
-
-PathSelectionMgr::RouteFound PathSelectionMgr::SearchRoute(int e) {
-  OnSetDistance();
-  ShortestPathByDijkstra();
-
-  backCost_ = dict[0].back();
-  if (mid[e].empty() && S[e] == 0) return RouteFound::None;
-  route.push_back(list.front());
-  if (!mid[e].empty()) {
-    // "-3-5": the stops' numbers in order (split by hand: a string stream costs more than the search).
-    const std::string& stops = mid[static_cast<std::size_t>(e)];
-    for (std::size_t at = 0; at < stops.size();) {
-      std::size_t dash = stops.find('-', at);
-      if (dash == std::string::npos) dash = stops.size();
-      const std::string_view piece(stops.data() + at, dash - at);
-      at = dash + 1;
-      if (piece.empty()) continue;
-      int no = 0;
-      const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), no);
-      if (ec != std::errc() || end != piece.data() + piece.size()) no = std::stoi(std::string(piece));
-      for (auto* b : list)
-        if (b->No() == no) {
-          route.push_back(b);
-          break;
-        }
-    }
-  }
-  route.push_back(list[static_cast<std::size_t>(e)]);
-
-  for (std::size_t k = 1; k < route.size(); ++k) {
-    const auto* lane = LaneTo(route[k], route[k - 1]);
-    // A lane listed on one end only is still the same lane.
-    if (!lane) lane = LaneTo(route[k - 1], route[k]);
-    if (!lane) {
-      lanes.clear();
-      break;
-    }
-    lanes.push_back(lane);
-  }
-  return lanes.empty() ? RouteFound::NoLanes : RouteFound::Found;
 }
 
 std::string PathSelectionMgr::NewTeamId() {
@@ -304,16 +303,14 @@ std::vector<int> PathSelectionMgr::OneLaneFrom(BuildBelong side, const BuildBase
 }
 
 BuildBaseMgr* PathSelectionMgr::OnEnemyAttackAI(BuildBelong type, BuildBaseMgr* start) {
-  auto* registry = ExpeditionBuildMgr::Instance;
-  if (!registry || !start) return nullptr;
+  if (!ExpeditionBuildMgr::Instance || !start) return nullptr;
+  ForgetIfChanged();
   BuildBaseMgr* best = nullptr;
   float bestCost = kNoLane;
-  // On a big map most candidates are far from every lane of the side.
-  const std::vector<int> near = OneLaneFrom(start->m_Type, start);
-  for (auto* candidate : registry->OnGetBuildsByType(type, false)) {
+  // One search from start answers every candidate.
+  for (auto* candidate : SideBuilds(type)) {
     if (candidate->GetSkillResult() && candidate->GetSkillResult()->isEmptyCityState) continue;
-    if (!std::binary_search(near.begin(), near.end(), candidate->No())) continue;
-    if (!SetBuildPos(start->m_Type, OperationType::Attack, start, candidate, false)) continue;
+    if (Ask(start->m_Type, OperationType::Attack, start, candidate) != RouteFound::Found) continue;
     float cost = backCost_;
     if (cost < bestCost) {
       bestCost = cost;
@@ -324,18 +321,18 @@ BuildBaseMgr* PathSelectionMgr::OnEnemyAttackAI(BuildBelong type, BuildBaseMgr* 
 }
 
 BuildBaseMgr* PathSelectionMgr::OnEnemyMoveAI(BuildBaseMgr* start) {
-  auto* registry = ExpeditionBuildMgr::Instance;
-  if (!registry || !start) return nullptr;
-  std::vector<BuildBaseMgr*> reachable;
-  for (auto* b : registry->OnGetBuildsByType(start->m_Type, false)) {
+  if (!ExpeditionBuildMgr::Instance || !start) return nullptr;
+  ForgetIfChanged();
+  reachable_.clear();
+  for (auto* b : SideBuilds(start->m_Type)) {
     if (b == start) continue;
-    if (SetBuildPos(start->m_Type, OperationType::Move, start, b, false)) reachable.push_back(b);
+    if (Ask(start->m_Type, OperationType::Move, start, b) == RouteFound::Found) reachable_.push_back(b);
   }
-  if (reachable.empty()) return nullptr;
+  if (reachable_.empty()) return nullptr;
   int pick = 0;
   if (auto* random = engine::Services::Current().random)
-    pick = random->Range(0, static_cast<int32_t>(reachable.size()));
-  return reachable[static_cast<std::size_t>(pick)];
+    pick = random->Range(0, static_cast<int32_t>(reachable_.size()));
+  return reachable_[static_cast<std::size_t>(pick)];
 }
 
 }  // namespace siege::battle

@@ -20,6 +20,7 @@ class BezierPath;
 namespace siege::battle {
 
 class BuildBaseMgr;
+class ExpeditionBuildMgr;
 
 // The battle's route finder and dispatcher: the cheapest chain of lanes
 // through the side's own buildings and empty waypoints, then the timed
@@ -56,25 +57,52 @@ class PathSelectionMgr : public engine::Component {
   BuildBaseMgr* OnEnemyAttackAI(BuildBelong type, BuildBaseMgr* start);
   BuildBaseMgr* OnEnemyMoveAI(BuildBaseMgr* start);
 
-  // Search state of the last call.
-  BuildBaseMgr* m_start = nullptr;
-  BuildBaseMgr* m_end = nullptr;
-  std::vector<BuildBaseMgr*> list;
-  std::map<int, std::vector<float>> dict;
-  std::vector<int> S;
-  std::vector<std::string> mid;
   // The buildings and lanes of the last route found.
   std::vector<BuildBaseMgr*> route;
   std::vector<const engine::BezierPath*> lanes;
 
  private:
   enum class RouteFound { None, NoLanes, Found };
-  // The route from list[0] to list[e] into route and lanes, remembered.
-  RouteFound FindRoute(int e);
-  RouteFound SearchRoute(int e);
-  void OnSetDistance();
-  void ShortestPathByDijkstra();
-  bool IsContain(int i) const;
+  struct Answer {
+    RouteFound found = RouteFound::None;
+    std::vector<BuildBaseMgr*> route;
+    std::vector<const engine::BezierPath*> lanes;
+  };
+  // Everything one search from a start tells: the cheapest way to each of
+  // the side's route nodes, and to each building one lane beyond them.
+  struct Reach {
+    float cost = kNoLane;
+    int via = -1;  // the node before it on the route; -1: straight from the start
+  };
+  struct Search {
+    std::vector<BuildBaseMgr*> nodes;  // the start, then the side's route nodes in registry order
+    std::unordered_map<const BuildBaseMgr*, int> index;  // a node's first place in nodes
+    std::vector<Reach> reach;                            // of each node
+    std::vector<unsigned char> settled;                  // the node became a stop
+    std::vector<int> settleOrder;
+    std::vector<int> firstByNo;  // by building number: the first node (past the start) so numbered
+    std::vector<int> nextSameNo;  // by node: the next node numbered alike, -1 at the end
+    std::vector<Reach> beyond;  // by building number: a target added after the nodes
+    std::unordered_map<const BuildBaseMgr*, Answer> toNode, toBeyond;
+  };
+  struct SearchKey {
+    const BuildBaseMgr* start;
+    BuildBelong side;
+    bool operator==(const SearchKey&) const = default;
+  };
+  struct SearchKeyHash {
+    std::size_t operator()(const SearchKey& k) const;
+  };
+
+  // The route into route and lanes (and its cost into backCost_), from what
+  // the search from start knows; ForgetIfChanged must have run. A route
+  // without lanes is warned of.
+  RouteFound Ask(BuildBelong side, OperationType op, BuildBaseMgr* start, BuildBaseMgr* end);
+  Search& SearchFrom(BuildBelong side, BuildBaseMgr* start);
+  void RunSearch(Search& search) const;
+  void BuildAnswer(const Search& search, int via, bool reached, BuildBaseMgr* target, Answer& out) const;
+  const std::vector<BuildBaseMgr*>& SideBuilds(BuildBelong side);
+  void ForgetIfChanged();
   engine::Routine OnInstanceSoldier(BuildBaseMgr* start, BuildBaseMgr* end,
                                     std::vector<const engine::BezierPath*> lanes, BuildBelong side,
                                     OperationType op, int num);
@@ -82,23 +110,13 @@ class PathSelectionMgr : public engine::Component {
 
   IDispatchSink* sink_ = nullptr;
   int teamCounter_ = 0;
-  // Scratch of OnSetDistance: the nodes' numbers, and which lanes a row has.
-  std::vector<int> numbers_;
-  std::vector<unsigned char> found_;
-  std::vector<std::pair<int, int>> byNumber_;  // (number, index in list), sorted
-  struct KnownRoute {
-    RouteFound found;
-    std::vector<BuildBaseMgr*> route;
-    std::vector<const engine::BezierPath*> lanes;
-    float backCost;
-  };
-  struct KeyHash {
-    std::size_t operator()(const std::vector<std::uintptr_t>& key) const;
-  };
-  static constexpr std::size_t kMaxKnownRoutes = 4096;
-  std::unordered_map<std::vector<std::uintptr_t>, KnownRoute, KeyHash> routes_;
-  std::vector<std::uintptr_t> routeKey_;
-  float backCost_ = kNoLane;  // dict[0].back() of the last search: the AI compares it
+  // What the searches knew; forgotten when the route version or the registry changes.
+  std::uint64_t version_ = 0;
+  const ExpeditionBuildMgr* registry_ = nullptr;
+  std::unordered_map<SearchKey, Search, SearchKeyHash> searches_;
+  std::map<BuildBelong, std::vector<BuildBaseMgr*>> sideBuilds_;
+  std::vector<BuildBaseMgr*> reachable_;  // scratch of OnEnemyMoveAI
+  float backCost_ = kNoLane;  // cost of the last route asked for: the attack AI compares it
 };
 
 }  // namespace siege::battle

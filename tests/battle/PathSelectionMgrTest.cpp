@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "BuildBattleFixture.h"
 #include "battle/input/DispatchCommand.h"
 #include "battle/buildings/SkillResultMgr.h"
+#include "battle/routes/RouteVersion.h"
+#include "support/AllocationCount.h"
 
 namespace siege::battle {
 namespace {
@@ -176,6 +179,131 @@ TEST_F(RouteSearch, RepeatedQuestionFollowsOwnershipAndLanes) {
   // The attack AI compares the costs of the routes it was last given.
   EXPECT_EQ(paths->OnEnemyAttackAI(BuildBelong::Enemy, s), u);
 }
+
+// A building leaving renumbers the ones after it, and routes name buildings by number.
+TEST_F(RouteSearch, RenumberedBuildingsKeepTheirRoutes) {
+  auto* s = AddBuild(BuildBelong::Player);
+  auto* gone = AddBuild(BuildBelong::Neutrality);
+  auto* t = AddBuild(BuildBelong::Enemy);
+  Link(s, t, 10);
+  engine.RunFrames(1, kStep);
+  auto ask = [&] { return paths->SetBuildPos(BuildBelong::Player, OperationType::Attack, s, t, false); };
+  ASSERT_TRUE(ask());
+  EXPECT_EQ(RouteNos(), (std::vector<int>{0, 2}));
+  engine.Destroy(gone->GetGameObject());
+  engine.RunFrames(1, kStep);
+  ASSERT_TRUE(ask());
+  EXPECT_EQ(RouteNos(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(paths->lanes.size(), 1u);
+}
+
+struct TieCase {
+  const char* name;
+  OperationType order;
+  BuildBelong targetSide;
+  // Lanes as (from, to, length) between s = 0, a = 1, b = 2 and the target = 3.
+  std::vector<std::array<int, 3>> links;
+  std::vector<int> route;  // by place: 0 s, 1 a, 2 b, 3 target
+};
+
+// Routes of equal cost: the first found stands (the direct lane, or the stop
+// settled first: the cheaper, and among equals the one registered first).
+TEST_F(RouteSearch, TiesTable) {
+  const TieCase cases[] = {
+      {"attack: direct lane against an equal detour", OperationType::Attack, BuildBelong::Enemy,
+       {{0, 3, 30}, {0, 1, 5}, {1, 3, 15}}, {0, 3}},
+      {"move: two equal stops, the first registered", OperationType::Move, BuildBelong::Player,
+       {{0, 2, 10}, {0, 1, 10}, {2, 3, 15}, {1, 3, 15}}, {0, 1, 3}},
+      {"move: the cheaper first stop settles first", OperationType::Move, BuildBelong::Player,
+       {{0, 1, 12}, {0, 2, 4}, {1, 3, 10}, {2, 3, 18}}, {0, 2, 3}},
+      {"occupy: a direct lane to the stop against an equal chain", OperationType::Occupy,
+       BuildBelong::Neutrality, {{0, 1, 5}, {1, 2, 5}, {2, 3, 5}, {0, 2, 20}}, {0, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<BuildBaseMgr*> at = {AddBuild(BuildBelong::Player), AddBuild(BuildBelong::Player),
+                                     AddBuild(BuildBelong::Player), AddBuild(c.targetSide)};
+    for (const auto& [from, to, length] : c.links)
+      Link(at[static_cast<std::size_t>(from)], at[static_cast<std::size_t>(to)], static_cast<float>(length));
+    engine.RunFrames(1, kStep);
+    ASSERT_TRUE(paths->SetBuildPos(BuildBelong::Player, c.order, at[0], at[3], false));
+    std::vector<int> places;
+    for (auto* b : paths->route)
+      places.push_back(static_cast<int>(std::find(at.begin(), at.end(), b) - at.begin()));
+    EXPECT_EQ(places, c.route);
+    for (auto* b : at) engine.Destroy(b->GetGameObject());
+    engine.RunFrames(1, kStep);
+  }
+}
+
+// One search per start answers all its targets: an answer must not depend on
+// which questions came before it.
+TEST_F(RouteSearch, AnswerDoesNotDependOnTheQuestionsBefore) {
+  std::vector<BuildBaseMgr*> all;
+  const BuildBelong sides[] = {BuildBelong::Player, BuildBelong::Neutrality, BuildBelong::Player,
+                               BuildBelong::Enemy,  BuildBelong::Player,     BuildBelong::Neutrality};
+  for (BuildBelong side : sides) all.push_back(AddBuild(side));
+  all.push_back(AddBuild(BuildBelong::Neutrality, BuildKind::EmptyPoint));
+  // Equal lanes everywhere, so ties decide most routes.
+  const int links[][2] = {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {2, 4}, {3, 5}, {4, 5}, {4, 6}, {6, 5}, {0, 6}};
+  for (const auto& [a, b] : links) Link(all[static_cast<std::size_t>(a)], all[static_cast<std::size_t>(b)], 10);
+  engine.RunFrames(1, kStep);
+  struct Asked {
+    bool found;
+    std::vector<int> route;
+    std::size_t lanes;
+    bool operator==(const Asked&) const = default;
+  };
+  auto ask = [&](BuildBaseMgr* from, BuildBaseMgr* to, OperationType order) {
+    const bool found = paths->SetBuildPos(BuildBelong::Player, order, from, to, false);
+    return Asked{found, found ? RouteNos() : std::vector<int>{}, paths->lanes.size()};
+  };
+  const OperationType orders[] = {OperationType::Move, OperationType::Occupy, OperationType::Attack};
+  std::vector<Asked> inTurn;
+  for (auto* from : all)
+    for (auto* to : all)
+      for (OperationType order : orders) inTurn.push_back(ask(from, to, order));
+  std::size_t k = 0;
+  int found = 0;
+  for (auto* from : all)
+    for (auto* to : all)
+      for (OperationType order : orders) {
+        RouteVersion::Bump();  // everything known is forgotten: this question comes first
+        const Asked alone = ask(from, to, order);
+        EXPECT_EQ(alone, inTurn[k++]) << from->No() << " to " << to->No() << " order " << static_cast<int>(order);
+        found += alone.found ? 1 : 0;
+      }
+  EXPECT_GT(found, 20);
+}
+
+#if defined(SIEGE_COUNTS_ALLOCATIONS)
+// The bot and the AI ask the same questions frame after frame.
+TEST_F(RouteSearch, RepeatedQuestionsAllocateNothing) {
+  ASSERT_TRUE(siege::testing::AllocationCount::Installed());
+  auto* s = AddBuild(BuildBelong::Enemy);
+  auto* own = AddBuild(BuildBelong::Enemy);
+  auto* p = AddBuild(BuildBelong::Player);
+  auto* n = AddBuild(BuildBelong::Neutrality);
+  Link(s, own, 10);
+  Link(own, p, 10);
+  Link(s, n, 30);
+  engine.RunFrames(1, kStep);
+  auto askAll = [&] {
+    int found = 0;
+    for (auto* to : {own, p, n})
+      for (auto order : {OperationType::Move, OperationType::Attack})
+        found += paths->SetBuildPos(BuildBelong::Enemy, order, s, to, false) ? 1 : 0;
+    found += paths->OnEnemyAttackAI(BuildBelong::Player, s) == p ? 1 : 0;
+    found += paths->OnEnemyMoveAI(s) == own ? 1 : 0;
+    return found;
+  };
+  ASSERT_EQ(askAll(), 6);
+  siege::testing::AllocationCount::Start();
+  const int again = askAll();
+  EXPECT_EQ(siege::testing::AllocationCount::Stop(), 0);
+  EXPECT_EQ(again, 6);
+}
+#endif
 
 TEST_F(RouteSearch, AttackAIPicksTheNearestReachableAndSkipsEmptyForts) {
   auto* s = AddBuild(BuildBelong::Enemy);

@@ -14,6 +14,7 @@
 #include "engine/Rigidbody.h"
 #include "engine/SphereCollider.h"
 #include "engine/Transform3D.h"
+#include "support/AllocationCount.h"
 
 using namespace siege::engine;
 
@@ -55,28 +56,16 @@ using Strings = std::vector<std::string>;
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
-                                                         void (*)(const volatile void*));
-namespace {
-std::atomic<bool> g_countAllocations{false};
-std::atomic<int> g_allocations{0};
-void CountMalloc(const volatile void*, std::size_t) {
-  if (g_countAllocations) ++g_allocations;
-}
-void IgnoreFree(const volatile void*) {}
-}  // namespace
-
+#if defined(SIEGE_COUNTS_ALLOCATIONS)
 // Steps of a busy battle (bodies moving, ranges holding their units) allocate nothing.
 TEST(Physics, SteadyStepsDoNotAllocate) {
-  static const int installed = __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
-  ASSERT_NE(installed, 0);
-  g_allocations = 0;
-  g_countAllocations = true;
+  using siege::testing::AllocationCount;
+  ASSERT_TRUE(AllocationCount::Installed());
+  AllocationCount::Start();
   void* volatile probe = std::malloc(16);
-  g_countAllocations = false;
+  const int probed = AllocationCount::Stop();
   std::free(probe);
-  ASSERT_EQ(g_allocations.load(), 1) << "the allocation hook counts";
+  ASSERT_EQ(probed, 1) << "the allocation hook counts";
   Engine engine;
   Strings log;
   for (int i = 0; i < 10; ++i) {
@@ -93,11 +82,9 @@ TEST(Physics, SteadyStepsDoNotAllocate) {
   world.Step(1.0f / 60);
   ASSERT_GT(world.TriggerPairCount(), 0);
   log.clear();
-  g_allocations = 0;
-  g_countAllocations = true;
+  AllocationCount::Start();
   for (int i = 0; i < 30; ++i) world.Step(1.0f / 60);
-  g_countAllocations = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(AllocationCount::Stop(), 0);
   EXPECT_TRUE(log.empty()) << "nobody crossed a range border";
 }
 #endif
