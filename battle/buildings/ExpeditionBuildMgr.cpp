@@ -12,7 +12,7 @@
 #include "battle/data/ISoldierPathFinding.h"
 #include "battle/buildings/OccupyClockMgr.h"
 #include "battle/data/SectionData.h"
-#include "battle/routes/RouteVersion.h"
+#include "battle/data/RouteVersion.h"
 #include "core/EventName.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "battle/routes/RouteVersion.h"
+#include "battle/data/RouteVersion.h"
 
 namespace siege::engine {
 class BezierPath;

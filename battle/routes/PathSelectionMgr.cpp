@@ -11,7 +11,7 @@
 #include "battle/buildings/BuildHeroMgr.h"
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/buildings/SkillResultMgr.h"
-#include "battle/routes/RouteVersion.h"
+#include "battle/data/RouteVersion.h"
 #include "core/EventName.h"
 #include "engine/BezierPath.h"
 #include "engine/Engine.h"

@@ -6,7 +6,7 @@
 #include "BuildBattleFixture.h"
 #include "battle/input/DispatchCommand.h"
 #include "battle/buildings/SkillResultMgr.h"
-#include "battle/routes/RouteVersion.h"
+#include "battle/data/RouteVersion.h"
 #include "support/AllocationCount.h"
 
 namespace siege::battle {
