@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "hub/QXHub.h"
+#include "hub/ads/ADS_Manager.h"
 #include "hub/ads/AdEventDefine.h"
 #include "hub/ads/EngineThreadDispatcher.h"
 #include "hub/ads/QXAds.h"
@@ -98,6 +99,7 @@ std::string QXHub::GetProperty(const std::string& adId, const std::string& name)
 
 void QXHub::ResetAdsForTests() {
   ResetForTests();
+  ADS_Manager::ResetForTests();
   QXAds::ResetForTests();
   AdEventDefine::ResetForTests();
   EngineThreadDispatcher::ResetForTests();

@@ -218,6 +218,7 @@ int RunSiege(const std::vector<std::string>& args) {
       status = 2;
       break;
     }
+    for (bool focus : script.FocusChangesAt(frame)) front->App().SetFocus(focus);
     bool goOn = front->RunFrame(step);
     lastRun = frame;
     for (const std::string& file : script.ScreenshotsAt(frame))

@@ -9,7 +9,7 @@
 namespace siege::hub {
 
 namespace detail {
-// Every event registers here so tests can empty them all.
+// Every event of the bus registers here so tests can empty them all.
 void RegisterAdEventReset(std::function<void()> reset);
 }  // namespace detail
 
@@ -26,12 +26,7 @@ class AdEvent {
   using Fn = std::function<void(const Args&...)>;
   using Listener = std::shared_ptr<const Fn>;
 
-  AdEvent() {
-    detail::RegisterAdEventReset([this] {
-      std::lock_guard lock(mutex_);
-      list_.reset();
-    });
-  }
+  AdEvent() = default;
   AdEvent(const AdEvent&) = delete;
   AdEvent& operator=(const AdEvent&) = delete;
 
@@ -72,6 +67,10 @@ class AdEvent {
     if (!snapshot) return;
     for (const Listener& l : *snapshot) (*l)(args...);
   }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    list_.reset();
+  }
   int Count() const {
     std::lock_guard lock(mutex_);
     return list_ ? static_cast<int>(list_->size()) : 0;
@@ -86,11 +85,13 @@ class AdEvent {
 // callbacks, the simulated provider or a slot starting a load.
 struct AdEventDefine {
   using S = std::string;
-#define SIEGE_AD_EVENT(Name, RaiseName, ...)                     \
-  static inline AdEvent<__VA_ARGS__> On##Name##Event;            \
-  template <class... A>                                          \
-  static void Raise##RaiseName##Event(const A&... a) {           \
-    On##Name##Event.Raise(a...);                                 \
+#define SIEGE_AD_EVENT(Name, RaiseName, ...)                                                  \
+  static inline AdEvent<__VA_ARGS__> On##Name##Event;                                         \
+  static inline const bool registered##Name##_ =                                              \
+      (detail::RegisterAdEventReset([] { On##Name##Event.Clear(); }), true);                  \
+  template <class... A>                                                                       \
+  static void Raise##RaiseName##Event(const A&... a) {                                        \
+    On##Name##Event.Raise(a...);                                                              \
   }
   SIEGE_AD_EVENT(RewardedVideoStartLoad, RewardedVideoStartLoad, S)
   SIEGE_AD_EVENT(RewardedVideoLoaded, RewardedVideoLoaded, S)
