@@ -106,6 +106,12 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
     c.key = w[2];
     return "";
   }
+  if (cmd == "rewarded-ad") {
+    c.kind = ScriptCommand::Kind::RewardedAd;
+    c.text = Rest(line);
+    if (c.text.empty()) return "'rewarded-ad' needs the placement (a card id)";
+    return "";
+  }
   if (cmd == "focus") {
     c.kind = ScriptCommand::Kind::Focus;
     if (auto e = arity(1); !e.empty()) return e;
@@ -129,7 +135,7 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
     c.kind = ScriptCommand::Kind::Quit;
     return arity(0);
   }
-  return "unknown command '" + cmd + "' (tap, tap-text, drag, hold, key, focus, screenshot, dump, quit)";
+  return "unknown command '" + cmd + "' (tap, tap-text, drag, hold, key, focus, rewarded-ad, screenshot, dump, quit)";
 }
 
 }  // namespace
@@ -255,6 +261,13 @@ std::vector<bool> SessionScript::FocusChangesAt(int frame) const {
   for (const auto& c : commands_)
     if (c.kind == ScriptCommand::Kind::Focus && c.frame == frame) changes.push_back(c.focus);
   return changes;
+}
+
+std::vector<std::string> SessionScript::RewardedAdsAt(int frame) const {
+  std::vector<std::string> placements;
+  for (const auto& c : commands_)
+    if (c.kind == ScriptCommand::Kind::RewardedAd && c.frame == frame) placements.push_back(c.text);
+  return placements;
 }
 
 bool SessionScript::QuitsAt(int frame) const {

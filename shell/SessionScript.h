@@ -18,7 +18,7 @@ namespace siege::shell {
 // One line of a scripted session. Positions are reference-canvas pixels
 // (1080×1920, origin top left).
 struct ScriptCommand {
-  enum class Kind { Tap, TapText, Drag, Hold, Key, Focus, Screenshot, Dump, Quit };
+  enum class Kind { Tap, TapText, Drag, Hold, Key, Focus, RewardedAd, Screenshot, Dump, Quit };
   int frame = 0;
   Kind kind = Kind::Quit;
   engine::Vec2 from{}, to{};
@@ -26,7 +26,7 @@ struct ScriptCommand {
   std::string key;   // "escape" or "home"
   bool focus = true;  // focus: gained (true) or lost
   std::string file;  // screenshot, dump
-  std::string text;  // tap-text: the label to tap
+  std::string text;  // tap-text: the label to tap; rewarded-ad: the placement
   int line = 0;      // in the script file
 };
 
@@ -45,6 +45,7 @@ struct ScriptError {
 //   FRAME hold X Y FRAMES             press, stay, release after FRAMES frames
 //   FRAME key escape|home
 //   FRAME focus lost|gained           the window loses or regains the focus
+//   FRAME rewarded-ad PLACEMENT       asks for a rewarded ad as a reward card would
 //   FRAME screenshot FILE
 //   FRAME dump FILE                   the visible widget tree as JSON
 //   FRAME quit
@@ -75,6 +76,8 @@ class SessionScript {
   bool QuitsAt(int frame) const;
   // The focus changes due before this frame runs, in script order.
   std::vector<bool> FocusChangesAt(int frame) const;
+  // The placements of the rewarded ads asked for at this frame.
+  std::vector<std::string> RewardedAdsAt(int frame) const;
 
  private:
   std::vector<std::string> FilesAt(ScriptCommand::Kind kind, int frame) const;

@@ -3,7 +3,6 @@
 #include "engine/AudioPlayer.h"
 #include "hub/ads/ADS_Manager.h"
 #include "hub/ads/BypassAd.h"
-#include "hub/bridge/DesktopMediator.h"
 #include "hub/bridge/TTAbuAndroidNativeAds.h"
 #include "shell/DialogAlert.h"
 #include "shell/MergeMain.h"
@@ -12,11 +11,18 @@
 
 namespace siege::shell {
 
+namespace {
+std::weak_ptr<hub::DesktopMediator> g_mediator;
+}
+
+std::shared_ptr<hub::DesktopMediator> CurrentDesktopMediator() { return g_mediator.lock(); }
+
 std::shared_ptr<hub::INativeAds> MakeDesktopAdProvider(const std::optional<hub::QXHubSettings>& settings) {
   if (!settings) return nullptr;
   if (settings->DesktopProvider == hub::DesktopAdProvider::BypassAd) return std::make_shared<hub::BypassAd>();
   auto mediator = std::make_shared<hub::DesktopMediator>();
   std::weak_ptr<hub::DesktopMediator> weak = mediator;
+  g_mediator = mediator;
   mediator->SetScreenOpener([weak](const hub::DesktopMediator::AdView& view) { SimulatedAdScreen::Open(weak, view); });
   return std::make_shared<hub::TTAbuAndroidNativeAds>(mediator, "Siege Lines");
 }

@@ -153,7 +153,8 @@ void SimulatedAdScreen::Refresh(double elapsed) {
     countdown_->text = rewarded ? "奖励已发放，可关闭广告" : "可关闭广告";
     return;
   }
-  const int left = static_cast<int>(std::ceil(view_.viewSeconds - elapsed));
+  // A hair off whole seconds is frame-step rounding, not a second more.
+  const int left = static_cast<int>(std::ceil(view_.viewSeconds - elapsed - 1e-6));
   countdown_->text = rewarded ? std::to_string(left) + " 秒后获得奖励" : std::to_string(left) + " 秒";
 }
 
