@@ -43,8 +43,8 @@ void QXHub::Init(std::optional<QXHubSettings> settings, std::vector<std::shared_
   // dispatcher must exist before it starts.
   EngineThreadDispatcher::Init();
   QXHubBehaviour::Instance();
+  LoadedSettings() = std::move(settings);  // the analytics read their entries here
   Init(std::move(analytics));
-  LoadedSettings() = std::move(settings);
   if (!LoadedSettings()) {
     QXHubSettings off;
     off.AndroidAdSlots = AdSlots{};
