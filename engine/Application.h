@@ -45,6 +45,13 @@ class Application {
   std::string GetClipboardText() const;
   void OpenUrl(const std::string& url);
 
+  // Whether the window has the input focus (the phone: the app is in front).
+  // A change raises kFocusEvent (bool focus) on the current event bus; a call
+  // that changes nothing raises nothing.
+  static constexpr const char* kFocusEvent = "OnApplicationFocus";
+  bool HasFocus() const { return focused_; }
+  void SetFocus(bool focused);
+
   // The answer comes later, from DeliverCallbacks (desktop: granted).
   void RequestPermission(const std::string& permission, std::function<void(PermissionResult)> answer);
   // Runs queued answers; called once per frame by the loop.
@@ -54,6 +61,7 @@ class Application {
   bool headless_;
   bool quitRequested_ = false;
   bool neverSleep_ = false;
+  bool focused_ = true;
   int targetFrameRate_ = 60;
   std::string clipboard_;
   uint64_t lastTick_ = 0;

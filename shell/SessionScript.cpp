@@ -106,6 +106,19 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
     c.key = w[2];
     return "";
   }
+  if (cmd == "rewarded-ad") {
+    c.kind = ScriptCommand::Kind::RewardedAd;
+    c.text = Rest(line);
+    if (c.text.empty()) return "'rewarded-ad' needs the placement (a card id)";
+    return "";
+  }
+  if (cmd == "focus") {
+    c.kind = ScriptCommand::Kind::Focus;
+    if (auto e = arity(1); !e.empty()) return e;
+    if (w[2] != "lost" && w[2] != "gained") return "unknown focus change '" + w[2] + "' (lost or gained)";
+    c.focus = w[2] == "gained";
+    return "";
+  }
   if (cmd == "screenshot") {
     c.kind = ScriptCommand::Kind::Screenshot;
     if (auto e = arity(1); !e.empty()) return e;
@@ -122,7 +135,7 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
     c.kind = ScriptCommand::Kind::Quit;
     return arity(0);
   }
-  return "unknown command '" + cmd + "' (tap, tap-text, drag, hold, key, screenshot, dump, quit)";
+  return "unknown command '" + cmd + "' (tap, tap-text, drag, hold, key, focus, rewarded-ad, screenshot, dump, quit)";
 }
 
 }  // namespace
@@ -241,6 +254,20 @@ std::vector<std::string> SessionScript::ScreenshotsAt(int frame) const {
 
 std::vector<std::string> SessionScript::DumpsAt(int frame) const {
   return FilesAt(ScriptCommand::Kind::Dump, frame);
+}
+
+std::vector<bool> SessionScript::FocusChangesAt(int frame) const {
+  std::vector<bool> changes;
+  for (const auto& c : commands_)
+    if (c.kind == ScriptCommand::Kind::Focus && c.frame == frame) changes.push_back(c.focus);
+  return changes;
+}
+
+std::vector<std::string> SessionScript::RewardedAdsAt(int frame) const {
+  std::vector<std::string> placements;
+  for (const auto& c : commands_)
+    if (c.kind == ScriptCommand::Kind::RewardedAd && c.frame == frame) placements.push_back(c.text);
+  return placements;
 }
 
 bool SessionScript::QuitsAt(int frame) const {

@@ -55,7 +55,7 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"-1 tap 1 2", "frame must be a whole number"},
       {"1.5 quit", "frame must be a whole number"},
       {"7", "a command must follow the frame"},
-      {"7 jump 1 2", "unknown command 'jump' (tap, tap-text, drag, hold, key, screenshot, dump, quit)"},
+      {"7 jump 1 2", "unknown command 'jump' (tap, tap-text, drag, hold, key, focus, rewarded-ad, screenshot, dump, quit)"},
       {"7 tap 1", "'tap' takes 2 arguments, got 1"},
       {"7 tap 1 2 3", "'tap' takes 2 arguments, got 3"},
       {"7 tap a 2", "position is not a number"},
@@ -70,6 +70,10 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"7 hold 1 2 x", "hold frames must be a whole number of at least 1"},
       {"7 hold 1 5000 3", "outside the 1080x1920 canvas"},
       {"7 key space", "unknown key 'space'"},
+      {"7 focus", "'focus' takes 1 argument, got 0"},
+      {"7 focus lost now", "'focus' takes 1 argument, got 2"},
+      {"7 focus away", "unknown focus change 'away' (lost or gained)"},
+      {"7 rewarded-ad  ", "'rewarded-ad' needs the placement"},
       {"7 screenshot", "'screenshot' takes 1 argument, got 0"},
       {"7 quit now", "'quit' takes 0 arguments, got 1"},
       {"7 tap-text", "'tap-text' needs the text of a widget"},
@@ -88,6 +92,17 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
     EXPECT_NE(error->message.find(c.complaint), std::string::npos) << error->message;
     EXPECT_TRUE(script.Commands().empty());  // nothing of a bad script is kept
   }
+}
+
+TEST(SessionScript, FocusChangesAndRewardedAdsComeAtTheirFrame) {
+  SessionScript script;
+  ASSERT_FALSE(SessionScript::Parse("4 focus lost\n4 focus gained\n9 focus lost\n", "f", script));
+  EXPECT_EQ(script.FocusChangesAt(4), (std::vector<bool>{false, true}));
+  EXPECT_EQ(script.FocusChangesAt(9), std::vector<bool>{false});
+  EXPECT_TRUE(script.FocusChangesAt(5).empty());
+  EXPECT_EQ(script.LastFrame(), 9);
+  ASSERT_FALSE(SessionScript::Parse("3 rewarded-ad 结束多倍奖励\n", "r", script));
+  EXPECT_EQ(script.RewardedAdsAt(3), std::vector<std::string>{"结束多倍奖励"});
 }
 
 TEST(SessionScript, MissingFileIsAnError) {
