@@ -32,8 +32,8 @@ class RefusedPurchase : public progression::IRewardCardPurchase {
 
 }  // namespace
 
-std::unique_ptr<progression::IRewardCardPurchase> RewardCardService::BuyCard(const std::string& name,
-                                                                             std::function<void(bool)> onDecided) {
+std::unique_ptr<progression::IRewardCardPurchase> RewardCardService::BuyCard(
+    const std::string& name, std::function<void(bool)> onDecided) {
   const Card* card = Cards::Find(name);
   if (card == nullptr) {
     engine::Log::Error("没有这个奖励卡: " + name);

@@ -24,8 +24,9 @@ std::unique_ptr<ShopManager>& Holder() {
 }
 
 bool ShowOnAdsManager(const std::string& cardId, std::function<void(bool)> done) {
-  return hub::ADS_Manager::RequestRewardedAd(
-      cardId, [done = std::move(done)](hub::RewardedOutcome outcome) { done(outcome == hub::RewardedOutcome::Watched); });
+  return hub::ADS_Manager::RequestRewardedAd(cardId, [done = std::move(done)](hub::RewardedOutcome outcome) {
+    done(outcome == hub::RewardedOutcome::Watched);
+  });
 }
 
 ShopManager::AdRoad& Road() {
@@ -38,9 +39,9 @@ void ReportAdButtonClick(const Card& card) {
     Log::Info("没有开启埋点上报");
     return;
   }
-  hub::QXHub::TrackCustomEvents(
-      "ad_button_click",
-      std::vector<std::string>{"cardId:" + card.id, "ad_position_type:" + card.type, "ad_position:" + card.title});
+  hub::QXHub::TrackCustomEvents("ad_button_click",
+                                std::vector<std::string>{"cardId:" + card.id, "ad_position_type:" + card.type,
+                                                         "ad_position:" + card.title});
 }
 
 int32_t Entry(const std::map<const Card*, int32_t>& map, const Card& card) {

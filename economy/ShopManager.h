@@ -19,7 +19,8 @@ enum class CardPools { Random = 0, Free = 1 };
 
 // Reward cards bought by watching a rewarded ad, each on its own cooldown.
 //
-//   Routine r = host.StartRoutine(ShopManager::BuyCard(Cards::Get().神奇宝箱, [](bool ok) { if (ok) Grant(); }));
+//   Routine r = host.StartRoutine(ShopManager::BuyCard(Cards::Get().神奇宝箱, [](bool ok) { if (ok) Grant();
+//   }));
 //
 // The result belongs to its purchase: read it from the routine (its last
 // value) or take the callback. A watched ad is decided when the ad ends, by

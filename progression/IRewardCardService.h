@@ -45,7 +45,8 @@ class IRewardCardService {
 // Stand-in until the economy registers its service: every purchase fails at once.
 class FailingRewardCardService : public IRewardCardService {
  public:
-  std::unique_ptr<IRewardCardPurchase> BuyCard(const std::string& card, std::function<void(bool)> onDecided) override;
+  std::unique_ptr<IRewardCardPurchase> BuyCard(const std::string& card,
+                                               std::function<void(bool)> onDecided) override;
 };
 
 // Registers a service for its lifetime (tests).

@@ -34,24 +34,25 @@ class RewardedAdSessionTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   int Shell(const std::string& cmd) {
-    const int status = std::system((cmd + " >>'" + (dir / "out").string() + "' 2>>'" + (dir / "err").string() +
-                                    "' </dev/null")
-                                       .c_str());
+    const int status = std::system(
+        (cmd + " >>'" + (dir / "out").string() + "' 2>>'" + (dir / "err").string() + "' </dev/null").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   int Tool(const std::string& data, const std::string& args) {
-    return Shell("'" SIEGE_BINARY_DIR "/app/siege-tool' prefs --data-dir '" + (dir / data).string() + "' " + args);
+    return Shell("'" SIEGE_BINARY_DIR "/app/siege-tool' prefs --data-dir '" + (dir / data).string() + "' " +
+                 args);
   }
   int Play(const std::string& data, const std::string& script) {
     const fs::path file = dir / (data + "-" + std::to_string(runs++) + ".txt");
     std::ofstream(file) << script;
-    return Shell("SIEGE_AUDIO=off '" SIEGE_BINARY_DIR "/app/siege' --headless --bot --level 1 --seed 7 --data-dir '" +
-                 (dir / data).string() + "' --assets '" SIEGE_SOURCE_DIR "/assets' --script '" + file.string() + "'");
+    return Shell(
+        "SIEGE_AUDIO=off '" SIEGE_BINARY_DIR "/app/siege' --headless --bot --level 1 --seed 7 --data-dir '" +
+        (dir / data).string() + "' --assets '" SIEGE_SOURCE_DIR "/assets' --script '" + file.string() + "'");
   }
   std::string Get(const std::string& data, const std::string& key) {
     const fs::path out = dir / "get.json";
-    std::system(("'" SIEGE_BINARY_DIR "/app/siege-tool' prefs --data-dir '" + (dir / data).string() + "' get " +
-                 key + " >'" + out.string() + "' 2>/dev/null")
+    std::system(("'" SIEGE_BINARY_DIR "/app/siege-tool' prefs --data-dir '" + (dir / data).string() +
+                 "' get " + key + " >'" + out.string() + "' 2>/dev/null")
                     .c_str());
     return ReadAll(out);
   }
@@ -60,7 +61,8 @@ class RewardedAdSessionTest : public ::testing::Test {
   void FirstWinWithTheFreeClaim(const std::string& data) {
     ASSERT_EQ(Tool(data, "set PlayerFirstExpeditionFight int 1"), 0);
     ASSERT_EQ(Tool(data, "--enc set GameLevel 5"), 0);
-    ASSERT_EQ(Play(data, "3500 tap-text 双倍领取\n3620 tap-text 确定\n3700 quit\n"), 0) << ReadAll(dir / "err");
+    ASSERT_EQ(Play(data, "3500 tap-text 双倍领取\n3620 tap-text 确定\n3700 quit\n"), 0)
+        << ReadAll(dir / "err");
     ASSERT_EQ(Get(data, "goldNumberData"), "{\"key\":\"goldNumberData\",\"type\":\"int\",\"value\":240}\n");
   }
 
@@ -77,7 +79,8 @@ TEST_F(RewardedAdSessionTest, AnAdWatchedToItsEndMultipliesTheClaim) {
             0)
       << ReadAll(dir / "err");
   EXPECT_NE(ReadAll(ad).find("关闭广告"), std::string::npos) << "the simulated ad is on the screen";
-  EXPECT_EQ(Get("watched", "goldNumberData"), "{\"key\":\"goldNumberData\",\"type\":\"int\",\"value\":480}\n");
+  EXPECT_EQ(Get("watched", "goldNumberData"),
+            "{\"key\":\"goldNumberData\",\"type\":\"int\",\"value\":480}\n");
 }
 
 TEST_F(RewardedAdSessionTest, AnAdClosedEarlyLeavesThePlainClaimAndANotice) {

@@ -56,7 +56,9 @@ class ShopManagerTest : public testing::EconomyTest {
     engine.Host().StartRoutine(routine);
     return routine;
   }
-  static BuyResult Now(const engine::ValueRoutine<BuyResult>& r) { return r.Value().value_or(BuyResult::Waiting); }
+  static BuyResult Now(const engine::ValueRoutine<BuyResult>& r) {
+    return r.Value().value_or(BuyResult::Waiting);
+  }
 
   engine::Engine engine;
   FakeAds ads;
@@ -85,15 +87,15 @@ TEST_F(ShopManagerTest, ACardIsFoundByTheNameAFeatureUses) {
     std::string name;
     const Card* card;
   } cases[] = {
-      {"结束多倍奖励", &C().结束多倍奖励},             // field name, title "结束3倍奖励"
-      {"结束3倍奖励", &C().结束多倍奖励},              // its title
-      {"神秘商店位置1", &C().神秘商店位置1},           // title "随机商店位置1"
+      {"结束多倍奖励", &C().结束多倍奖励},    // field name, title "结束3倍奖励"
+      {"结束3倍奖励", &C().结束多倍奖励},     // its title
+      {"神秘商店位置1", &C().神秘商店位置1},  // title "随机商店位置1"
       {"随机商店位置3", &C().神秘商店位置3},
       {"看广告神秘商店CD刷新", &C().看广告神秘商店CD刷新},  // title "随机商店-刷新"
-      {"通用不足看广告补充", &C().通用不足看广告补充},  // title "通用货币"
-      {"体力增加", &C().体力增加},                     // title "增加体力"
+      {"通用不足看广告补充", &C().通用不足看广告补充},      // title "通用货币"
+      {"体力增加", &C().体力增加},                          // title "增加体力"
       {"增加体力", &C().体力增加},
-      {"商店-免费_黄金宝箱", &C().黄金宝箱},          // an id
+      {"商店-免费_黄金宝箱", &C().黄金宝箱},  // an id
       {"结束4倍奖励", nullptr},
       {"", nullptr},
   };
@@ -115,28 +117,82 @@ TEST_F(ShopManagerTest, BuyCardStepsFromClickToResult) {
     int64_t now;
     std::optional<int64_t> cdLeft;  // a running cooldown before the purchase
     Ad ad;
-    std::vector<BuyResult> steps;   // the value after each step
-    std::vector<bool> callback;     // after the last step
-    int64_t endAfter;               // stored end, relative to now
+    std::vector<BuyResult> steps;  // the value after each step
+    std::vector<bool> callback;    // after the last step
+    int64_t endAfter;              // stored end, relative to now
   } cases[] = {
-      {"miracle box watched", &C().神奇宝箱, kNow, {}, Ad::Watched,
-       {BuyResult::Waiting, BuyResult::Success}, {true}, 14400},
-      {"past 32 bits", &C().神奇宝箱, 3'000'000'000, {}, Ad::Watched,
-       {BuyResult::Waiting, BuyResult::Success}, {true}, 14400},
-      {"no cooldown of its own", &C().看广告获取金币, kNow, {}, Ad::Watched,
-       {BuyResult::Waiting, BuyResult::Success}, {true}, 0},
-      {"no ad ready", &C().看广告获取金币, kNow, {}, Ad::Refused,
-       {BuyResult::Fail, BuyResult::Fail}, {false}, -kNow},
-      {"closed early", &C().神奇宝箱, kNow, {}, Ad::ClosedEarly,
-       {BuyResult::Waiting, BuyResult::Fail}, {false}, -kNow},
-      {"cooling, no shortening", &C().看广告获取金币, kNow, 100, Ad::NotAsked,
-       {BuyResult::Fail, BuyResult::Fail}, {false}, 100},
-      {"cooling, shortened", &C().神奇宝箱, kNow, 10000, Ad::Watched,
-       {BuyResult::Waiting, BuyResult::Fail}, {false}, 2800},
-      {"cooling, shortened to usable", &C().神奇宝箱, kNow, 5000, Ad::Watched,
-       {BuyResult::Waiting, BuyResult::Fail}, {false}, -2200},
-      {"cooling, shortening ad closed", &C().神奇宝箱, kNow, 5000, Ad::ClosedEarly,
-       {BuyResult::Waiting, BuyResult::Fail}, {false}, 5000},
+      {"miracle box watched",
+       &C().神奇宝箱,
+       kNow,
+       {},
+       Ad::Watched,
+       {BuyResult::Waiting, BuyResult::Success},
+       {true},
+       14400},
+      {"past 32 bits",
+       &C().神奇宝箱,
+       3'000'000'000,
+       {},
+       Ad::Watched,
+       {BuyResult::Waiting, BuyResult::Success},
+       {true},
+       14400},
+      {"no cooldown of its own",
+       &C().看广告获取金币,
+       kNow,
+       {},
+       Ad::Watched,
+       {BuyResult::Waiting, BuyResult::Success},
+       {true},
+       0},
+      {"no ad ready",
+       &C().看广告获取金币,
+       kNow,
+       {},
+       Ad::Refused,
+       {BuyResult::Fail, BuyResult::Fail},
+       {false},
+       -kNow},
+      {"closed early",
+       &C().神奇宝箱,
+       kNow,
+       {},
+       Ad::ClosedEarly,
+       {BuyResult::Waiting, BuyResult::Fail},
+       {false},
+       -kNow},
+      {"cooling, no shortening",
+       &C().看广告获取金币,
+       kNow,
+       100,
+       Ad::NotAsked,
+       {BuyResult::Fail, BuyResult::Fail},
+       {false},
+       100},
+      {"cooling, shortened",
+       &C().神奇宝箱,
+       kNow,
+       10000,
+       Ad::Watched,
+       {BuyResult::Waiting, BuyResult::Fail},
+       {false},
+       2800},
+      {"cooling, shortened to usable",
+       &C().神奇宝箱,
+       kNow,
+       5000,
+       Ad::Watched,
+       {BuyResult::Waiting, BuyResult::Fail},
+       {false},
+       -2200},
+      {"cooling, shortening ad closed",
+       &C().神奇宝箱,
+       kNow,
+       5000,
+       Ad::ClosedEarly,
+       {BuyResult::Waiting, BuyResult::Fail},
+       {false},
+       5000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,9 +228,9 @@ TEST_F(ShopManagerTest, BuyCardStepsFromClickToResult) {
     // The click is reported whatever follows.
     ASSERT_FALSE(sink->events.empty());
     EXPECT_EQ(sink->events[0].eventId, "ad_button_click");
-    EXPECT_EQ(sink->events[0].info, (std::vector<std::string>{"cardId:" + c.card->id,
-                                                              "ad_position_type:" + c.card->type,
-                                                              "ad_position:" + c.card->title}));
+    EXPECT_EQ(sink->events[0].info,
+              (std::vector<std::string>{"cardId:" + c.card->id, "ad_position_type:" + c.card->type,
+                                        "ad_position:" + c.card->title}));
   }
 }
 
