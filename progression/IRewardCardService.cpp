@@ -20,7 +20,9 @@ IRewardCardService& IRewardCardService::Current() {
 
 void IRewardCardService::SetCurrent(IRewardCardService* service) { g_service = service; }
 
-std::unique_ptr<IRewardCardPurchase> FailingRewardCardService::BuyCard(const std::string&) {
+std::unique_ptr<IRewardCardPurchase> FailingRewardCardService::BuyCard(const std::string&,
+                                                                      std::function<void(bool)> onDecided) {
+  if (onDecided) onDecided(false);
   return std::make_unique<FailedPurchase>();
 }
 

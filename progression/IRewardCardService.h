@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,8 @@ struct RewardCards {
   static constexpr const char* 士兵突破 = "士兵突破";
 };
 
-// One running purchase: polled once a frame until it leaves Waiting.
+// One running purchase: polled once a frame until it leaves Waiting; then it
+// keeps answering its result. Dropping it does not stop the purchase.
 class IRewardCardPurchase {
  public:
   virtual ~IRewardCardPurchase() = default;
@@ -28,7 +30,11 @@ class IRewardCardPurchase {
 class IRewardCardService {
  public:
   virtual ~IRewardCardService() = default;
-  virtual std::unique_ptr<IRewardCardPurchase> BuyCard(const std::string& cardTitle) = 0;
+  // card: the card's field name (or its title). onDecided(success), when
+  // given, runs once when the purchase is decided, even if the handle and the
+  // view that asked are gone by then: grant through it what was watched for.
+  virtual std::unique_ptr<IRewardCardPurchase> BuyCard(const std::string& card,
+                                                       std::function<void(bool)> onDecided = {}) = 0;
 
   // The registered service, or a FailingRewardCardService when none is.
   static IRewardCardService& Current();
@@ -39,7 +45,8 @@ class IRewardCardService {
 // Stand-in until the economy registers its service: every purchase fails at once.
 class FailingRewardCardService : public IRewardCardService {
  public:
-  std::unique_ptr<IRewardCardPurchase> BuyCard(const std::string& cardTitle) override;
+  std::unique_ptr<IRewardCardPurchase> BuyCard(const std::string& card,
+                                               std::function<void(bool)> onDecided) override;
 };
 
 // Registers a service for its lifetime (tests).

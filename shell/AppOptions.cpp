@@ -63,6 +63,16 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args, std::string& 
       const std::string* v = value("a folder");
       if (!v) return o;
       o.assets = *v;
+    } else if (a == "--seed") {
+      const std::string* v = value("a number");
+      if (!v) return o;
+      uint64_t n = 0;
+      auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+      if (ec != std::errc() || end != v->data() + v->size()) {
+        error = "--seed needs a whole number of 0 or more, not '" + *v + "'";
+        return o;
+      }
+      o.seed = n;
     } else if (a == "--bot") {
       o.bot = true;
     } else if (a == "--script") {
@@ -109,6 +119,7 @@ void AppOptions::PrintHelp(std::FILE* out) {
       "  --data-dir DIR       keep the saved game in DIR (default: $XDG_DATA_HOME/siege-lines)\n"
       "  --assets DIR         the game's assets folder (default: found next to the program)\n"
       "  --level N            play main level N straight after loading\n"
+      "  --seed N             seed the game's random numbers (default: from the clock)\n"
       "  --bot                a simple computer player plays your side (on in a headless --level run\n"
       "                       without --script)\n"
       "  --help, -h           this text\n"

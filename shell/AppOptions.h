@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -22,6 +23,9 @@ struct AppOptions {
   std::optional<int> level;
   // The reference bot plays the player's side of every battle.
   bool bot = false;
+  // Seed of the game's random numbers (default: from the clock), so a
+  // scripted session plays the same every time.
+  std::optional<uint64_t> seed;
 
   // Empty error on success; otherwise what is wrong (the caller exits 2).
   static AppOptions Parse(const std::vector<std::string>& args, std::string& error);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/RewardCardService.h"
 #include "engine/Engine.h"
 #include "engine/Handle.h"
 #include "engine/Log.h"
@@ -54,6 +55,7 @@ void ApplicationManager::Init() {
   std::shared_ptr<hub::INativeAds> ad = MakeDesktopAdProvider(settings);
   hub::QXHub::Init(std::move(settings), std::move(analytics), std::move(ad), std::move(reports));
   InstallAdsRoad();
+  economy::RewardCardService::Install();
 }
 
 void ApplicationManager::ReportTracking() {

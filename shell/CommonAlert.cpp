@@ -76,17 +76,18 @@ void CommonAlert::GetGoldAd() {
 
 engine::Routine CommonAlert::GetNow() {
   buying_ = true;
-  auto purchase = progression::IRewardCardService::Current().BuyCard(Card);
-  progression::BuyResult result = purchase->Poll();
-  while (result == progression::BuyResult::Waiting) {
-    co_await engine::NextFrame();
-    result = purchase->Poll();
-  }
+  // Granted when the ad ends, even if the dialog was closed meanwhile: the
+  // player watched for the offer shown.
+  const int offered = OfferedGold();
+  engine::Handle<CommonAlert> self(this);
+  auto purchase = progression::IRewardCardService::Current().BuyCard(Card, [offered, self](bool ok) {
+    if (!ok) return;
+    GoldAccount::Current().OnChangeGold(offered, GoldAccount::通用资源补充弹窗);
+    core::ValueControl::SetBuyFreeGoldCount(core::ValueControl::BuyFreeGoldCount() + 1);
+    if (CommonAlert* alert = self.Get()) alert->Close();
+  });
+  while (purchase->Poll() == progression::BuyResult::Waiting) co_await engine::NextFrame();
   buying_ = false;
-  if (result != progression::BuyResult::Success) co_return;
-  GoldAccount::Current().OnChangeGold(OfferedGold(), GoldAccount::通用资源补充弹窗);
-  core::ValueControl::SetBuyFreeGoldCount(core::ValueControl::BuyFreeGoldCount() + 1);
-  Close();
 }
 
 void CommonAlert::Close() {

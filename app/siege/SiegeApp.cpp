@@ -161,7 +161,7 @@ int RunSiege(const std::vector<std::string>& args) {
     return CannotRun(std::string("cannot open the saved game: ") + e.what());
   }
 
-  engine::Random random(static_cast<uint64_t>(clock.NowUnixMillis()));
+  engine::Random random(options.seed.value_or(static_cast<uint64_t>(clock.NowUnixMillis())));
   engine::Services services;
   services.store = store.get();
   services.secure = &progress->Values();

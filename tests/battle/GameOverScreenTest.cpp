@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ class ResultTestCardService : public progression::IRewardCardService {
     BuyResult end_;
   };
 
-  std::unique_ptr<progression::IRewardCardPurchase> BuyCard(const std::string& cardTitle) override {
+  std::unique_ptr<progression::IRewardCardPurchase> BuyCard(const std::string& cardTitle, std::function<void(bool)>) override {
     cards.push_back(cardTitle);
     return std::make_unique<Purchase>(waitFrames, result);
   }

@@ -195,7 +195,7 @@ class FakeCards : public progression::IRewardCardService {
  public:
   progression::BuyResult answer = progression::BuyResult::Success;
   std::vector<std::string> titles;
-  std::unique_ptr<progression::IRewardCardPurchase> BuyCard(const std::string& title) override {
+  std::unique_ptr<progression::IRewardCardPurchase> BuyCard(const std::string& title, std::function<void(bool)>) override {
     titles.push_back(title);
     return std::make_unique<Purchase>(answer);
   }

@@ -2,6 +2,7 @@
 
 #include "economy/PlayerAssetsManager.h"
 
+#include <functional>
 #include <stdexcept>
 
 #include "ShellScene.h"
@@ -239,11 +240,18 @@ struct CardOutcome : progression::IRewardCardService {
   std::vector<std::string> titles;
   std::shared_ptr<progression::BuyResult> result =
       std::make_shared<progression::BuyResult>(progression::BuyResult::Waiting);
-  std::unique_ptr<progression::IRewardCardPurchase> BuyCard(const std::string& title) override {
+  std::function<void(bool)> decided;
+  std::unique_ptr<progression::IRewardCardPurchase> BuyCard(const std::string& title,
+                                                            std::function<void(bool)> onDecided) override {
     titles.push_back(title);
+    decided = std::move(onDecided);
     auto p = std::make_unique<Purchase>();
     p->result = result;
     return p;
+  }
+  void Settle(progression::BuyResult outcome) {
+    *result = outcome;
+    if (auto done = std::move(decided)) done(outcome == progression::BuyResult::Success);
   }
 };
 
@@ -251,10 +259,13 @@ TEST(CommonAlert, GrantsTheOfferAndClosesOnlyAfterAWatchedAd) {
   struct Case {
     const char* name;
     progression::BuyResult outcome;
+    bool closedDuringAd;
     bool granted;
   } cases[] = {
-      {"watched", progression::BuyResult::Success, true},
-      {"failed", progression::BuyResult::Fail, false},
+      {"watched", progression::BuyResult::Success, false, true},
+      {"failed", progression::BuyResult::Fail, false, false},
+      // The purchase outlives the dialog: what was watched for is granted.
+      {"watched, dialog closed meanwhile", progression::BuyResult::Success, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -276,7 +287,12 @@ TEST(CommonAlert, GrantsTheOfferAndClosesOnlyAfterAWatchedAd) {
     EXPECT_EQ(cards.titles, std::vector<std::string>{"看广告获取金币"});
     s.Frames(10);
     EXPECT_TRUE(d) << "waiting for the ad";
-    *cards.result = c.outcome;
+    if (c.closedDuringAd) {
+      alert->Close();
+      s.Seconds(0.4);
+      ASSERT_FALSE(d);
+    }
+    cards.Settle(c.outcome);
     s.Seconds(0.4);
     EXPECT_EQ(!d, c.granted);
     if (c.granted) {
