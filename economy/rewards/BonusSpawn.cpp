@@ -35,8 +35,11 @@ engine::Routine BonusSpawnTrigger::PopAll() {
 
 void BonusSpawnTrigger::SkipAnimation() {
   skipped_ = true;
-  if (GameBonusListView* list = listView.Get())
+  if (GameBonusListView* list = listView.Get()) {
+    // Those already out land too, so the skip leaves every cell in its place.
+    list->CompleteFlights();
     while (list->Peek()) list->PopNow();
+  }
 }
 
 void BonusSpawnSkip::Start() {

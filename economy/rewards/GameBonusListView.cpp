@@ -114,6 +114,14 @@ void GameBonusListView::PopNow() {
   ++popCount_;
 }
 
+void GameBonusListView::CompleteFlights() {
+  for (int i = 0; i < popCount_; ++i)
+    if (RectTransform* rt = CellRect(i)) {
+      engine::TweenManager::Default().Complete(rt);
+      engine::TweenManager::Default().Complete(&rt->anchoredPosition);
+    }
+}
+
 engine::Routine GameBonusListView::Pop(Vec2 from) {
   RectTransform* rt = CellRect(popCount_);
   ++popCount_;

@@ -41,6 +41,8 @@ class GameBonusListView : public engine::Component {
   int PopCount() const { return popCount_; }
   // Shows the next cell at once.
   void PopNow();
+  // Cells still flying out land at once.
+  void CompleteFlights();
   // Shows the next cell flying from `from` (the container's coordinates) to its place.
   engine::Routine Pop(engine::Vec2 from);
   // The cells in list order (built on the frame after SetData).
