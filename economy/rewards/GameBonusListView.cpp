@@ -86,6 +86,7 @@ void GameBonusListView::Update() {
     const int inRow = std::min(columns, n - row * columns);
     const float x = (static_cast<float>(i % columns) - (inRow - 1) / 2.0f) * cellSize.x;
     const float y = ((rows - 1) / 2.0f - static_cast<float>(row)) * cellSize.y;
+    rt->pivot = {0.5f, 0.5f};
     rt->Place({0.5f, 0.5f}, {x, y}, cellSize);
     if (hideOnCreate) rt->localScale = {0, 0};
   }

@@ -149,10 +149,14 @@ void FocusItem::Update() {
     PlaceAt(c->GetComponent<engine::RectTransform>(), _centre, _size);
   const float t = static_cast<float>(GetEngine().Time().UnscaledTime());
   if (GameObject* h = hand.Get()) {
-    // Resting on the element's lower right, nudging towards it.
+    // Beside the element on the side towards the middle of the screen,
+    // below it unless it sits low, its finger pointing at it.
     const float bob = 14 * std::sin(t * 6.0f);
-    PlaceAt(h->GetComponent<engine::RectTransform>(),
-            {_centre.x + _size.x * 0.25f + 70 + bob, _centre.y + _size.y * 0.25f + 80 + bob}, {150, 150});
+    const float sx = _centre.x < W / 2 ? 1.0f : -1.0f, sy = _centre.y > H * 0.6f ? -1.0f : 1.0f;
+    auto* rt = h->GetComponent<engine::RectTransform>();
+    PlaceAt(rt, {_centre.x + sx * (_size.x * 0.2f + 60 + bob), _centre.y + sy * (_size.y * 0.2f + 70 + bob)},
+            {150, 150});
+    if (auto* image = h->GetComponent<engine::Image>()) image->sprite = sy < 0 ? "guide_hand_down" : "guide_hand";
   }
   const float before = _currentDiameter;
   _currentDiameter = SmoothDamp(_currentDiameter, _targetDiameter, _velocity, kSmoothTime,
@@ -166,7 +170,7 @@ void FocusItem::Update() {
 
 campaign::GuidePresenter* GuideOverlay::Build(GameObject* parent) {
   RewardArt::Register();
-  GameObject* root = GameObject::Create("GuideOverlay", parent);
+  GameObject* root = GameObject::Create(kObjectName, parent);
   root->AddComponent<engine::RectTransform>()->Stretch();
   root->AddComponent<engine::Canvas>()->sortingOrder = kSortingOrder;
   // The dim takes every press that is not in the hole.

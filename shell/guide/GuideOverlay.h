@@ -65,7 +65,9 @@ class FocusItem : public engine::Component {
 
 struct GuideOverlay {
   static constexpr int kSortingOrder = 1100;  // above the popups: a step may point into one
-  // The overlay canvas with its presenter, hidden until a step starts.
+  static constexpr const char* kObjectName = "GuideOverlay";
+  // The overlay canvas with its presenter, hidden until a step starts; a
+  // scene root (parent nullptr), so its sorting order puts it in front.
   static campaign::GuidePresenter* Build(engine::GameObject* parent);
 };
 

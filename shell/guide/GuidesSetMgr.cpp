@@ -62,7 +62,7 @@ void GuidesSetMgr::AddGuides(GuideManager& manager) {
 GuideManager* HomeGuide::Install(engine::GameObject* root, engine::GameObject* shopTab) {
   engine::GameObject* holder = engine::GameObject::Create(ObjectName, root);
   auto* manager = holder->AddComponent<GuideManager>();
-  manager->presenter = GuideOverlay::Build(root);
+  manager->presenter = GuideOverlay::Build(nullptr);
   holder->AddComponent<HomeGuideStart>()->manager = manager;
   if (shopTab) shopTab->AddComponent<GuideTrigger>()->SetValue(static_cast<int>(GuideId::商店界面));
   campaign::GuideStep::ReportHook() = [](int id) { battle::ExpeditionManager::OnGuideReportEvent(id, false); };

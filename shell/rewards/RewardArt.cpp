@@ -67,15 +67,21 @@ void PaintBurst(PixelCanvas& c, std::string_view) {
   }
 }
 
-// A white gloved hand pointing up and to the left, with its index finger.
-void PaintHand(PixelCanvas& c, std::string_view) {
+// A white gloved hand pointing with its index finger: up, or down for "guide_hand_down".
+void PaintHand(PixelCanvas& c, std::string_view name) {
   engine::art::Box b(c);
-  const Paint skin = Paint::Vertical(Color::Rgb(0xFFFFFF), Color::Rgb(0xE6DCCF), b.Y(4), b.Y(96));
-  Rounded(c, b, 22, 4, 16, 52, 8, skin);                // index finger
-  Rounded(c, b, 22, 40, 58, 46, 16, skin);              // palm and folded fingers
-  for (float x : {40.0f, 54.0f, 68.0f}) c.Line(b.P(x, 46), b.P(x, 60), 2.5f * b.u, Paint::Solid(kInk));
-  Rounded(c, b, 8, 52, 22, 14, 7, skin);                // thumb
-  Rounded(c, b, 30, 84, 44, 12, 4, Paint::Solid(Color::Rgb(0xD9382C)));  // cuff
+  const bool down = name.ends_with("down");
+  // The picture is drawn pointing up; pointing down flips it top to bottom.
+  auto Y = [down](float y) { return down ? 100 - y : y; };
+  auto box = [&](float x, float y, float w, float h, float r, const Paint& fill) {
+    Rounded(c, b, x, down ? 100 - y - h : y, w, h, r, fill);
+  };
+  const Paint skin = Paint::Vertical(Color::Rgb(0xFFFFFF), Color::Rgb(0xE6DCCF), b.Y(Y(4)), b.Y(Y(96)));
+  box(22, 4, 16, 52, 8, skin);    // index finger
+  box(22, 40, 58, 46, 16, skin);  // palm and folded fingers
+  for (float x : {40.0f, 54.0f, 68.0f}) c.Line(b.P(x, Y(46)), b.P(x, Y(60)), 2.5f * b.u, Paint::Solid(kInk));
+  box(8, 52, 22, 14, 7, skin);                                   // thumb
+  box(30, 84, 44, 12, 4, Paint::Solid(Color::Rgb(0xD9382C)));  // cuff
 }
 
 }  // namespace
@@ -87,7 +93,7 @@ void RewardArt::Register() {
   engine::SpritePainters& p = engine::SpritePainters::Default();
   p.Register("box_*", PaintBox);
   p.Register("reward_burst", PaintBurst);
-  p.Register("guide_hand", PaintHand);
+  p.Register("guide_hand*", PaintHand);
 }
 
 }  // namespace siege::shell

@@ -116,7 +116,8 @@ engine::PopupTemplate ChestTemplate() {
     GameObject* c = p.Container();
     constexpr float W = 1000, H = 1400;
     Size(c, W, H);
-    engine::Text* title = ShellUi::AddText(c, "Title", "开箱奖励", 64, {200, 0, W - 400, 120});
+    ShellUi::AddImage(c, "Ribbon", "ribbon", {170, -20, W - 340, 160});
+    engine::Text* title = ShellUi::AddText(c, "Title", "开箱奖励", 60, {200, -4, W - 400, 120});
     title->bold = true;
     title->outline = Color::Rgb(0x7A2E12);
     GameBonusListView* cells = ListWithClaim(p, c, {40, 170, W - 80, 560}, 1240, W);

@@ -68,6 +68,8 @@ TEST_F(RewardPopupsTest, ClaimCreditsOnceUnlessDisplayOnlyAndTheCloseEventFollow
     p->Show();
     Frames(2);
     EXPECT_EQ(CellTexts(p), (std::vector<std::string>{"x120", "x5"}));
+    Seconds(1.2);
+    KeepScreenshot("reward_popup.png");
     auto* view = p->View<economy::ClaimRewardView>();
     EXPECT_EQ(view->Extra(), MoneyMethods::每日签到);
     view->领取(2);
@@ -154,6 +156,8 @@ TEST_F(RewardPopupsTest, ChestThrowsOneCellEveryFifthOfASecondOnceOpen) {
     counts.push_back(list->PopCount());
   }
   EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 3}));
+  Seconds(0.5);
+  KeepScreenshot("chest_popup.png");
 }
 
 TEST_F(RewardPopupsTest, StairsGivesTheIconCountOfAnAmount) {
@@ -202,6 +206,10 @@ TEST_F(RewardPopupsTest, FlyInStartsOneRewardAFrameInListOrderToItsCounter) {
   EXPECT_EQ(icon->GetComponent<engine::Image>()->sprite, "icon_diamond");
   engine::Handle<engine::GameObject> h(icon);
   engine::Vec2 last{};
+  engine.Events().Raise<std::vector<BonusResult>>(core::EventName::event_rewardPopupClose,
+                                                  std::vector<BonusResult>{Gold(500), Diamond(60)});
+  Seconds(0.45);
+  KeepScreenshot("fly_in.png");
   while (h) {
     last = h->GetComponent<engine::RectTransform>()->CanvasBounds().Center();
     Frames(1);
