@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/result/ResultRewardPopup.h"
 #include "campaign/ExpeditionStaminaMgr.h"
 #include "core/EventName.h"
 #include "economy/PlayerAssetsManager.h"
@@ -81,6 +82,21 @@ TEST_F(RewardPopupsTest, ClaimCreditsOnceUnlessDisplayOnlyAndTheCloseEventFollow
     Seconds(0.4);
     EXPECT_EQ(closed, std::vector<size_t>{2});
   }
+}
+
+TEST_F(RewardPopupsTest, TheBattleResultShowsItsCreditedRewardsInTheEconomysPopup) {
+  OpenHome(8);
+  engine::Popup* p = battle::ResultRewardPopup::Show({Gold(200), Diamond(10)});
+  ASSERT_NE(p, nullptr);
+  auto* view = p->View<economy::ClaimRewardView>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->onlyDisplay) << "the result screen credited them already";
+  Frames(2);
+  EXPECT_EQ(CellTexts(p), (std::vector<std::string>{"x200", "x10"}));
+  TapText("领取");
+  Seconds(0.4);
+  EXPECT_EQ(Balance(Currency::Gold), 0);
+  EXPECT_EQ(closed, std::vector<size_t>{2}) << "the close event once, not once per layer";
 }
 
 TEST_F(RewardPopupsTest, EveryRewardGetsItsOwnPopupInstance) {
@@ -262,6 +278,9 @@ TEST_F(RewardPopupsTest, StaminaForDiamondsNeedsFiftyAndTheAdGrantsAfterThePopup
   EXPECT_FALSE(g->获取钻石->ActiveSelf());
   EXPECT_EQ(g->货币图标->sprite, "icon_gold");
   EXPECT_THROW(BonusUtils::CurrencyToBonus(Currency::DanScore, 1), std::out_of_range);
+  const int showing = engine::ViewManager::Instance().ShowingCount();
+  EXPECT_THROW(看广告获取资源弹窗::ShowCurrency(Currency::PassCardScore), std::out_of_range);
+  EXPECT_EQ(engine::ViewManager::Instance().ShowingCount(), showing);
 }
 
 }  // namespace
