@@ -64,7 +64,8 @@ TEST_F(RewardPopupsTest, ClaimCreditsOnceUnlessDisplayOnlyAndTheCloseEventFollow
     store.DeleteKey(economy::PlayerAssetsManager::PrefGold);
     store.DeleteKey(economy::PlayerAssetsManager::PrefDiamond);
     closed.clear();
-    engine::Popup* p = BonusUtils::GetRewardClaim({Gold(120), Diamond(5)}, MoneyMethods::每日签到, c.onlyDisplay);
+    engine::Popup* p =
+        BonusUtils::GetRewardClaim({Gold(120), Diamond(5)}, MoneyMethods::每日签到, c.onlyDisplay);
     ASSERT_NE(p, nullptr);
     p->Show();
     Frames(2);
@@ -161,7 +162,8 @@ TEST_F(RewardPopupsTest, ChestSkipWaitsForMinDurationThenShowsEveryCellAtOnce) {
 
 TEST_F(RewardPopupsTest, ChestThrowsOneCellEveryFifthOfASecondOnceOpen) {
   OpenHome(8);
-  engine::Popup* p = BonusUtils::GetLucyDraw({Gold(1), Gold(2), Gold(3)}, MoneyMethods::普通宝箱, true, "黄金宝箱");
+  engine::Popup* p =
+      BonusUtils::GetLucyDraw({Gold(1), Gold(2), Gold(3)}, MoneyMethods::普通宝箱, true, "黄金宝箱");
   p->Show();
   auto* list = p->View<economy::GameBonusListView>();
   Seconds(0.45);
@@ -181,8 +183,9 @@ TEST_F(RewardPopupsTest, StairsGivesTheIconCountOfAnAmount) {
     int64_t count;
     int icons;
   };
-  for (const Case& c : {Case{0, 0}, Case{-3, 0}, Case{4, 4}, Case{5, 5}, Case{50, 8}, Case{99, 10}, Case{100, 10},
-                        Case{500, 13}, Case{999, 14}, Case{1000, 25}, Case{5'000'000'000LL, 25}}) {
+  for (const Case& c :
+       {Case{0, 0}, Case{-3, 0}, Case{4, 4}, Case{5, 5}, Case{50, 8}, Case{99, 10}, Case{100, 10},
+        Case{500, 13}, Case{999, 14}, Case{1000, 25}, Case{5'000'000'000LL, 25}}) {
     SCOPED_TRACE(c.count);
     EXPECT_EQ(RecycleAnimator::Stairs(c.count), c.icons);
   }
