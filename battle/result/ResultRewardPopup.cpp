@@ -3,6 +3,7 @@
 #include "battle/result/ResultRewardList.h"
 #include "battle/result/ResultUi.h"
 #include "core/EventName.h"
+#include "economy/rewards/BonusUtils.h"
 #include "engine/EventBus.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -36,7 +37,14 @@ engine::Popup* ResultRewardPopup::Show(const std::vector<economy::BonusResult>& 
   }
   engine::Popup* popup = views.Fetch(Name);
   if (popup == nullptr) return nullptr;
-  if (auto* list = popup->View<ResultRewardList>()) list->SetData(rewards);
+  auto* list = popup->View<ResultRewardList>();
+  if (list == nullptr) {
+    // The economy's reward popup is registered: the rewards were credited, it only shows them.
+    popup = economy::BonusUtils::GetRewardClaim(rewards, economy::MoneyMethods::结算, true);
+    if (popup) popup->Show();
+    return popup;
+  }
+  list->SetData(rewards);
   popup->Show();
   // Listeners of the reward popup learn what it showed once it has gone.
   popup->OnHideFinished().AddListener([rewards] {

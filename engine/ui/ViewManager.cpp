@@ -219,7 +219,11 @@ void Popup::FinishHide() {
   WidgetEvent<> listeners = std::move(onHideFinished_);
   onHideFinished_ = WidgetEvent<>();
   listeners.Invoke();
-  if (manager_) manager_->onPopupHidden.Invoke(name_);
+  if (manager_) {
+    manager_->onPopupHidden.Invoke(name_);
+    manager_->OnHidden(*this);
+  }
+  if (oneShot_ && !IsDestroying()) GetEngine().Destroy(GetGameObject());
 }
 
 void Popup::OnTapped(TapArea area) {
@@ -291,8 +295,7 @@ bool ViewManager::HasTemplate(std::string_view name) const {
 }
 
 Popup* ViewManager::Fetch(std::string_view name) {
-  auto tit = templates_.find(name);
-  if (tit == templates_.end()) {
+  if (!HasTemplate(name)) {
     Log::Error("Unknown popup: " + std::string(name));
     return nullptr;
   }
@@ -302,7 +305,26 @@ Popup* ViewManager::Fetch(std::string_view name) {
       return p;
     }
   }
-  std::shared_ptr<const PopupTemplate> shared = tit->second;
+  Popup* popup = Build(name);
+  if (popup) instances_[std::string(name)] = popup;
+  return popup;
+}
+
+Popup* ViewManager::NewInstance(std::string_view name) {
+  if (!HasTemplate(name)) {
+    Log::Error("Unknown popup: " + std::string(name));
+    return nullptr;
+  }
+  Popup* popup = Build(name);
+  if (!popup) return nullptr;
+  popup->oneShot_ = true;
+  std::erase_if(oneShots_, [](const Handle<Popup>& h) { return !h.Get(); });
+  oneShots_.emplace_back(popup);
+  return popup;
+}
+
+Popup* ViewManager::Build(std::string_view name) {
+  std::shared_ptr<const PopupTemplate> shared = templates_.find(name)->second;
   const PopupTemplate& tmpl = *shared;
   Popup* popup = nullptr;
   Engine& engine = GetEngine();
@@ -341,10 +363,46 @@ Popup* ViewManager::Fetch(std::string_view name) {
         return root;
       },
       GetGameObject());
-  if (!popup) return nullptr;
-  instances_[std::string(name)] = popup;
-  popup->ResetSettings();
+  if (popup) popup->ResetSettings();
   return popup;
+}
+
+void ViewManager::ShowQueued(Popup* popup) {
+  if (!popup || popup->IsDestroying()) return;
+  waiting_.emplace_back(popup);
+  if (!queuedShowing_.Get()) ShowNextQueued();
+}
+
+int ViewManager::WaitingCount() const {
+  int n = 0;
+  for (const auto& h : waiting_)
+    if (Popup* p = h.Get(); p && !p->IsDestroying()) ++n;
+  return n;
+}
+
+void ViewManager::ShowNextQueued() {
+  queuedShowing_.Reset();
+  while (!waiting_.empty()) {
+    Handle<Popup> next = waiting_.front();
+    waiting_.erase(waiting_.begin());
+    Popup* p = next.Get();
+    if (!p || p->IsDestroying()) continue;
+    queuedShowing_ = p;
+    p->Show();
+    return;
+  }
+}
+
+void ViewManager::OnHidden(Popup& popup) {
+  if (queuedShowing_.Get() == &popup) ShowNextQueued();
+}
+
+template <class F>
+void ViewManager::ForEachInstance(F&& f) const {
+  for (auto& [name, h] : instances_)
+    if (Popup* p = h.Get()) f(*p);
+  for (auto& h : oneShots_)
+    if (Popup* p = h.Get()) f(*p);
 }
 
 Popup* ViewManager::Show(std::string_view name, const std::vector<std::string>& labels) {
@@ -356,20 +414,27 @@ Popup* ViewManager::Show(std::string_view name, const std::vector<std::string>& 
 }
 
 void ViewManager::Hide(std::string_view name) {
-  if (auto it = instances_.find(name); it != instances_.end())
-    if (Popup* p = it->second.Get()) p->Hide();
+  std::vector<Handle<Popup>> named;
+  ForEachInstance([&](Popup& p) {
+    if (p.PopupName() == name) named.emplace_back(&p);
+  });
+  for (auto& h : named)
+    if (Popup* p = h.Get()) p->Hide();
 }
 
 void ViewManager::HideAll() {
-  for (auto& [name, h] : instances_)
+  // What waits in the queue would otherwise come up behind the ones hidden now.
+  waiting_.clear();
+  std::vector<Handle<Popup>> all;
+  ForEachInstance([&](Popup& p) { all.emplace_back(&p); });
+  for (auto& h : all)
     if (Popup* p = h.Get()) p->Hide();
 }
 
 bool ViewManager::IsShowing(std::string_view name) const {
-  auto it = instances_.find(name);
-  if (it == instances_.end()) return false;
-  Popup* p = it->second.Get();
-  return p && p->IsShowing();
+  bool showing = false;
+  ForEachInstance([&](const Popup& p) { showing = showing || (p.IsShowing() && p.PopupName() == name); });
+  return showing;
 }
 
 Popup* ViewManager::TopShowing() const {
@@ -382,16 +447,15 @@ Popup* ViewManager::TopShowing() const {
 
 int ViewManager::ShowingCount() const {
   int n = 0;
-  for (auto& [name, h] : instances_)
-    if (Popup* p = h.Get(); p && p->IsShowing()) ++n;
+  ForEachInstance([&](const Popup& p) { n += p.IsShowing() ? 1 : 0; });
   return n;
 }
 
 bool ViewManager::AnyShowingThatSuspendsBack() const {
   if (backTakenFrame_ == GetEngine().Time().FrameCount()) return true;
-  for (auto& [name, h] : instances_)
-    if (Popup* p = h.Get(); p && p->IsShowing() && p->SuspendsBack()) return true;
-  return false;
+  bool any = false;
+  ForEachInstance([&](const Popup& p) { any = any || (p.IsShowing() && p.SuspendsBack()); });
+  return any;
 }
 
 Input* ViewManager::CurrentInput() const {
@@ -403,6 +467,8 @@ Input* ViewManager::CurrentInput() const {
 void ViewManager::BringToFront(Popup& popup) { popup.GetGameObject()->SetAsLastSibling(); }
 
 void ViewManager::Update() {
+  // A queued popup destroyed while it showed never hid: the next one's turn.
+  if (!queuedShowing_.Get() && !waiting_.empty()) ShowNextQueued();
   Input* input = CurrentInput();
   if (!input) return;
   int64_t frame = GetEngine().Time().FrameCount();

@@ -54,6 +54,7 @@ enum class PopupState { Hidden, Showing, Shown, Hiding };
 // The root component of one popup instance. The manager makes one instance
 // per name and reuses it; fetching a hidden popup resets its per-show
 // settings (close rules, auto-hide, back-key suspension) to the template's.
+// NewInstance makes a further instance that is destroyed once it has hidden.
 class Popup : public Component {
  public:
   static constexpr float kShowSeconds = 0.3f, kHideSeconds = 0.2f, kFadeSeconds = 0.2f;
@@ -95,6 +96,8 @@ class Popup : public Component {
 
   // Runs once the hide animation has ended; listeners are dropped after each hide.
   WidgetEvent<>& OnHideFinished() { return onHideFinished_; }
+  // Made by NewInstance: destroyed once it has hidden.
+  bool IsOneShot() const { return oneShot_; }
 
   enum class TapArea { Button, Container, Overlay, Anywhere };
   // A tap the popup's areas saw; closes when the rules say so.
@@ -115,7 +118,7 @@ class Popup : public Component {
   Handle<GameObject> container_, overlay_;
   std::vector<Handle<Text>> labels_;
   PopupCloseRules close_;
-  bool autoHide_ = false, suspendsBack_ = true;
+  bool autoHide_ = false, suspendsBack_ = true, oneShot_ = false;
   float autoHideSeconds_ = 2;
   PopupState state_ = PopupState::Hidden;
   int serial_ = 0;
@@ -144,6 +147,16 @@ class ViewManager : public Component {
   // a showing one is returned as it is. Unknown name: logs "Unknown popup:
   // <name>" and returns nullptr.
   Popup* Fetch(std::string_view name);
+  // A fresh instance of the named popup, hidden, whatever instances already
+  // show; it is destroyed at the end of the frame in which it has hidden, after
+  // its hide listeners. Unknown name: logged, nullptr.
+  Popup* NewInstance(std::string_view name);
+  // Shows the popup now when no popup of the display queue is showing, else
+  // once those queued before it have hidden, one at a time in the order
+  // given. A popup destroyed while it waits is skipped.
+  void ShowQueued(Popup* popup);
+  // Queued popups not shown yet.
+  int WaitingCount() const;
   // Fetch, fill the labels (throws std::out_of_range before anything shows
   // when the popup has fewer), show.
   Popup* Show(std::string_view name, const std::vector<std::string>& labels = {});
@@ -173,9 +186,17 @@ class ViewManager : public Component {
   friend class Popup;
   Routine AutoHide(Handle<Popup> popup, int serial, double seconds);
   void BringToFront(Popup& popup);
+  Popup* Build(std::string_view name);
+  void OnHidden(Popup& popup);
+  void ShowNextQueued();
+  template <class F>
+  void ForEachInstance(F&& f) const;
 
   std::map<std::string, std::shared_ptr<const PopupTemplate>, std::less<>> templates_;
   std::map<std::string, Handle<Popup>, std::less<>> instances_;
+  std::vector<Handle<Popup>> oneShots_;
+  std::vector<Handle<Popup>> waiting_;
+  Handle<Popup> queuedShowing_;
   std::unique_ptr<RoutineHost> host_;
   Input* input_ = nullptr;
   int64_t backTakenFrame_ = -1;

@@ -33,6 +33,8 @@
 #include "shell/home/TabGroup.h"
 #include "shell/home/TabLockTips.h"
 #include "shell/home/TopPanel.h"
+#include "shell/guide/GuidesSetMgr.h"
+#include "shell/rewards/RewardFlyIn.h"
 
 namespace siege::shell {
 
@@ -425,6 +427,12 @@ void HomeLayout::Build(engine::Engine&) {
   entrance->heroTween = tween(hero);
   entrance->militaryTween = tween(military);
   entrance->arenaTween = tween(arena);
+
+  // Over the pages and tabs: reward icons fly to the counters, the tutorial dims the rest.
+  auto icon = [](economy::CurrencyDisplay* d) { return d && d->image ? d->image->GetGameObject() : nullptr; };
+  RewardFlyIn::Install(root, icon(top->gold.Get()), icon(top->diamond.Get()),
+                       root->Find("TabGroup/Tab_" + std::string(kHero)));
+  HomeGuide::Install(root, shop ? root->Find("TabGroup/Tab_" + std::string(kShop)) : nullptr);
 
   DialogAlert::Create();
 }

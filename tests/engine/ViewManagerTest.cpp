@@ -231,5 +231,72 @@ TEST(ViewManager, StackedPopupsCloseFrontFirstOnTheBackKey) {
   EXPECT_FALSE(s.vm.AnyShowingThatSuspendsBack()) << "a tip leaves the back key to the exit";
 }
 
+TEST(ViewManager, NewInstancesShowTogetherAndGoOnceHidden) {
+  Scene s;
+  s.vm.Register("奖励", TwoLabelPopup());
+  Popup* shared = s.vm.Fetch("奖励");
+  Popup* a = s.vm.NewInstance("奖励");
+  Popup* b = s.vm.NewInstance("奖励");
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a, b);
+  EXPECT_NE(a, shared);
+  EXPECT_EQ(s.vm.Fetch("奖励"), shared) << "the shared instance stays the one fetched";
+  a->SetLabels({"一"});
+  b->SetLabels({"二"});
+  a->Show();
+  b->Show();
+  EXPECT_EQ(s.vm.ShowingCount(), 2);
+  EXPECT_EQ(s.vm.TopShowing(), b);
+  Handle<Popup> ha(a), hb(b);
+  int hidden = 0;
+  a->OnHideFinished().AddListener([&] { ++hidden; });
+  a->Hide();
+  s.Seconds(0.4);
+  EXPECT_EQ(hidden, 1) << "its listeners ran before it went";
+  EXPECT_FALSE(ha.Get()) << "a hidden one-shot instance is destroyed";
+  ASSERT_TRUE(hb.Get());
+  EXPECT_EQ(hb->Label(0)->text, "二");
+  EXPECT_TRUE(s.vm.IsShowing("奖励"));
+  s.vm.Hide("奖励");
+  s.Seconds(0.4);
+  EXPECT_FALSE(hb.Get());
+  EXPECT_EQ(s.vm.NewInstance("没有"), nullptr);
+}
+
+TEST(ViewManager, QueuedPopupsShowOneAtATimeInOrder) {
+  Scene s;
+  s.vm.Register("p", TwoLabelPopup());
+  s.vm.Register("q", TwoLabelPopup());
+  Popup* first = s.vm.NewInstance("p");
+  Popup* gone = s.vm.NewInstance("p");
+  Popup* third = s.vm.Fetch("q");
+  Handle<Popup> h1(first), h3(third);
+  s.vm.ShowQueued(first);
+  s.vm.ShowQueued(gone);
+  s.vm.ShowQueued(third);
+  EXPECT_TRUE(first->IsShowing());
+  EXPECT_FALSE(third->IsShowing());
+  EXPECT_EQ(s.vm.WaitingCount(), 2);
+  s.engine.Destroy(gone->GetGameObject());
+  s.Frames(1);
+  EXPECT_EQ(s.vm.WaitingCount(), 1) << "a destroyed popup no longer waits";
+  // A popup shown outside the queue does not hold it up or jump it.
+  Popup* loose = s.vm.Show("q");
+  EXPECT_EQ(loose, third);
+  loose->Hide();
+  s.Seconds(0.4);
+  EXPECT_EQ(s.vm.WaitingCount(), 1);
+  h1->Hide();
+  s.Seconds(0.4);
+  EXPECT_FALSE(h1.Get());
+  EXPECT_TRUE(h3->IsShowing()) << "skips the destroyed one and shows the next";
+  EXPECT_EQ(s.vm.WaitingCount(), 0);
+  h3->Hide();
+  s.Seconds(0.4);
+  Popup* later = s.vm.NewInstance("p");
+  s.vm.ShowQueued(later);
+  EXPECT_TRUE(later->IsShowing()) << "an empty queue shows at once";
+}
+
 }  // namespace
 }  // namespace siege::engine

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -108,6 +111,11 @@ class HomeFixture : public ::testing::Test, public ShellScene {
     if (!views || !views->IsShowing("简单文字提示")) return "";
     engine::Popup* tip = views->Fetch("简单文字提示");
     return tip && tip->Label(0) ? tip->Label(0)->text : "";
+  }
+
+  // Writes the frame for a person to look at when SIEGE_SCREENSHOTS names a folder.
+  void KeepScreenshot(const char* name) {
+    if (const char* dir = std::getenv("SIEGE_SCREENSHOTS")) fe.SaveScreenshot(std::filesystem::path(dir) / name);
   }
 
   CountingAudio* audio = nullptr;
