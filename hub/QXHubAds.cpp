@@ -1,5 +1,8 @@
 #include "hub/QXHub.h"
 
+#include "hub/analytics/QXHubAnalytics.h"
+#include "hub/analytics/TrackingIOAdReport.h"
+
 namespace siege::hub {
 
 namespace {
@@ -19,7 +22,9 @@ HubAds& Ads() {
 
 void QXHub::Init(std::vector<std::shared_ptr<IAnalytics>> analytics, std::shared_ptr<INativeAds> ad,
                  std::vector<std::shared_ptr<IAdReport>> report, std::function<void()> onInitComplete) {
+  const bool firstStart = !QXHubAnalytics::IsInitiated();
   Init(std::move(analytics));
+  if (firstStart) QXHubAnalytics::OnAppStarted();
   HubAds& ads = Ads();
   if (!ads.initialized) {
     ads.initialized = true;
@@ -42,6 +47,7 @@ const std::vector<std::shared_ptr<IAdReport>>& QXHub::AdReports() { return Ads()
 void QXHub::ResetAdsForTests() {
   ResetForTests();
   Ads() = HubAds{};
+  TrackingIOAdReport::ResetForTests();
 }
 
 }  // namespace siege::hub

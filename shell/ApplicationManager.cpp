@@ -5,11 +5,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Handle.h"
-#include "hub/AnalyticsDataRangers.h"
-#include "hub/AnalyticsSensors.h"
+#include "hub/analytics/AnalyticsDataRangers.h"
+#include "hub/analytics/AnalyticsSensors.h"
 #include "hub/QXHub.h"
 #include "hub/TTAbuAndroidNativeAds.h"
-#include "hub/TrackingIOAdReport.h"
+#include "hub/analytics/TrackingIOAdReport.h"
 
 namespace siege::shell {
 

@@ -29,6 +29,7 @@
 #include "engine/SqliteSettingsStore.h"
 #include "engine/WallClock.h"
 #include "engine/ui/WidgetTree.h"
+#include "hub/analytics/AnalyticsEventFile.h"
 #include "shell/AppInput.h"
 #include "shell/AppOptions.h"
 #include "shell/SaveNotices.h"
@@ -143,6 +144,8 @@ int RunSiege(const std::vector<std::string>& args) {
     // A full or failing disk must not end a battle or a screen: refused writes wait in memory.
     store = std::make_unique<engine::RetryingSettingsStore>(*disk);
     progress = std::make_unique<engine::SecureProgress>(*store, dataDir);
+    // What the analytics vendors would be sent, one JSON object a line.
+    hub::AnalyticsEventFile::Open(dataDir / hub::AnalyticsEventFile::kFileName);
   } catch (const std::exception& e) {
     return CannotRun(std::string("cannot open the saved game: ") + e.what());
   }
