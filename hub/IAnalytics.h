@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "hub/analytics/AnalyticsConfig.h"
+#include "hub/settings/QXHubSettings.h"
 
 namespace siege::hub {
 

@@ -13,12 +13,26 @@ void TrackThroughGate(const std::string& eventId, const core::AnalyticsGate::Inf
 
 }  // namespace
 
+namespace {
+
+// false when analytics had been set up already.
+bool SetUpAnalytics(std::vector<std::shared_ptr<IAnalytics>> analytics, const AnalyticsConfig* config) {
+  if (QXHubAnalytics::IsInitiated()) return false;
+  QXHubAnalytics::Init(std::move(analytics), config);
+  core::AnalyticsGate::Install(&QXHub::IsAnalyticsEnabled, &TrackThroughGate);
+  return true;
+}
+
+}  // namespace
+
 void QXHub::Init(std::vector<std::shared_ptr<IAnalytics>> analytics, std::function<void()> onInitComplete) {
-  if (!QXHubAnalytics::IsInitiated()) {
-    QXHubAnalytics::Init(std::move(analytics), &QXHubAnalytics::DesktopConfig());
-    core::AnalyticsGate::Install(&QXHub::IsAnalyticsEnabled, &TrackThroughGate);
-  }
+  SetUpAnalytics(std::move(analytics), &QXHubAnalytics::DesktopConfig());
   if (onInitComplete) onInitComplete();
+}
+
+void QXHub::StartAnalytics(std::vector<std::shared_ptr<IAnalytics>> analytics,
+                           const AnalyticsConfig* config) {
+  if (SetUpAnalytics(std::move(analytics), config)) QXHubAnalytics::OnAppStarted();
 }
 
 bool QXHub::IsAnalyticsEnabled() { return QXHubAnalytics::IsEnabled(); }

@@ -1,5 +1,6 @@
 #include "hub/QXHub.h"
 
+#include "engine/Log.h"
 #include "hub/analytics/QXHubAnalytics.h"
 #include "hub/analytics/TrackingIOAdReport.h"
 
@@ -22,16 +23,20 @@ HubAds& Ads() {
 
 void QXHub::Init(std::vector<std::shared_ptr<IAnalytics>> analytics, std::shared_ptr<INativeAds> ad,
                  std::vector<std::shared_ptr<IAdReport>> report, std::function<void()> onInitComplete) {
-  const bool firstStart = !QXHubAnalytics::IsInitiated();
-  Init(std::move(analytics));
-  if (firstStart) QXHubAnalytics::OnAppStarted();
+  StartAnalytics(std::move(analytics), &QXHubAnalytics::DesktopConfig());
   HubAds& ads = Ads();
   if (!ads.initialized) {
     ads.initialized = true;
     ads.nativeAds = std::move(ad);
+    const AnalyticsConfig& config = QXHubAnalytics::DesktopConfig();
     for (auto& r : report) {
       if (!r) continue;
-      r->Init();
+      const AnalyticsConfig::ConfigItem* entry = config.Find(r->Vendor());
+      if (!entry) {
+        engine::Log::Error("[QXHub]ad report " + r->Name() + " has no settings entry: it is off");
+        continue;
+      }
+      r->Init(*entry);
       ads.reports.push_back(std::move(r));
     }
   }

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "hub/analytics/AnalyticsConfig.h"
+#include "hub/settings/QXHubSettings.h"
 
 namespace siege::hub {
 

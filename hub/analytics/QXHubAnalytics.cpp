@@ -110,21 +110,9 @@ std::string QXHubAnalytics::LastEnter() {
 const AnalyticsConfig& QXHubAnalytics::DesktopConfig() {
   static const AnalyticsConfig config = [] {
     AnalyticsConfig c;
-    AnalyticsConfig::ConfigItem dataRangers;
-    dataRangers.vendor = AnalyticsVendor::DataRangers;
-    dataRangers.appId = "desktop";
-    dataRangers.channel = "desktop";
-    dataRangers.appName = kProductName;
-    AnalyticsConfig::ConfigItem sensors;
-    sensors.vendor = AnalyticsVendor::Sensors;
-    sensors.channel = "desktop";
-    sensors.appName = kProductName;
-    AnalyticsConfig::ConfigItem tracking;
-    tracking.vendor = AnalyticsVendor::TrackingIO;
-    tracking.appId = "desktop";
-    tracking.channel = "desktop";
-    tracking.appName = kProductName;
-    c.entries = {dataRangers, sensors, tracking};
+    c.entries = {{AnalyticsVendor::DataRangers, "desktop-datarangers", "desktop", kProductName},
+                 {AnalyticsVendor::Sensors, "", "desktop", kProductName},
+                 {AnalyticsVendor::TrackingIO, "desktop-trackingio", "desktop", kProductName}};
     return c;
   }();
   return config;

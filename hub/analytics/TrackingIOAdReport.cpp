@@ -15,7 +15,6 @@
 #include "hub/analytics/AnalyticsEventFile.h"
 #include "hub/analytics/AnalyticsTime.h"
 #include "hub/analytics/HttpGet.h"
-#include "hub/analytics/QXHubAnalytics.h"
 
 namespace siege::hub {
 
@@ -162,36 +161,29 @@ TrackingIOAdReport::TrackingIOAdReport() : TrackingIOAdReport(std::make_shared<D
 
 TrackingIOAdReport::TrackingIOAdReport(std::shared_ptr<ITrackingIo> sdk) { S().sdk = std::move(sdk); }
 
-void TrackingIOAdReport::Init() { Init(QXHubAnalytics::DesktopConfig().Find(AnalyticsVendor::TrackingIO)); }
-
-void TrackingIOAdReport::Init(const AnalyticsConfig::ConfigItem* config) {
-  if (!config) {
-    engine::Log::Error("[QXHub]TrackingIO has no entry in the hub settings: attribution is off");
-    return;
-  }
+void TrackingIOAdReport::Init(const AnalyticsConfig::ConfigItem& config) {
   State& s = S();
-  s.config = *config;
-  s.sdk->SetDebug(config->debug);
-  s.sdk->Init(config->appId, config->channel);
+  s.config = config;
+  s.sdk->SetDebug(config.debug);
+  s.sdk->Init(config.appId, config.channel);
   s.sdk->Register(kAccount);
   s.sdk->Login(kAccount);
 }
 
-void TrackingIOAdReport::ReportAd(int32_t action) {
+void TrackingIOAdReport::ReportAd(ReportAction action, const std::string&, const std::string&, bool) {
   State& s = S();
   switch (action) {
-    case Click:
+    case ReportAction::Click:
       s.sdk->CustomEvent("event_1");
       return;
-    case Shown:
+    case ReportAction::Shown:
       s.sdk->CustomEvent("event_2");
       return;
-    case Complete:
+    case ReportAction::Complete:
       s.sdk->CustomEvent("event_3");
       return;
-    default:
-      engine::Log::Info("不支持的action:" + std::to_string(action));
   }
+  engine::Log::Info("不支持的action:" + std::to_string(static_cast<int32_t>(action)));
 }
 
 void TrackingIOAdReport::ReportSensor(engine::RoutineOwner& host) {
@@ -214,11 +206,14 @@ void TrackingIOAdReport::ReportSensor(engine::RoutineOwner& host) {
     store->SetInt(ActivationSentKey, 1);
   }
 
-  if (s.config->endpoint.empty()) {
+  std::string endpoint;
+  for (const AnalyticsConfig::Extra& extra : s.config->extra)
+    if (extra.key == kEndpointExtra) endpoint = extra.value;
+  if (endpoint.empty()) {
     engine::Log::Info("[QXHub]TrackingIO: no attribution endpoint set, no query sent");
     return;
   }
-  const std::string url = QueryUrl(s.config->endpoint, s.config->appId, s.sdk->DeviceId());
+  const std::string url = QueryUrl(endpoint, s.config->appId, s.sdk->DeviceId());
   if (url.empty()) {
     engine::Log::Error(
         "[QXHub]TrackingIO: the attribution endpoint must be https (or this machine): no query sent");

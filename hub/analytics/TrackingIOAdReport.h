@@ -7,7 +7,7 @@
 #include <string>
 
 #include "hub/IAdReport.h"
-#include "hub/analytics/AnalyticsConfig.h"
+#include "hub/settings/QXHubSettings.h"
 
 namespace siege::engine {
 class RoutineOwner;
@@ -61,21 +61,22 @@ class TrackingIOAdReport : public IAdReport {
   static constexpr const char* kQueryPath = "/tkio/attributionquery";
   // The desktop build stands in for the Android one.
   static constexpr const char* kOs = "android";
-  // Ad actions as the hub reports them.
-  enum Action : int32_t { Click = 0, Shown = 1, Complete = 2 };
+  // The extra of the TrackingIO entry naming where the query goes (scheme,
+  // host and port, no path); none or empty: no query is sent.
+  static constexpr const char* kEndpointExtra = "attribution_endpoint";
 
   // With the desktop SDK.
   TrackingIOAdReport();
   explicit TrackingIOAdReport(std::shared_ptr<ITrackingIo> sdk);
 
   std::string Name() const override { return "TrackingIO"; }
-  // With the desktop build's TrackingIO entry.
-  void Init() override;
-  // Keeps config for the attribution query and starts the SDK; nullptr
-  // leaves the report off (logged).
-  void Init(const AnalyticsConfig::ConfigItem* config);
-  // "event_1" (click), "event_2" (shown), "event_3" (complete).
-  void ReportAd(int32_t action);
+  AnalyticsVendor Vendor() const override { return AnalyticsVendor::TrackingIO; }
+  // Keeps config for the attribution query and starts the SDK.
+  void Init(const AnalyticsConfig::ConfigItem& config) override;
+  // "event_1" (click), "event_2" (shown), "event_3" (complete); the rest of
+  // the report is not used.
+  void ReportAd(ReportAction action, const std::string& provider, const std::string& adId,
+                bool success) override;
 
   // Once per install, from the start-up: sets "reyun_id", sends
   // "reyun_activation" (once) and starts the attribution query as a routine

@@ -45,8 +45,8 @@ class TrackingIOAdReportTest : public testing::AnalyticsFixture {
   // Starts the report against endpoint and runs frames until its query ended.
   void Launch(const std::string& endpoint) {
     AnalyticsConfig::ConfigItem entry{AnalyticsVendor::TrackingIO, "key 1", "taptap"};
-    entry.endpoint = endpoint;
-    report.Init(&entry);
+    entry.extra = {{"other", "x"}, {TrackingIOAdReport::kEndpointExtra, endpoint}};
+    report.Init(entry);
     const bool answeredBefore = TrackingIOAdReport::Reported();
     TrackingIOAdReport::ReportSensor(host);
     EXPECT_EQ(TrackingIOAdReport::Reported(), answeredBefore) << "not before an answer was read";
@@ -228,10 +228,10 @@ TEST(AttributionAnswerParse, ReadsDefensively) {
 }
 
 TEST_F(TrackingIOAdReportTest, AdActionsBecomeTrackingIoEvents) {
-  report.ReportAd(TrackingIOAdReport::Click);
-  report.ReportAd(TrackingIOAdReport::Shown);
-  report.ReportAd(TrackingIOAdReport::Complete);
-  report.ReportAd(9);
+  report.ReportAd(ReportAction::Click, "TouTiao", "a", true);
+  report.ReportAd(ReportAction::Shown, "TouTiao", "a", true);
+  report.ReportAd(ReportAction::Complete, "TouTiao", "a", false);
+  report.ReportAd(static_cast<ReportAction>(9), "TouTiao", "a", true);
   EXPECT_EQ(sdk->calls, (Items{"event_1", "event_2", "event_3"}));
   EXPECT_TRUE(log.Contains("不支持的action:9"));
 }
