@@ -12,6 +12,7 @@
 #include "battle/data/BattleEntry.h"
 #include "battle/data/BattleFeedback.h"
 #include "battle/data/ExpeditionConfig.h"
+#include "battle/result/BattleReports.h"
 #include "battle/result/ResultScreenWiring.h"
 #include "battle/sim/ReferenceBotPlayer.h"
 #include "battle/view/BattleScenes.h"
@@ -201,6 +202,7 @@ int RunSiege(const std::vector<std::string>& args) {
   battle::ResultScreenWiring::Install();
   arena::InstallIntoResultScreen();
   battle::ReferenceBotPlayer::Install(options.bot);
+  battle::BattleReporter::Install();
   shell::SaveNotices::Install(engine, *store, progress.get(), movedTo);
   shell::SceneHosts::Install(engine);
   engine.Scenes().LoadScene(shell::ShellScenes::kLoading);

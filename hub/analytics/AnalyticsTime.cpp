@@ -25,6 +25,15 @@ void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
   if (m <= 2) ++y;
 }
 
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = FloorDiv(y, 400);
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
 std::string Format(int64_t unixMillis, int32_t offsetSeconds, int* millisOut) {
   const int64_t local = unixMillis + int64_t{offsetSeconds} * 1000;
   const int64_t seconds = FloorDiv(local, 1000);
@@ -55,6 +64,29 @@ std::string DateTimeTextWithMillis(int64_t unixMillis, int32_t offsetSeconds) {
   std::string tail = buf;
   while (tail.back() == '0') tail.pop_back();
   return text + tail;
+}
+
+std::optional<int64_t> ParseDateTimeText(const std::string& text) {
+  if (text.size() != 19) return std::nullopt;
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, used = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &sec, &used) != 6 ||
+      used != 19)
+    return std::nullopt;
+  if (mo < 1 || mo > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
+    return std::nullopt;
+  const int64_t days = DaysFromCivil(y, unsigned(mo), unsigned(d));
+  int64_t cy = 0;
+  unsigned cm = 0, cd = 0;
+  CivilFromDays(days, cy, cm, cd);
+  if (cm != unsigned(mo) || cd != unsigned(d)) return std::nullopt;  // 2026-02-30 and the like
+  return days * 86400 + h * 3600 + mi * 60 + sec;
+}
+
+int64_t NowLocalSeconds() {
+  const engine::IWallClock* clock = engine::Services::Current().wallClock;
+  if (!clock) return 0;
+  const int64_t now = FloorDiv(clock->NowUnixMillis(), 1000);
+  return now + clock->LocalOffsetSeconds(now);
 }
 
 std::string NowDateTimeText() {
