@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "hub/analytics/QXHubAnalytics.h"
+#include "hub/analytics/ReportManagers.h"
 #include "hub/analytics/TrackingIOAdReport.h"
 
 namespace siege::hub {
@@ -53,6 +54,7 @@ void QXHub::ResetAdsForTests() {
   ResetForTests();
   Ads() = HubAds{};
   TrackingIOAdReport::ResetForTests();
+  AdReportManager::ResetForTests();
 }
 
 }  // namespace siege::hub
