@@ -276,6 +276,8 @@ void UserTimeReport::Start() {
   StartRoutine(Tick());
 }
 
+void UserTimeReport::OnDestroy() { OnApplicationFocus(false); }
+
 void UserTimeReport::OnApplicationFocus(bool focus) {
   // Time away from the game is not play time: losing focus closes the
   // session so far, gaining it starts the count again.

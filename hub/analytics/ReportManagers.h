@@ -113,6 +113,8 @@ class UserTimeReport : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  // The game closing ends the session as losing focus does.
+  void OnDestroy() override;
   void OnApplicationFocus(bool focus);
   void GameReport();
 

@@ -255,6 +255,15 @@ TEST_F(ReportEventsTest, PlayTimeIsReportedEachMinuteAndWhenFocusIsLost) {
   report->OnApplicationFocus(false);
   sessions();
   EXPECT_EQ(durations, (Items{"duration:60", "duration:60", "duration:30", "duration:10"}));
+
+  // Closing the game in front ends the session too.
+  report->OnApplicationFocus(true);
+  clock.AdvanceMillis(7 * 1000);
+  world.Destroy(report->GetGameObject());
+  world.RunFrames(1);
+  sessions();
+  EXPECT_EQ(durations.back(), "duration:7");
+  EXPECT_EQ(durations.size(), 5u);
 }
 
 }  // namespace
