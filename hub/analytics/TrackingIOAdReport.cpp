@@ -44,9 +44,11 @@ struct PendingGuard {
 
 // The device id never reaches the log, even echoed back by the server.
 std::string Scrub(std::string text, const std::string& deviceId) {
-  if (deviceId.empty()) return text;
-  for (size_t at = text.find(deviceId); at != std::string::npos; at = text.find(deviceId, at + 11))
-    text.replace(at, deviceId.size(), "<device id>");
+  for (const std::string& id : {deviceId, UrlEncode(deviceId)}) {
+    if (id.empty()) continue;
+    for (size_t at = text.find(id); at != std::string::npos; at = text.find(id, at + 11))
+      text.replace(at, id.size(), "<device id>");
+  }
   return text;
 }
 

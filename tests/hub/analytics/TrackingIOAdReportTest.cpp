@@ -100,6 +100,11 @@ TEST_F(TrackingIOAdReportTest, AnswersOfTheServer) {
       {"garbage", {200, "not json {"}, {}, false, "cannot be read (HTTP 200)"},
       {"info of the wrong type", {200, R"({"info":["organic"]})"}, {}, false, "cannot be read"},
       {"slow answer", {200, kOrganic, true}, {}, false, "attributionquery: Error: "},
+      {"answer echoing the device id",
+       {200, R"({"info":{"result":"organic","ua":"dev id&1/x dev%20id%261%2Fx"}})"},
+       kOrganicItems,
+       true,
+       R"(Received: {"info":{"result":"organic","ua":"<device id> <device id>"}})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,8 +129,10 @@ TEST_F(TrackingIOAdReportTest, AnswersOfTheServer) {
       ASSERT_EQ(EventIds(), (Items{"reyun_activation", "reyun_callback"}));
       EXPECT_EQ(*sink->events[1].info, c.callback);
     }
-    for (const auto& record : log.Records())
+    for (const auto& record : log.Records()) {
       EXPECT_EQ(record.text.find("dev id"), std::string::npos) << record.text;
+      EXPECT_EQ(record.text.find("dev%20id"), std::string::npos) << record.text;
+    }
   }
 }
 
