@@ -11,6 +11,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/SpritePainters.h"
 #include "hub/GetItems.h"
+#include "hub/analytics/ReportManagers.h"
 #include "progression/HeroConfig.h"
 
 namespace siege::economy {
@@ -109,6 +110,7 @@ int PlayerAssetsManager::ChangeFinancial(Currency currency, int amountDelta, Mon
   report->method = MoneyMethodsName(method);
   report->item_left = result;
   report->Report();
+  hub::UserInfoReportManager::CurrencyReport(static_cast<int>(currency), result);
   return result;
 }
 

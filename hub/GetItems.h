@@ -3,33 +3,32 @@
 #include <string>
 #include <vector>
 
+#include "hub/analytics/StatData.h"
+
 namespace siege::hub {
 
 // Analytics event of an item gained ("get_items"); CostItems is the same
-// record for an item spent. Fields go out as "name:value" items in order.
-class GetItems {
+// record for an item spent.
+class GetItems : public StatData {
  public:
   static constexpr const char* Key = "get_items";
 
-  GetItems() : key_(Key) {}
-  virtual ~GetItems() = default;
+  GetItems() : StatData(Key) {}
 
   std::string item_type;
   int item_num = 0;  // signed: negative for a charge
   std::string method;
   int item_left = 0;
 
-  const std::string& key() const { return key_; }
-  std::vector<std::string> Items() const;
-  // Sends the event through the hub, or logs "没有开启埋点上报" while
-  // analytics is off.
-  void Report() const;
-
  protected:
-  explicit GetItems(std::string key) : key_(std::move(key)) {}
-
- private:
-  std::string key_;
+  explicit GetItems(std::string key) : StatData(std::move(key)) {}
+  void AppendFields(std::vector<std::string>& items) const override {
+    Field(items, "item_type", item_type);
+    Field(items, "item_num", item_num);
+    Field(items, "method", method);
+    Field(items, "item_left", item_left);
+    StatData::AppendFields(items);
+  }
 };
 
 class CostItems : public GetItems {

@@ -1,20 +1,11 @@
 #include "hub/QXHub.h"
 
 #include "core/AnalyticsGate.h"
-#include "engine/Log.h"
+#include "hub/analytics/QXHubAnalytics.h"
 
 namespace siege::hub {
 
 namespace {
-
-struct HubAnalytics {
-  std::vector<std::shared_ptr<IAnalytics>> adaptors;
-};
-
-std::unique_ptr<HubAnalytics>& Analytics() {
-  static std::unique_ptr<HubAnalytics> analytics;
-  return analytics;
-}
 
 void TrackThroughGate(const std::string& eventId, const core::AnalyticsGate::Info& info) {
   QXHub::TrackCustomEvents(eventId, info);
@@ -22,38 +13,44 @@ void TrackThroughGate(const std::string& eventId, const core::AnalyticsGate::Inf
 
 }  // namespace
 
+namespace {
+
+// false when analytics had been set up already.
+bool SetUpAnalytics(std::vector<std::shared_ptr<IAnalytics>> analytics, const AnalyticsConfig* config) {
+  if (QXHubAnalytics::IsInitiated()) return false;
+  QXHubAnalytics::Init(std::move(analytics), config);
+  core::AnalyticsGate::Install(&QXHub::IsAnalyticsEnabled, &TrackThroughGate);
+  return true;
+}
+
+}  // namespace
+
 void QXHub::Init(std::vector<std::shared_ptr<IAnalytics>> analytics, std::function<void()> onInitComplete) {
-  if (!Analytics()) {
-    auto hub = std::make_unique<HubAnalytics>();
-    for (auto& adaptor : analytics) {
-      if (!adaptor) continue;
-      adaptor->Init();
-      hub->adaptors.push_back(std::move(adaptor));
-    }
-    Analytics() = std::move(hub);
-    core::AnalyticsGate::Install(&QXHub::IsAnalyticsEnabled, &TrackThroughGate);
-  }
+  SetUpAnalytics(std::move(analytics), &QXHubAnalytics::DesktopConfig());
   if (onInitComplete) onInitComplete();
 }
 
-bool QXHub::IsAnalyticsEnabled() { return Analytics() != nullptr; }
+void QXHub::StartAnalytics(std::vector<std::shared_ptr<IAnalytics>> analytics,
+                           const AnalyticsConfig* config) {
+  if (SetUpAnalytics(std::move(analytics), config)) QXHubAnalytics::OnAppStarted();
+}
+
+bool QXHub::IsAnalyticsEnabled() { return QXHubAnalytics::IsEnabled(); }
 
 void QXHub::TrackCustomEvents(const std::string& eventId, const IAnalytics::Info& info) {
-  std::string joined = "null";
-  if (info) {
-    joined.clear();
-    for (size_t i = 0; i < info->size(); ++i) {
-      if (i > 0) joined += ",";
-      joined += (*info)[i];
-    }
-  }
-  engine::Log::Info("[QXHub]统计-自定义：" + eventId + " - (" + joined + ")");
-  if (!Analytics()) return;
-  for (auto& adaptor : Analytics()->adaptors) adaptor->TrackCustomEvents(eventId, info);
+  QXHubAnalytics::TrackCustomEvent(eventId, info);
+}
+
+void QXHub::UpdateCommonProperty(const std::string& key, const std::string& value) {
+  QXHubAnalytics::UpdateCommonProperty(key, value);
+}
+
+void QXHub::UpdateUserProperty(const std::string& key, const std::string& value) {
+  QXHubAnalytics::UpdateUserProperty(key, value);
 }
 
 void QXHub::ResetForTests() {
-  Analytics().reset();
+  QXHubAnalytics::ResetForTests();
   core::AnalyticsGate::Uninstall();
 }
 

@@ -62,6 +62,14 @@ class QXHub {
   // Logs "统计-自定义：{id} - ({info joined by ','})" ("null" for no info) and
   // sends the event to every adaptor.
   static void TrackCustomEvents(const std::string& eventId, const IAnalytics::Info& info);
+  static void UpdateCommonProperty(const std::string& key, const std::string& value);
+  static void UpdateUserProperty(const std::string& key, const std::string& value);
+  // The analytics step of the start-up, once per process: the adaptors with
+  // the entries of config (nullptr: analytics stays off), then the app start
+  // (launch count, enter times, "app_enter"). Init above is the same without
+  // the app start, for code that only needs events to flow.
+  static void StartAnalytics(std::vector<std::shared_ptr<IAnalytics>> analytics,
+                             const AnalyticsConfig* config);
 
   static void ResetForTests();
   // Forgets the ads set-up too (QXHubAds.cpp).

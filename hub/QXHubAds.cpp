@@ -8,6 +8,10 @@
 #include "hub/ads/QXAds.h"
 #include "hub/settings/QXHubBehaviour.h"
 
+#include "hub/analytics/QXHubAnalytics.h"
+#include "hub/analytics/ReportManagers.h"
+#include "hub/analytics/TrackingIOAdReport.h"
+
 namespace siege::hub {
 
 namespace {
@@ -44,7 +48,8 @@ void QXHub::Init(std::optional<QXHubSettings> settings, std::vector<std::shared_
   EngineThreadDispatcher::Init();
   QXHubBehaviour::Instance();
   LoadedSettings() = std::move(settings);  // the analytics read their entries here
-  Init(std::move(analytics));
+  StartAnalytics(std::move(analytics), LoadedSettings() ? &LoadedSettings()->AndroidAnalytics : nullptr);
+  AdReportManagerExt::SetPropertyReader(&QXHub::GetProperty);
   if (!LoadedSettings()) {
     QXHubSettings off;
     off.AndroidAdSlots = AdSlots{};
@@ -104,6 +109,8 @@ void QXHub::ResetAdsForTests() {
   AdEventDefine::ResetForTests();
   EngineThreadDispatcher::ResetForTests();
   LoadedSettings().reset();
+  TrackingIOAdReport::ResetForTests();
+  AdReportManager::ResetForTests();
 }
 
 }  // namespace siege::hub

@@ -9,10 +9,10 @@
 #include "engine/Engine.h"
 #include "engine/Handle.h"
 #include "engine/Log.h"
-#include "hub/AnalyticsDataRangers.h"
-#include "hub/AnalyticsSensors.h"
 #include "hub/QXHub.h"
-#include "hub/TrackingIOAdReport.h"
+#include "hub/analytics/AnalyticsDataRangers.h"
+#include "hub/analytics/AnalyticsSensors.h"
+#include "hub/analytics/TrackingIOAdReport.h"
 #include "hub/settings/QXHubSettings.h"
 #include "shell/ads/DesktopAds.h"
 

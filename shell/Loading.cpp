@@ -26,6 +26,9 @@ void Ask(const std::string& permission, std::function<void(engine::PermissionRes
   answer(engine::PermissionResult::Granted);
 }
 
+// A stand-in request plays the phone; the desktop application has no such permission.
+bool AsksPhoneState() { return Request() || engine::Application::PlatformName() == "android"; }
+
 const char* StateName(engine::PermissionResult r) {
   switch (r) {
     case engine::PermissionResult::Granted:
@@ -56,18 +59,22 @@ void Loading::UpdateUI(int progress) {
 engine::Routine Loading::LoadRoutine() {
   // The answer may come from another frame's callback; hold it in shared state
   // so a late answer after this scene is gone writes nowhere harmful.
-  auto answer = std::make_shared<std::optional<engine::PermissionResult>>();
-  Ask(kPermission, [answer](engine::PermissionResult r) { *answer = r; });
-  // The answer arrives in a later frame at the earliest. A plain frame loop,
-  // not WaitUntil: g++ 12 mishandles a capturing lambda temporary inside
-  // co_await (the capture was released twice).
-  do {
-    co_await engine::NextFrame();
-  } while (!answer->has_value());
-  if (**answer == engine::PermissionResult::Granted) {
-    engine::Log::Info("We have permission to access external storage!");
-  } else {
-    engine::Log::Info(std::string("Permission state: ") + StateName(**answer));
+  // Only the phone has a phone state to ask for; the desktop asks nothing and
+  // logs nothing about it.
+  if (AsksPhoneState()) {
+    auto answer = std::make_shared<std::optional<engine::PermissionResult>>();
+    Ask(kPermission, [answer](engine::PermissionResult r) { *answer = r; });
+    // The answer arrives in a later frame at the earliest. A plain frame loop,
+    // not WaitUntil: g++ 12 mishandles a capturing lambda temporary inside
+    // co_await (the capture was released twice).
+    do {
+      co_await engine::NextFrame();
+    } while (!answer->has_value());
+    if (**answer == engine::PermissionResult::Granted) {
+      engine::Log::Info("We have permission to access external storage!");
+    } else {
+      engine::Log::Info(std::string("Permission state: ") + StateName(**answer));
+    }
   }
 
   // One step per drawn frame: the frame is drawn after the engine frame, so

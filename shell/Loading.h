@@ -13,8 +13,8 @@
 namespace siege::shell {
 
 // The first scene's behaviour: marks the sign-in popup as due, asks for the
-// phone-state permission, fills the bar 1..100 one step per frame, then
-// loads sceneName.
+// phone-state permission (on the phone only), fills the bar 1..100 one step
+// per frame, then loads sceneName.
 class Loading : public engine::Component {
  public:
   static constexpr const char* kPermission = "android.permission.READ_PHONE_STATE";
@@ -32,8 +32,9 @@ class Loading : public engine::Component {
 
   int Progress() const { return progress_; }
 
-  // Where the permission is asked: the application (desktop: granted), or a
-  // test's stand-in. Empty restores the application.
+  // Where the permission is asked: the phone's application, or a test's
+  // stand-in (which plays the phone). Empty restores the application; the
+  // desktop's asks nothing.
   static void SetPermissionRequest(PermissionRequest request);
 
  private:

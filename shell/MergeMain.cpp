@@ -1,10 +1,13 @@
 #include "shell/MergeMain.h"
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Messenger.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
 #include "engine/WallClock.h"
+#include "hub/analytics/ReportManagers.h"
 
 namespace siege::shell {
 
@@ -19,7 +22,13 @@ void MergeMain::Awake() {
   g_instance = this;
   if (g_processStartupDone) return;
   g_processStartupDone = true;
-  // The report managers and the play-time report start here once they exist.
+  hub::AdReportManager::Instance().Init();
+  hub::HeroReportManager::Instance().Init();
+  hub::UserInfoReportManager::Init();
+  // Play time is counted across every scene from here on.
+  engine::GameObject* timer = engine::GameObject::Create("UserTimeReport");
+  GetEngine().DontDestroyOnLoad(timer);
+  timer->AddComponent<hub::UserTimeReport>();
 }
 
 void MergeMain::OnDestroy() {

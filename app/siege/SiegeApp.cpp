@@ -12,6 +12,7 @@
 #include "battle/data/BattleEntry.h"
 #include "battle/data/BattleFeedback.h"
 #include "battle/data/ExpeditionConfig.h"
+#include "battle/result/BattleReports.h"
 #include "battle/result/ResultScreenWiring.h"
 #include "battle/sim/ReferenceBotPlayer.h"
 #include "battle/view/BattleScenes.h"
@@ -30,6 +31,7 @@
 #include "engine/WallClock.h"
 #include "engine/ui/WidgetTree.h"
 #include "hub/ads/ADS_Manager.h"
+#include "hub/analytics/AnalyticsEventFile.h"
 #include "shell/AppInput.h"
 #include "shell/AppOptions.h"
 #include "shell/SaveNotices.h"
@@ -157,6 +159,8 @@ int RunSiege(const std::vector<std::string>& args) {
     // A full or failing disk must not end a battle or a screen: refused writes wait in memory.
     store = std::make_unique<engine::RetryingSettingsStore>(*disk);
     progress = std::make_unique<engine::SecureProgress>(*store, dataDir);
+    // What the analytics vendors would be sent, one JSON object a line.
+    hub::AnalyticsEventFile::Open(dataDir / hub::AnalyticsEventFile::kFileName);
   } catch (const std::exception& e) {
     return CannotRun(std::string("cannot open the saved game: ") + e.what());
   }
@@ -212,6 +216,7 @@ int RunSiege(const std::vector<std::string>& args) {
   battle::ResultScreenWiring::Install();
   arena::InstallIntoResultScreen();
   battle::ReferenceBotPlayer::Install(options.bot);
+  battle::BattleReporter::Install();
   shell::SaveNotices::Install(engine, *store, progress.get(), movedTo);
   shell::SceneHosts::Install(engine);
   engine.Scenes().LoadScene(shell::ShellScenes::kLoading);

@@ -5,12 +5,12 @@
 
 #include "battle/data/BattleEntry.h"
 #include "battle/data/ExpeditionManager.h"
-#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/data/IExpeditionScene.h"
 #include "battle/data/SectionData.h"
 #include "battle/result/ResultRewardList.h"
 #include "battle/result/ResultRewardPopup.h"
 #include "battle/result/ResultUi.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "campaign/ExpeditionStaminaMgr.h"
 #include "core/ValueControl.h"
 #include "economy/BonusManager.h"
@@ -26,6 +26,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Text.h"
 #include "engine/ui/ViewManager.h"
+#include "hub/analytics/ReportManagers.h"
 #include "progression/IRewardCardService.h"
 
 namespace siege::battle {
@@ -101,6 +102,7 @@ void UIGameOverExpedition::GameOver(bool isWin) {
   if (type == SectionType::Main) {
     // Replaying a level already passed must not move the campaign on again.
     if (isWin && level == ValueControl::GameLevel()) ValueControl::UpgradeGameLevel();
+    if (isWin) hub::UserInfoReportManager::OnUpdateLevel();
     if (!isWin) {
       try {
         campaign::ExpeditionStaminaMgr::SetStamina(campaign::ExpeditionStaminaMgr::OnGetStamina() +

@@ -159,8 +159,14 @@ TEST_F(GameOverScreenTest, MainWinAdvancesOnlyFromTheCurrentLevelAndListsTheRewa
   for (const Case& c : {Case{"current level", 4, 4, 5}, Case{"replay of a passed level", 9, 2, 9}}) {
     SCOPED_TRACE(c.name);
     SetGameLevel(c.gameLevel);
+    sink->userProperties.clear();
+    sink->commonProperties.clear();
     UIGameOverExpedition* screen = Open(Scene(SectionType::Main, c.levelid, "1,100|2,5"), true);
     EXPECT_EQ(ValueControl::GameLevel(), c.levelAfter);
+    // The player's level goes to the profile and to every later event.
+    const std::string level = std::to_string(c.levelAfter);
+    EXPECT_EQ(sink->userProperties, (std::vector<hub::RecordingAnalytics::Property>{{"level", level}}));
+    EXPECT_EQ(sink->commonProperties, (std::vector<hub::RecordingAnalytics::Property>{{"level", level}}));
     EXPECT_TRUE(Shown(screen->gameOverPanel));
     EXPECT_TRUE(Shown(screen->胜利面板));
     EXPECT_FALSE(Shown(screen->失败面板));

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "hub/AnalyticsSensors.h"
 #include "hub/QXHub.h"
-#include "hub/TrackingIOAdReport.h"
+#include "hub/analytics/AnalyticsEventFile.h"
+#include "hub/analytics/TrackingIOAdReport.h"
 #include "shell/ApplicationManager.h"
 #include "shell/ShellFixture.h"
 
@@ -19,6 +19,15 @@ class ApplicationManagerTest : public ShellFixture {
       engine::GameObject::Create("ApplicationManager")->AddComponent<shell::ApplicationManager>();
     });
   }
+
+  // How many lines of that event each vendor was handed.
+  int Sent(const std::string& event, hub::AnalyticsVendor vendor) const {
+    int n = 0;
+    for (const auto& line : lines.Of(vendor)) n += line["event"] == event ? 1 : 0;
+    return n;
+  }
+
+  hub::AnalyticsLinesCapture lines;
 };
 
 TEST_F(ApplicationManagerTest, SetsUpTheHubAndReportsAttributionFiveGameSecondsLater) {
@@ -42,15 +51,20 @@ TEST_F(ApplicationManagerTest, SetsUpTheHubAndReportsAttributionFiveGameSecondsL
   Frames(61);
   EXPECT_TRUE(first->ReportedTracking());
 
-  EXPECT_EQ(store.GetInt(hub::TrackingIOAdReport::ReportedKey, 0), 1);
-  hub::AnalyticsSensors* sensors = hub::AnalyticsSensors::Current();
-  ASSERT_NE(sensors, nullptr);
-  EXPECT_EQ(sensors->commonProperties.count("reyun_id"), 1u);
-  EXPECT_EQ(sensors->userProperties.count("reyun_id"), 1u);
-  ASSERT_EQ(sensors->events.size(), 1u);
-  EXPECT_EQ(sensors->events[0].eventId, "reyun_activation");
-  ASSERT_TRUE(sensors->events[0].info.has_value());
-  EXPECT_EQ(*sensors->events[0].info, std::vector<std::string>{"reyun_id:"});
+  // No attribution endpoint on the desktop: the activation goes out, no
+  // query does, so the install is not marked as answered.
+  EXPECT_EQ(store.GetInt(hub::TrackingIOAdReport::ActivationSentKey, 0), 1);
+  EXPECT_EQ(store.GetInt(hub::TrackingIOAdReport::ReportedKey, 0), 0);
+  EXPECT_FALSE(hub::TrackingIOAdReport::QueryPending());
+  for (auto vendor : {hub::AnalyticsVendor::DataRangers, hub::AnalyticsVendor::Sensors}) {
+    EXPECT_EQ(Sent("app_enter", vendor), 1);
+    EXPECT_EQ(Sent("reyun_activation", vendor), 1);
+  }
+  const auto dataRangers = lines.Of(hub::AnalyticsVendor::DataRangers);
+  EXPECT_EQ(dataRangers.back()["properties"], nlohmann::ordered_json::array({"reyun_id:"}));
+  const auto sensors = lines.Of(hub::AnalyticsVendor::Sensors);
+  EXPECT_EQ(sensors.back()["event"], "reyun_activation");
+  EXPECT_EQ(sensors.back()["properties"]["reyun_id"], "");
 }
 
 TEST_F(ApplicationManagerTest, ASecondOneInALaterSceneRemovesItself) {
@@ -69,8 +83,8 @@ TEST_F(ApplicationManagerTest, ASecondOneInALaterSceneRemovesItself) {
   EXPECT_EQ(world->FindObjectsOfType<shell::ApplicationManager>().size(), 1u);
   EXPECT_EQ(log.Count("[QXHub] Init ads"), 0);  // not set up again
   Frames(6 * 60);
-  ASSERT_NE(hub::AnalyticsSensors::Current(), nullptr);
-  EXPECT_EQ(hub::AnalyticsSensors::Current()->events.size(), 1u);
+  EXPECT_EQ(Sent("app_enter", hub::AnalyticsVendor::Sensors), 1);
+  EXPECT_EQ(Sent("reyun_activation", hub::AnalyticsVendor::Sensors), 1);
 }
 
 TEST_F(ApplicationManagerTest, AttributionIsReportedOncePerInstall) {
@@ -78,7 +92,7 @@ TEST_F(ApplicationManagerTest, AttributionIsReportedOncePerInstall) {
   Frames(6 * 60);
   ASSERT_TRUE(shell::ApplicationManager::Instance()->ReportedTracking());
   shell::ApplicationManager::Instance()->ReportTracking();  // e.g. the next launch
-  EXPECT_EQ(hub::AnalyticsSensors::Current()->events.size(), 1u);
+  EXPECT_EQ(Sent("reyun_activation", hub::AnalyticsVendor::Sensors), 1);
 }
 
 }  // namespace

@@ -53,14 +53,14 @@ class LoadingTest : public ShellFixture {
 TEST_F(LoadingTest, BarFillsOneStepPerFrameThenLoadsHome) {
   engine::LogCapture log;
   int frames = RunUntilHome();
-  // Start asks the permission, the answer is seen a frame later, then 1..100
-  // one per frame, and the home scene is built in the frame after 100.
-  ASSERT_EQ(frames, 102);
-  ASSERT_EQ(progress.size(), 101u);
-  EXPECT_EQ(progress[0], 0);
-  for (int i = 1; i <= 100; ++i) EXPECT_EQ(progress[size_t(i)], i) << "frame " << i;
+  // The desktop asks no permission: 1..100 one per frame from the start, and
+  // the home scene is built in the frame after 100.
+  ASSERT_EQ(frames, 101);
+  ASSERT_EQ(progress.size(), 100u);
+  for (int i = 1; i <= 100; ++i) EXPECT_EQ(progress[size_t(i - 1)], i) << "frame " << i;
   EXPECT_EQ(homeBuilds, 1);
-  EXPECT_TRUE(log.Contains("We have permission to access external storage!"));
+  EXPECT_FALSE(log.Contains("external storage"));
+  EXPECT_FALSE(log.Contains("Permission"));
   EXPECT_TRUE(log.Contains("允许跳转"));
   EXPECT_EQ(store.GetInt(core::PlayerPrefsKeys::OnApplicationEnterPopupSignInOnce, 0), 1);
 }
@@ -73,8 +73,9 @@ TEST_F(LoadingTest, UpdateUiShowsFillAndPercent) {
   EXPECT_EQ(label->text, "37%");
 }
 
-TEST_F(LoadingTest, DeniedOrAskAgainStillLoadsHome) {
-  for (auto answer : {engine::PermissionResult::Denied, engine::PermissionResult::AskAgain}) {
+TEST_F(LoadingTest, OnThePhoneEveryAnswerStillLoadsHome) {
+  for (auto answer : {engine::PermissionResult::Granted, engine::PermissionResult::Denied,
+                      engine::PermissionResult::AskAgain}) {
     homeBuilds = 0;
     progress.clear();
     shell::Loading::SetPermissionRequest(
@@ -83,11 +84,17 @@ TEST_F(LoadingTest, DeniedOrAskAgainStillLoadsHome) {
           done(answer);
         });
     engine::LogCapture log;
+    // The answer is seen a frame after the ask, then the bar fills.
     EXPECT_EQ(RunUntilHome(), 102);
+    EXPECT_EQ(progress[0], 0);
     EXPECT_EQ(homeBuilds, 1);
-    EXPECT_TRUE(log.Contains(std::string("Permission state: ") +
-                             (answer == engine::PermissionResult::Denied ? "Denied" : "AskAgain")));
-    EXPECT_FALSE(log.Contains("We have permission"));
+    if (answer == engine::PermissionResult::Granted) {
+      EXPECT_TRUE(log.Contains("We have permission to access external storage!"));
+    } else {
+      EXPECT_TRUE(log.Contains(std::string("Permission state: ") +
+                               (answer == engine::PermissionResult::Denied ? "Denied" : "AskAgain")));
+      EXPECT_FALSE(log.Contains("We have permission"));
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Messenger.h"
+#include "hub/analytics/ReportManagers.h"
 #include "shell/MergeMain.h"
 #include "shell/ShellFixture.h"
 
@@ -54,6 +55,11 @@ TEST_F(MergeMainTest, EveryHomeSetsTheInstanceButStartsReportsOnce) {
   ASSERT_NE(shell::MergeMain::GetInstance(), nullptr);
   EXPECT_EQ(shell::MergeMain::GetInstance()->GetGameObject()->Name(), "Home 2");
   EXPECT_TRUE(shell::MergeMain::ProcessStartupDone());
+  // The report managers started, and one play-time report runs across scenes.
+  EXPECT_TRUE(hub::AdReportManager::Instance().IsInitiated());
+  EXPECT_TRUE(hub::HeroReportManager::Instance().IsInitiated());
+  EXPECT_EQ(world->FindObjectsOfType<hub::UserTimeReport>().size(), 1u);
+  EXPECT_FALSE(store.GetString(hub::UserInfoReportManager::kRegisterTimeKey, "").empty());
 }
 
 TEST_F(MergeMainTest, GetTimesIsLocalWallClockSeconds) {
