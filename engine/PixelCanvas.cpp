@@ -1,7 +1,5 @@
 #include "engine/PixelCanvas.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -159,21 +157,6 @@ Color PixelCanvas::Pixel(int x, int y) const {
   if (a <= 0) return colors::Transparent;
   auto ch = [a](float v) { return uint8_t(std::lround(std::clamp(v / a, 0.0f, 1.0f) * 255)); };
   return Color(ch(p[0]), ch(p[1]), ch(p[2]), uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255)));
-}
-
-SDL_Surface* PixelCanvas::ToSurface() const {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return nullptr;
-  SDL_LockSurface(s);
-  for (int y = 0; y < height_; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch);
-    for (int x = 0; x < width_; ++x) {
-      Color c = Pixel(x, y);
-      row[x] = (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
-    }
-  }
-  SDL_UnlockSurface(s);
-  return s;
 }
 
 }  // namespace siege::engine

@@ -6,8 +6,6 @@
 #include "engine/Color.h"
 #include "engine/Vec2.h"
 
-struct SDL_Surface;
-
 namespace siege::engine {
 
 // How a shape is coloured: flat, or a gradient between two points.
@@ -53,8 +51,6 @@ class PixelCanvas {
   void Line(Vec2 a, Vec2 b, float width, const Paint& paint);
 
   Color Pixel(int x, int y) const;
-  // A new ARGB8888 surface; the caller frees it with SDL_FreeSurface.
-  SDL_Surface* ToSurface() const;
 
   static float RoundRectDistance(Vec2 p, float x, float y, float w, float h, float radius);
   static float PolygonDistance(Vec2 p, const std::vector<Vec2>& points);
