@@ -12,8 +12,10 @@
 #include "engine/Engine.h"
 #include "engine/FrontEnd.h"
 #include "engine/InMemoryServices.h"
+#include "engine/PixelCanvas.h"
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
+#include "engine/SpritePainters.h"
 #include "progression/HeroManager.h"
 #include "shell/MergeMain.h"
 #include "shell/ShellScenes.h"
@@ -43,6 +45,17 @@ void BM_HomeSceneFrame(benchmark::State& state) {
   state.counters["text_rasterisations"] = double(front.GetRenderer().Texts().Rasterizations());
 }
 BENCHMARK(BM_HomeSceneFrame)->Unit(benchmark::kMillisecond);
+
+// The home backdrop (sky, sun, three hill layers) at the size a 540x960
+// window shows it: the largest picture painted before the first home frame.
+void BM_PaintHomeBackdrop(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::PixelCanvas canvas(576, 960);  // the texture size a 540x960 window paints it at
+    engine::SpritePainters::Default().Paint("bg_home", canvas);
+    benchmark::DoNotOptimize(canvas.Pixel(10, 900));
+  }
+}
+BENCHMARK(BM_PaintHomeBackdrop)->Unit(benchmark::kMillisecond);
 
 double MillisSince(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
