@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Renderer.h"
+#include "engine/sdl/Renderer.h"
 
 namespace {
 

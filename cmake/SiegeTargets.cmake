@@ -1,9 +1,16 @@
 # One static library per game folder; sources are picked up from the folder
-# so adding a file needs no edit here.
+# so adding a file needs no edit here. DIR: another folder than the name;
+# EXCLUDE: sub-folders of it that build into a library of their own.
 function(siege_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;EXCLUDE" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${name})
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_SOURCE_DIR}/${name}/*.cpp ${CMAKE_SOURCE_DIR}/${name}/*.h)
+       ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.h)
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${ARG_DIR}/${sub}/")
+  endforeach()
   if(NOT sources)
     set(stub ${CMAKE_BINARY_DIR}/stubs/${name}_empty.cpp)
     file(WRITE ${stub} "// ${name} has no sources yet\n")

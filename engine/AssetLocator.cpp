@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -107,7 +106,11 @@ std::string ReadTextFile(const fs::path& path) {
   if (IsDirectory(path)) throw std::runtime_error("cannot read file, it is a folder: " + path.string());
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open file: " + path.string());
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In blocks: a character at a time was a tenth of a tool's start.
+  std::string text;
+  char block[16384];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    text.append(block, static_cast<size_t>(in.gcount()));
   if (in.bad()) throw std::runtime_error("cannot read file: " + path.string());
   std::size_t start = 0;
   if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;

@@ -7,23 +7,12 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
-#include "engine/SdlAudioBackend.h"
 
 namespace siege::engine {
 
 AudioPlayer::AudioPlayer(std::unique_ptr<AudioBackend> backend, std::filesystem::path soundsDir)
     : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()),
       dir_(std::move(soundsDir)) {}
-
-std::unique_ptr<AudioPlayer> AudioPlayer::Create(const std::filesystem::path& soundsDir, bool headless) {
-  std::unique_ptr<AudioBackend> backend;
-  const char* env = std::getenv("SIEGE_AUDIO");
-  bool off = env && std::string_view(env) == "off";
-  if (!headless && !off) backend = SdlAudioBackend::Open();
-  auto player = std::make_unique<AudioPlayer>(std::move(backend), soundsDir);
-  player->LoadManifest();
-  return player;
-}
 
 void AudioPlayer::LoadManifest() {
   auto path = dir_ / "sounds.json";

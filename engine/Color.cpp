@@ -27,7 +27,7 @@ std::optional<Color> Color::FromHex(std::string_view text) {
 
 Color Color::Lerp(Color o, float t) const {
   t = std::clamp(t, 0.0f, 1.0f);
-  auto mix = [t](uint8_t x, uint8_t y) { return uint8_t(std::lround(x + (float(y) - float(x)) * t)); };
+  auto mix = [t](uint8_t x, uint8_t y) { return RoundChannel(x + (float(y) - float(x)) * t); };
   return Color(mix(r, o.r), mix(g, o.g), mix(b, o.b), mix(a, o.a));
 }
 

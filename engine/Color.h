@@ -11,6 +11,11 @@ namespace siege::engine {
 struct Color {
   uint8_t r = 255, g = 255, b = 255, a = 255;
 
+  // A channel value in 0..255 to the nearest byte, halves up as std::lround
+  // rounds them, without its library call (painters do this per pixel).
+  // The sum is exact in double, so the result is the same.
+  static uint8_t RoundChannel(float v) { return uint8_t(int(double(v) + 0.5)); }
+
   constexpr Color() = default;
   constexpr Color(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255)
       : r(red), g(green), b(blue), a(alpha) {}

@@ -9,9 +9,9 @@
 #include "engine/AudioPlayer.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
-#include "engine/Renderer.h"
 #include "engine/TweenManager.h"
 #include "engine/UiSystem.h"
+#include "engine/sdl/Renderer.h"
 
 namespace siege::engine {
 
@@ -36,7 +36,8 @@ class FrontEnd {
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
 
-  static FrontEnd* CurrentOrNull();
+  // Inline so headless code can ask for a screen without linking the SDL side.
+  static FrontEnd* CurrentOrNull() { return current_; }
 
   // step > 0: a fixed step (headless runs); 0: measured real time, paced to
   // the target frame rate. False once a quit was asked (window closed or
@@ -67,6 +68,7 @@ class FrontEnd {
   Camera camera_;
   UiSystem ui_;
   FrontEnd* previous_ = nullptr;
+  inline static FrontEnd* current_ = nullptr;
 };
 
 }  // namespace siege::engine

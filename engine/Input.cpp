@@ -1,7 +1,5 @@
 #include "engine/Input.h"
 
-#include <SDL.h>
-
 namespace siege::engine {
 
 void Input::PointerDown(Vec2 p) { queue_.push_back({Queued::Pointer, {PointerPhase::Down, p}}); }
@@ -74,70 +72,6 @@ Key Input::KeyFromName(std::string_view n) {
   if (n == "Up") return Key::Up;
   if (n == "Down") return Key::Down;
   return Key::Other;
-}
-
-namespace {
-Key FromSdl(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-      return Key::Escape;
-    case SDLK_HOME:
-    case SDLK_AC_HOME:
-      return Key::Home;
-    case SDLK_t:
-      return Key::T;
-    case SDLK_SPACE:
-      return Key::Space;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return Key::Enter;
-    case SDLK_BACKSPACE:
-      return Key::Backspace;
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_DOWN:
-      return Key::Down;
-    default:
-      return Key::Other;
-  }
-}
-}  // namespace
-
-void Input::HandleSdlEvent(const SDL_Event& e, const ReferenceCanvas& canvas) {
-  auto ref = [&](int x, int y) { return canvas.ToReference({float(x), float(y)}); };
-  switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) PointerDown(ref(e.button.x, e.button.y));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT) PointerUp(ref(e.button.x, e.button.y));
-      break;
-    case SDL_MOUSEMOTION:
-      PointerMove(ref(e.motion.x, e.motion.y));
-      break;
-    case SDL_MOUSEWHEEL: {
-      int x = 0, y = 0;
-      SDL_GetMouseState(&x, &y);
-      Wheel(ref(x, y), {float(e.wheel.x), float(e.wheel.y)});
-      break;
-    }
-    case SDL_KEYDOWN:
-      if (!e.key.repeat) KeyDown(FromSdl(e.key.keysym.sym));
-      break;
-    case SDL_KEYUP:
-      KeyUp(FromSdl(e.key.keysym.sym));
-      break;
-    case SDL_TEXTINPUT:
-      TextInput(e.text.text);
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace siege::engine

@@ -9,8 +9,6 @@
 #include "engine/ReferenceCanvas.h"
 #include "engine/Vec2.h"
 
-union SDL_Event;
-
 namespace siege::engine {
 
 enum class Key { Escape, Home, T, Space, Enter, Backspace, Left, Right, Up, Down, Other };
@@ -23,7 +21,7 @@ struct PointerEvent {
   Vec2 wheel{};   // wheel steps, y up
 };
 
-// Mouse as a single touch, keys, text. Events (from SDL or injected by a
+// Mouse as a single touch, keys, text. Events (from the window or injected by a
 // script) wait in a queue until the next BeginFrame, so a whole frame sees
 // the same state. Positions are reference-canvas pixels.
 class Input {
@@ -47,8 +45,6 @@ class Input {
     PointerDown(position);
     PointerUp(position);
   }
-  // Turns an SDL event into queued input; the window reports quit separately.
-  void HandleSdlEvent(const SDL_Event& event, const ReferenceCanvas& canvas);
 
   bool GetKeyDown(Key key) const { return down_.count(key) > 0; }
   bool GetKeyUp(Key key) const { return up_.count(key) > 0; }

@@ -6,8 +6,6 @@
 #include "engine/Color.h"
 #include "engine/Vec2.h"
 
-struct SDL_Surface;
-
 namespace siege::engine {
 
 // How a shape is coloured: flat, or a gradient between two points.
@@ -30,6 +28,8 @@ struct Paint {
 
 // CPU canvas with anti-aliased shapes, used to paint sprites once into
 // textures. Shapes are signed-distance functions, coverage from the distance.
+// Polygons, strokes and lines work out the distance only near their edges:
+// elsewhere a pixel is fully in or out, and a scanline tells which.
 class PixelCanvas {
  public:
   using Distance = std::function<float(Vec2)>;  // < 0 inside, in pixels
@@ -53,8 +53,6 @@ class PixelCanvas {
   void Line(Vec2 a, Vec2 b, float width, const Paint& paint);
 
   Color Pixel(int x, int y) const;
-  // A new ARGB8888 surface; the caller frees it with SDL_FreeSurface.
-  SDL_Surface* ToSurface() const;
 
   static float RoundRectDistance(Vec2 p, float x, float y, float w, float h, float radius);
   static float PolygonDistance(Vec2 p, const std::vector<Vec2>& points);
@@ -62,6 +60,17 @@ class PixelCanvas {
 
  private:
   void Blend(int x, int y, Color c, float coverage);
+  // Fill with the shape inlined: no call through a std::function per pixel.
+  template <typename Shape>
+  void FillShape(const Shape& shape, const Paint& paint, float x0, float y0, float x1, float y1);
+  // The pixel box a shape's bounds cover, padded by one pixel and clipped.
+  void PixelBox(float x0, float y0, float x1, float y1, int& ix0, int& iy0, int& ix1, int& iy1) const;
+  // Distance near the polyline's segments only (closed: the last point joins
+  // the first); pixels farther than reach from all of them are skipped, or
+  // filled whole when inside (closed only) says so.
+  template <typename Shape>
+  void FillNearSegments(const std::vector<Vec2>& points, bool closed, float reach, const Shape& shape,
+                        bool fillInside, const Paint& paint, float x0, float y0, float x1, float y1);
 
   int width_, height_;
   std::vector<float> px_;  // premultiplied RGBA, 0..1

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when an include points up: between the top folders, or between battle/'s role folders."""
+"""Fails when an include points up: between the top folders, or between battle/'s role folders;
+or when the window, font, sound or image libraries show outside engine/sdl/ (the tools link without them)."""
 import os, re, sys
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -12,6 +13,9 @@ BATTLE = ['data', 'buildings', 'routes', 'input', 'units', 'rules', 'scene', 'vi
 SIDE_BY_SIDE = {('legacy', x) for x in TOP if x not in ('engine', 'core', 'legacy')}
 
 inc = re.compile(r'^\s*#include "([a-z_]+)/([^"]+)"', re.M)
+system_inc = re.compile(r'^\s*#include <((?:SDL|fontconfig)[^>]*)>', re.M)
+# Only these see the SDL side's headers: it, the front-end seam, and what links it.
+SDL_SIDE = ('engine/sdl/', 'engine/FrontEnd.h', 'shell/', 'app/siege/')
 problems = []
 for top in TOP:
     for d, _, files in os.walk(os.path.join(root, top)):
@@ -21,6 +25,12 @@ for top in TOP:
             path = os.path.join(d, f)
             rel = os.path.relpath(path, root)
             text = open(path, encoding='utf-8').read()
+            sdl_side = rel.startswith(SDL_SIDE)
+            for lib in system_inc.findall(text):
+                if not rel.startswith('engine/sdl/'):
+                    problems.append(f'{rel}: includes <{lib}> outside engine/sdl/')
+            if not sdl_side and re.search(r'^\s*#include "engine/sdl/', text, re.M):
+                problems.append(f'{rel}: includes engine/sdl/ without linking it')
             for folder, rest in inc.findall(text):
                 if folder not in TOP:
                     continue

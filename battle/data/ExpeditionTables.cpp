@@ -15,10 +15,27 @@ using core::TableRow;
 // the shipped tables are written.
 template <typename Make>
 void ForEachRow(const ColumnTable& columns, const char* file, int skip, Make&& make) {
-  std::vector<core::RowMap> rows = core::CsvReader::Flat(columns);
-  for (size_t i = 0; i < rows.size(); ++i) {
+  if (columns.empty()) return;
+  const size_t count = columns.begin()->second.size();
+  bool even = true;
+  for (const auto& [key, cells] : columns) even = even && cells.size() == count;
+  if (!even) {  // only a hand-made reader gives ragged columns
+    std::vector<core::RowMap> rows = core::CsvReader::Flat(columns);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      int dataRow = static_cast<int>(i) + 1;
+      make(TableRow(rows[i], file, dataRow, skip + dataRow));
+    }
+    return;
+  }
+  // One row map for all rows, its cells overwritten: a map per row was a
+  // tenth of the simulator's start.
+  core::RowMap row;
+  for (const auto& [key, cells] : columns) row.emplace_hint(row.end(), key, std::string());
+  for (size_t i = 0; i < count; ++i) {
+    auto cell = row.begin();
+    for (const auto& [key, cells] : columns) (cell++)->second = cells[i];
     int dataRow = static_cast<int>(i) + 1;
-    make(TableRow(rows[i], file, dataRow, skip + dataRow));
+    make(TableRow(row, file, dataRow, skip + dataRow));
   }
 }
 

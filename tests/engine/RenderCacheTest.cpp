@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Renderer.h"
+#include "engine/sdl/Renderer.h"
 
 namespace siege::engine {
 namespace {

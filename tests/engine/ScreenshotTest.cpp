@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "engine/FrontEndDemo.h"
-#include "engine/Renderer.h"
+#include "engine/sdl/FrontEndDemo.h"
+#include "engine/sdl/Renderer.h"
 
 namespace siege::engine {
 namespace {

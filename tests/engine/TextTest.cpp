@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/FontLibrary.h"
-#include "engine/Renderer.h"
+#include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/Renderer.h"
 #include "engine/TextLayout.h"
 #include "engine/TextMarkup.h"
 

@@ -8,7 +8,7 @@
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/RectTransform.h"
-#include "engine/Renderer.h"
+#include "engine/sdl/Renderer.h"
 #include "engine/ScrollView.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"

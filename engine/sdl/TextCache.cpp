@@ -1,4 +1,4 @@
-#include "engine/TextCache.h"
+#include "engine/sdl/TextCache.h"
 
 #include <SDL.h>
 

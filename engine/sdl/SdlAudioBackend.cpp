@@ -1,13 +1,27 @@
-#include "engine/SdlAudioBackend.h"
+#include "engine/sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
+#include "engine/AudioPlayer.h"
 #include "engine/Log.h"
 
 namespace siege::engine {
+
+// Kept beside the backend it opens, so headless builds need no SDL_mixer.
+std::unique_ptr<AudioPlayer> AudioPlayer::Create(const std::filesystem::path& soundsDir, bool headless) {
+  std::unique_ptr<AudioBackend> backend;
+  const char* env = std::getenv("SIEGE_AUDIO");
+  bool off = env && std::string_view(env) == "off";
+  if (!headless && !off) backend = SdlAudioBackend::Open();
+  auto player = std::make_unique<AudioPlayer>(std::move(backend), soundsDir);
+  player->LoadManifest();
+  return player;
+}
 
 namespace {
 int MixVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/FontLibrary.h"
+#include "engine/sdl/FontLibrary.h"
 #include "engine/TextLayout.h"
 #include "engine/TextStyle.h"
 #include "engine/Vec2.h"

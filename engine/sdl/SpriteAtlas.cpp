@@ -1,10 +1,29 @@
-#include "engine/SpriteAtlas.h"
+#include "engine/sdl/SpriteAtlas.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
 namespace siege::engine {
+
+namespace {
+// A new ARGB8888 surface; the caller frees it.
+SDL_Surface* ToSurface(const PixelCanvas& canvas) {
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, canvas.Width(), canvas.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  SDL_LockSurface(s);
+  for (int y = 0; y < canvas.Height(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch);
+    for (int x = 0; x < canvas.Width(); ++x) {
+      Color c = canvas.Pixel(x, y);
+      row[x] = (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+    }
+  }
+  SDL_UnlockSurface(s);
+  return s;
+}
+}  // namespace
 
 SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpritePainters& painters, size_t maxPixels)
     : renderer_(renderer), painters_(painters), maxPixels_(maxPixels) {}
@@ -58,7 +77,7 @@ const SpriteAtlas::Entry& SpriteAtlas::Make(std::string key, int w, int h, bool 
     painters_.Paint(name, canvas);
   }
   ++paints_;
-  SDL_Surface* surface = canvas.ToSurface();
+  SDL_Surface* surface = ToSurface(canvas);
   if (surface && grey) {
     // The disabled look: luminance only, a little lighter.
     SDL_LockSurface(surface);

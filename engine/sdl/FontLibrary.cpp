@@ -1,4 +1,4 @@
-#include "engine/FontLibrary.h"
+#include "engine/sdl/FontLibrary.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>

@@ -1,4 +1,4 @@
-#include "engine/TextRasterizer.h"
+#include "engine/sdl/TextRasterizer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/Canvas2D.h"
-#include "engine/FontLibrary.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/TextCache.h"
-#include "engine/TextRasterizer.h"
+#include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/SpriteAtlas.h"
+#include "engine/sdl/TextCache.h"
+#include "engine/sdl/TextRasterizer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

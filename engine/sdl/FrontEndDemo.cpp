@@ -1,8 +1,8 @@
-#include "engine/FrontEndDemo.h"
+#include "engine/sdl/FrontEndDemo.h"
 
 #include <string>
 
-#include "engine/Renderer.h"
+#include "engine/sdl/Renderer.h"
 
 namespace siege::engine {
 

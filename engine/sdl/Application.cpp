@@ -9,10 +9,6 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 
-#ifndef SIEGE_VERSION
-#define SIEGE_VERSION "0.1.0"
-#endif
-
 namespace siege::engine {
 
 namespace {
@@ -32,8 +28,6 @@ Application& Application::Current() {
 }
 
 Application* Application::CurrentOrNull() { return gCurrent; }
-
-std::string Application::Version() { return SIEGE_VERSION; }
 
 double Application::WaitForNextFrame() {
   uint64_t freq = SDL_GetPerformanceFrequency();

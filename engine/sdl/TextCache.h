@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/TextRasterizer.h"
+#include "engine/sdl/TextRasterizer.h"
 #include "engine/TextStyle.h"
 
 struct SDL_Renderer;
