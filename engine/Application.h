@@ -26,6 +26,11 @@ class Application {
   static std::string Version();
   static std::string PlatformName() { return "desktop"; }
 
+  // Raised on the engine's event bus with a bool (true: gained) whenever the
+  // game window gains or loses the player's focus (the phone sleeping, another app).
+  static constexpr const char* FocusEvent = "OnApplicationFocus";
+  bool HasFocus() const { return focused_; }
+
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
@@ -52,7 +57,9 @@ class Application {
 
  private:
   bool headless_;
+  friend class FrontEnd;
   bool quitRequested_ = false;
+  bool focused_ = true;
   bool neverSleep_ = false;
   int targetFrameRate_ = 60;
   std::string clipboard_;

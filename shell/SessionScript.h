@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,15 +19,17 @@ namespace siege::shell {
 // One line of a scripted session. Positions are reference-canvas pixels
 // (1080×1920, origin top left).
 struct ScriptCommand {
-  enum class Kind { Tap, TapText, Drag, Hold, Key, Screenshot, Dump, Quit };
+  enum class Kind { Tap, TapText, Drag, Hold, Key, Clock, Focus, Screenshot, Dump, Quit };
   int frame = 0;
   Kind kind = Kind::Quit;
   engine::Vec2 from{}, to{};
-  int frames = 0;    // drag and hold: frames from press to release
-  std::string key;   // "escape" or "home"
-  std::string file;  // screenshot, dump
-  std::string text;  // tap-text: the label to tap
-  int line = 0;      // in the script file
+  int frames = 0;        // drag and hold: frames from press to release
+  std::string key;       // "escape" or "home"
+  std::string file;      // screenshot, dump
+  std::string text;      // tap-text: the label to tap
+  int64_t seconds = 0;   // clock: how far the device clock jumps (negative: set back)
+  bool focused = false;  // focus: gained
+  int line = 0;          // in the script file
 };
 
 // A bad script line: "FILE:LINE: what".
@@ -43,6 +46,8 @@ struct ScriptError {
 //   FRAME drag X1 Y1 X2 Y2 FRAMES     press, move over FRAMES frames, release
 //   FRAME hold X Y FRAMES             press, stay, release after FRAMES frames
 //   FRAME key escape|home
+//   FRAME clock +SECONDS|-SECONDS     the device clock jumps forward (or is set back)
+//   FRAME focus lost|gained           the game loses or regains the player's focus
 //   FRAME screenshot FILE
 //   FRAME dump FILE                   the visible widget tree as JSON
 //   FRAME quit
@@ -71,6 +76,10 @@ class SessionScript {
   std::vector<std::string> ScreenshotsAt(int frame) const;
   std::vector<std::string> DumpsAt(int frame) const;
   bool QuitsAt(int frame) const;
+  // Seconds the device clock jumps before this frame runs (all of its clock lines added).
+  int64_t ClockJumpAt(int frame) const;
+  // Focus changes before this frame runs, in script order (true: gained).
+  std::vector<bool> FocusAt(int frame) const;
 
  private:
   std::vector<std::string> FilesAt(ScriptCommand::Kind kind, int frame) const;

@@ -24,6 +24,12 @@ using engine::GameObject;
 
 const Color kInk = Color::Rgb(0x4A3422);
 
+// The widget on show follows at once.
+void AddStamina(int amount) {
+  campaign::ExpeditionStaminaMgr::SetStamina(campaign::ExpeditionStaminaMgr::OnGetStamina() + amount);
+  if (campaign::ExpeditionStaminaMgr* widget = campaign::ExpeditionStaminaMgr::Instance()) widget->InitInfo();
+}
+
 engine::Routine BuyOnHost(std::string card, int stamina, engine::Handle<看广告获取资源弹窗> view) {
   auto purchase = progression::IRewardCardService::Current().BuyCard(card);
   progression::BuyResult result = progression::BuyResult::Fail;
@@ -31,7 +37,7 @@ engine::Routine BuyOnHost(std::string card, int stamina, engine::Handle<看广�
     while ((result = purchase->Poll()) == progression::BuyResult::Waiting) co_await engine::NextFrame();
   if (result != progression::BuyResult::Success) co_return;
   // Granted whether or not the popup still shows: the ad was watched.
-  if (stamina > 0) campaign::ExpeditionStaminaMgr::SetStamina(campaign::ExpeditionStaminaMgr::OnGetStamina() + stamina);
+  if (stamina > 0) AddStamina(stamina);
   if (看广告获取资源弹窗* v = view.Get()) v->ClosePop();
 }
 
@@ -120,7 +126,7 @@ void 看广告获取资源弹窗::CostGet() {
     if (assets.ChangeFinancial(economy::Currency::Diamond, -StaminaDiamondPrice,
                                economy::MoneyMethods::通用资源补充弹窗) < 0)
       return;
-    campaign::ExpeditionStaminaMgr::SetStamina(campaign::ExpeditionStaminaMgr::OnGetStamina() + _staminaAmount);
+    AddStamina(_staminaAmount);
   }
   ClosePop();
 }
@@ -153,13 +159,15 @@ engine::PopupTemplate 看广告获取资源弹窗::Template() {
 
     GameObject* currency = ShellUi::MakePanel(c, "货币", {0, 140, W, 700});
     view->货币图标 = ShellUi::AddImage(currency, "Icon", "icon_gold", {(W - 260) / 2, 40, 260, 260});
-    engine::Text* say = ShellUi::AddText(currency, "Text", "观看一段视频即可获得补充", 42, {60, 330, W - 120, 80},
-                                         engine::TextAnchor::MiddleCenter, kInk);
+    engine::Text* say = ShellUi::AddText(currency, "Text", "观看一段视频即可获得补充", 42,
+                                         {60, 330, W - 120, 80}, engine::TextAnchor::MiddleCenter, kInk);
     say->outline.reset();
-    view->获取金币 = ShellUi::AddButton(currency, "获取金币", "btn_green", {(W - 420) / 2, 470, 420, 140}, "看广告领取",
-                                        act(&看广告获取资源弹窗::Get))->GetGameObject();
-    view->获取钻石 = ShellUi::AddButton(currency, "获取钻石", "btn_green", {(W - 420) / 2, 470, 420, 140}, "看广告领取",
-                                        act(&看广告获取资源弹窗::Get))->GetGameObject();
+    view->获取金币 = ShellUi::AddButton(currency, "获取金币", "btn_green", {(W - 420) / 2, 470, 420, 140},
+                                        "看广告领取", act(&看广告获取资源弹窗::Get))
+                         ->GetGameObject();
+    view->获取钻石 = ShellUi::AddButton(currency, "获取钻石", "btn_green", {(W - 420) / 2, 470, 420, 140},
+                                        "看广告领取", act(&看广告获取资源弹窗::Get))
+                         ->GetGameObject();
 
     GameObject* stamina = ShellUi::MakePanel(c, "体力", {0, 140, W, 700});
     ShellUi::AddImage(stamina, "Icon", "icon_stamina", {(W - 260) / 2, 40, 260, 260});
@@ -167,12 +175,14 @@ engine::PopupTemplate 看广告获取资源弹窗::Template() {
                                             {60, 320, W - 120, 80}, engine::TextAnchor::MiddleCenter, kInk);
     amount->outline.reset();
     amount->bold = true;
-    ShellUi::AddButton(stamina, "Get", "btn_green", {70, 470, 350, 140}, "看广告领取", act(&看广告获取资源弹窗::Get));
+    ShellUi::AddButton(stamina, "Get", "btn_green", {70, 470, 350, 140}, "看广告领取",
+                       act(&看广告获取资源弹窗::Get));
     ShellUi::AddButton(stamina, "CostGet", "btn_yellow", {W - 420, 470, 350, 140},
                        std::to_string(StaminaDiamondPrice) + "钻石购买", act(&看广告获取资源弹窗::CostGet));
     view->货币 = currency;
     view->体力 = stamina;
-    ShellUi::AddButton(c, "CloseBtn", "icon_close", {W - 110, -30, 130, 130}, "", act(&看广告获取资源弹窗::ClosePop));
+    ShellUi::AddButton(c, "CloseBtn", "icon_close", {W - 110, -30, 130, 130}, "",
+                       act(&看广告获取资源弹窗::ClosePop));
   };
   return t;
 }
