@@ -247,6 +247,7 @@ GameObject* BuildCampPage(GameObject* pages, MergeUI& frame) {
     auto* hint = entry->AddComponent<economy::SignInButtonManager>();
     hint->image_SignIn = entry->GetComponent<engine::Image>();
     hint->text_SignIn = entry->Find("Title")->GetComponent<engine::Text>();
+    hint->text_SignIn.Get()->fontSize = 26;  // five characters on one line under the icon
     hint->sprite_DiaoChan = hint->sprite_LvBu = hint->sprite_Normal = "entry_signin";
   }
   panel->offlineBtn =
