@@ -9,7 +9,9 @@
 #include "core/NumberDisplayUtils.h"
 #include "economy/CurrencyDisplay.h"
 #include "economy/PlayerAssetsManager.h"
+#include "economy/signin/ActivityManager.h"
 #include "economy/signin/SignInButtonManager.h"
+#include "economy/signin/SignInManager.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -249,6 +251,13 @@ GameObject* BuildCampPage(GameObject* pages, MergeUI& frame) {
     hint->text_SignIn = entry->Find("Title")->GetComponent<engine::Text>();
     hint->text_SignIn.Get()->fontSize = 26;  // five characters on one line under the icon
     hint->sprite_DiaoChan = hint->sprite_LvBu = hint->sprite_Normal = "entry_signin";
+    // The new-year sign-in's entry shows only inside its dated window.
+    GameObject* holiday = ShellUi::MakePanel(page, "ActivitySignIn", {0, 0, 1080, 1920});
+    engine::Button* entryBtn =
+        ShellUi::AddButton(holiday, "ActivitySignInBtn", "entry_signin", {34, 780, 112, 112}, "",
+                           [] { economy::SignInManager::MainActivitySignInClick(); });
+    ShellUi::AddText(entryBtn->GetGameObject(), "Title", "新春签到", 26, {-20, 106, 152, 44})->bold = true;
+    holiday->AddComponent<economy::春节活动显示隐藏>()->对象 = entryBtn->GetGameObject();
   }
   panel->offlineBtn =
       Entry(page, "OfflineBtn", "entry_offline", "挂机", {34, 610, 112, 112}, RedDots::挂机收益);
