@@ -85,11 +85,14 @@ void GuideManager::ResetGuide(int guideId) {
   auto it = _guides.find(guideId);
   if (it == _guides.end()) return;
   if (_showingGuideStep == guideId) _showingGuideStep = 0;
-  if (engine::ISettingsStore* store = engine::Services::Current().store) store->DeleteKey(GuideStep::KeyOf(guideId));
+  if (engine::ISettingsStore* store = engine::Services::Current().store)
+    store->DeleteKey(GuideStep::KeyOf(guideId));
   it->second->OnReset();
 }
 
-void GuideManager::NotifyGuideFinished(int guidId) { engine::Messenger::Current().Broadcast(GetEventName(guidId)); }
+void GuideManager::NotifyGuideFinished(int guidId) {
+  engine::Messenger::Current().Broadcast(GetEventName(guidId));
+}
 
 void GuideManager::LateUpdate() {
   if (!Running) return;
@@ -128,7 +131,8 @@ void GuideManager::LateUpdate() {
   StartRoutine(ShowSequence(step, engine::Handle<GuideTrigger>(candidate)));
 }
 
-engine::Routine GuideManager::ShowSequence(std::shared_ptr<GuideStep> step, engine::Handle<GuideTrigger> trigger) {
+engine::Routine GuideManager::ShowSequence(std::shared_ptr<GuideStep> step,
+                                           engine::Handle<GuideTrigger> trigger) {
   co_await engine::WaitEndOfFrame();
   const int id = step->guidId();
   onScreen_ = id;

@@ -27,7 +27,8 @@ FocusAndTextStep::FocusAndTextStep(int guidId, std::string text, Predicate needS
       _afterShow(std::move(afterShow)),
       _reset(std::move(reset)) {}
 
-engine::Routine FocusAndTextStep::Show(engine::Handle<GuideTrigger> trigger, engine::Handle<GuidePresenter> presenter) {
+engine::Routine FocusAndTextStep::Show(engine::Handle<GuideTrigger> trigger,
+                                       engine::Handle<GuidePresenter> presenter) {
   if (_beforeShow && trigger) _beforeShow(*trigger);
   if (GuidePresenter* p = presenter.Get()) {
     p->SetTextPosition(pos);

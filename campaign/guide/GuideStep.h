@@ -19,7 +19,8 @@ class GuideStep {
   virtual int guidId() const = 0;
   virtual bool NeedShow(GuideTrigger& trigger) = 0;
   // Runs the step to its end; the trigger may be gone by the time it resumes.
-  virtual engine::Routine Show(engine::Handle<GuideTrigger> trigger, engine::Handle<GuidePresenter> presenter) = 0;
+  virtual engine::Routine Show(engine::Handle<GuideTrigger> trigger,
+                               engine::Handle<GuidePresenter> presenter) = 0;
   virtual void OnReset() {}
   // The step's analytics report (the screens that know the report set the hook).
   virtual void Report();
@@ -46,7 +47,8 @@ class FocusAndTextStep : public GuideStep {
 
   int guidId() const override { return guidId_; }
   bool NeedShow(GuideTrigger& trigger) override { return _needShow ? _needShow(trigger) : false; }
-  engine::Routine Show(engine::Handle<GuideTrigger> trigger, engine::Handle<GuidePresenter> presenter) override;
+  engine::Routine Show(engine::Handle<GuideTrigger> trigger,
+                       engine::Handle<GuidePresenter> presenter) override;
   void OnReset() override {
     if (_reset) _reset();
   }

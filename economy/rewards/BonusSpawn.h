@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/Button.h"
-#include "engine/Image.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Image.h"
 #include "engine/Routine.h"
 
 namespace siege::economy {

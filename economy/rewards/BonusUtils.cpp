@@ -13,8 +13,8 @@
 
 namespace siege::economy {
 
-engine::Popup* BonusUtils::GetPopup(const std::vector<BonusResult>& bonusList, MoneyMethods extra, bool onlyDisplay,
-                                    const std::string& popupName) {
+engine::Popup* BonusUtils::GetPopup(const std::vector<BonusResult>& bonusList, MoneyMethods extra,
+                                    bool onlyDisplay, const std::string& popupName) {
   engine::Popup* popup = engine::ViewManager::Instance().NewInstance(popupName);
   if (!popup) return nullptr;
   auto* view = popup->View<ClaimRewardView>();
@@ -25,7 +25,8 @@ engine::Popup* BonusUtils::GetPopup(const std::vector<BonusResult>& bonusList, M
   }
   std::vector<BonusResult> merged = Merge(bonusList);
   popup->OnHideFinished().AddListener([merged] {
-    engine::EventBus::Current().Raise<std::vector<BonusResult>>(core::EventName::event_rewardPopupClose, merged);
+    engine::EventBus::Current().Raise<std::vector<BonusResult>>(core::EventName::event_rewardPopupClose,
+                                                                merged);
   });
   view->onlyDisplay = onlyDisplay;
   view->SetData(merged, extra);
@@ -37,8 +38,8 @@ engine::Popup* BonusUtils::GetRewardClaim(const std::vector<BonusResult>& bonusL
   return GetPopup(bonusList, extra, onlyDisplay, BonusPopupReward);
 }
 
-engine::Popup* BonusUtils::GetLucyDraw(const std::vector<BonusResult>& bonusList, MoneyMethods extra, bool onlyDisplay,
-                                       const std::string& cardTitle) {
+engine::Popup* BonusUtils::GetLucyDraw(const std::vector<BonusResult>& bonusList, MoneyMethods extra,
+                                       bool onlyDisplay, const std::string& cardTitle) {
   engine::Popup* popup = GetPopup(bonusList, extra, onlyDisplay, BonusPopupLuckyDraw);
   if (popup && !cardTitle.empty())
     if (auto* art = popup->View<宝箱图片设置>()) art->SetCard(cardTitle);

@@ -24,10 +24,10 @@ struct BonusUtils {
   static engine::Popup* GetRewardClaim(const std::vector<BonusResult>& bonusList, MoneyMethods extra,
                                        bool onlyDisplay);
   // The chest popup; its chest art follows the card that bought it (none: kept).
-  static engine::Popup* GetLucyDraw(const std::vector<BonusResult>& bonusList, MoneyMethods extra, bool onlyDisplay,
-                                    const std::string& cardTitle = "");
-  static engine::Popup* GetPopup(const std::vector<BonusResult>& bonusList, MoneyMethods extra, bool onlyDisplay,
-                                 const std::string& popupName);
+  static engine::Popup* GetLucyDraw(const std::vector<BonusResult>& bonusList, MoneyMethods extra,
+                                    bool onlyDisplay, const std::string& cardTitle = "");
+  static engine::Popup* GetPopup(const std::vector<BonusResult>& bonusList, MoneyMethods extra,
+                                 bool onlyDisplay, const std::string& popupName);
   // The same rewards in the same order; nothing is combined.
   static std::vector<BonusResult> Merge(const std::vector<BonusResult>& input) { return input; }
   // Gold or diamonds; std::out_of_range naming "currency" for any other.

@@ -18,7 +18,8 @@ void ClaimRewardView::领取(int /*multiply*/) {
   if (claimed_) return;
   claimed_ = true;
   if (!onlyDisplay)
-    for (const BonusResult& reward : list->BonusList()) BonusManager::Instance().ApplyBonus(reward, _extra, 1);
+    for (const BonusResult& reward : list->BonusList())
+      BonusManager::Instance().ApplyBonus(reward, _extra, 1);
   onClaimed.Invoke();
 }
 

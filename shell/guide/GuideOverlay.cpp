@@ -156,11 +156,12 @@ void FocusItem::Update() {
     auto* rt = h->GetComponent<engine::RectTransform>();
     PlaceAt(rt, {_centre.x + sx * (_size.x * 0.2f + 60 + bob), _centre.y + sy * (_size.y * 0.2f + 70 + bob)},
             {150, 150});
-    if (auto* image = h->GetComponent<engine::Image>()) image->sprite = sy < 0 ? "guide_hand_down" : "guide_hand";
+    if (auto* image = h->GetComponent<engine::Image>())
+      image->sprite = sy < 0 ? "guide_hand_down" : "guide_hand";
   }
   const float before = _currentDiameter;
-  _currentDiameter = SmoothDamp(_currentDiameter, _targetDiameter, _velocity, kSmoothTime,
-                                GetEngine().Time().DeltaTime());
+  _currentDiameter =
+      SmoothDamp(_currentDiameter, _targetDiameter, _velocity, kSmoothTime, GetEngine().Time().DeltaTime());
   if (GuideMask* m = mask.Get()) {
     m->centre = _centre;
     m->radius = _currentDiameter;
@@ -202,8 +203,8 @@ campaign::GuidePresenter* GuideOverlay::Build(GameObject* parent) {
   back->raycastTarget = false;
   engine::Image* face = ShellUi::AddImage(box, "Advisor", "hero_303", {24, 40, 170, 170});
   face->raycastTarget = false;
-  engine::Text* text = ShellUi::AddText(box, "Text", "", 42, {210, 20, 660, 210}, engine::TextAnchor::MiddleLeft,
-                                        Color::Rgb(0x4A3422));
+  engine::Text* text = ShellUi::AddText(box, "Text", "", 42, {210, 20, 660, 210},
+                                        engine::TextAnchor::MiddleLeft, Color::Rgb(0x4A3422));
   text->outline.reset();
   text->raycastTarget = false;
   text->lineSpacing = 1.3f;

@@ -6,12 +6,12 @@
 #include "campaign/guide/GuideId.h"
 #include "campaign/guide/GuideManager.h"
 #include "campaign/guide/GuidePresenter.h"
+#include "campaign/guide/GuideTrigger.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
-#include "campaign/guide/GuideTrigger.h"
 #include "shell/guide/GuideOverlay.h"
 #include "shell/home/HomeSeams.h"
 
@@ -31,10 +31,11 @@ bool Done(GuideId id) {
   return store && store->GetInt(campaign::GuideStep::KeyOf(static_cast<int>(id)), 0) == 1;
 }
 
-std::unique_ptr<FocusAndTextStep> Step(GuideId id, const char* text, std::function<bool()> when, float y, bool hand) {
+std::unique_ptr<FocusAndTextStep> Step(GuideId id, const char* text, std::function<bool()> when, float y,
+                                       bool hand) {
   return std::make_unique<FocusAndTextStep>(
-      static_cast<int>(id), text, [when = std::move(when)](GuideTrigger&) { return when(); }, nullptr, nullptr,
-      nullptr, y, hand);
+      static_cast<int>(id), text, [when = std::move(when)](GuideTrigger&) { return when(); }, nullptr,
+      nullptr, nullptr, y, hand);
 }
 
 // Adds the steps and sets the machine going once the scene has started.
@@ -54,9 +55,12 @@ class HomeGuideStart : public engine::Component {
 void GuidesSetMgr::AddGuides(GuideManager& manager) {
   manager.AddGuide(Step(
       GuideId::商店界面, "主公，来抽取武将碎片吧",
-      [] { return Done(GuideId::开始挑战) && !battle::ExpeditionManager::PlayerThreeExpeditionFight(); }, 0, true));
-  manager.AddGuide(Step(GuideId::抽奖, "来进行一次免费抽奖吧！", [] { return Done(GuideId::商店界面); }, 0, true));
-  manager.AddGuide(Step(GuideId::抽奖关闭, "", [] { return Done(GuideId::抽奖); }, 0, true));
+      [] { return Done(GuideId::开始挑战) && !battle::ExpeditionManager::PlayerThreeExpeditionFight(); }, 0,
+      true));
+  manager.AddGuide(Step(
+      GuideId::抽奖, "来进行一次免费抽奖吧！", [] { return Done(GuideId::商店界面); }, 0, true));
+  manager.AddGuide(Step(
+      GuideId::抽奖关闭, "", [] { return Done(GuideId::抽奖); }, 0, true));
 }
 
 GuideManager* HomeGuide::Install(engine::GameObject* root, engine::GameObject* shopTab) {
@@ -65,14 +69,17 @@ GuideManager* HomeGuide::Install(engine::GameObject* root, engine::GameObject* s
   manager->presenter = GuideOverlay::Build(nullptr);
   holder->AddComponent<HomeGuideStart>()->manager = manager;
   if (shopTab) shopTab->AddComponent<GuideTrigger>()->SetValue(static_cast<int>(GuideId::商店界面));
-  campaign::GuideStep::ReportHook() = [](int id) { battle::ExpeditionManager::OnGuideReportEvent(id, false); };
+  campaign::GuideStep::ReportHook() = [](int id) {
+    battle::ExpeditionManager::OnGuideReportEvent(id, false);
+  };
   // Popups that wait for the tutorial ask whether a step is on screen now
   // (unless something else already answers).
   auto& showing = HomeSeams::Current().showingGuideStep;
-  if (!showing) showing = [] {
-    GuideManager* m = GuideManager::Instance();
-    return m ? m->StepOnScreen() : 0;
-  };
+  if (!showing)
+    showing = [] {
+      GuideManager* m = GuideManager::Instance();
+      return m ? m->StepOnScreen() : 0;
+    };
   return manager;
 }
 

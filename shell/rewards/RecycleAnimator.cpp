@@ -7,12 +7,12 @@
 
 #include "core/EventName.h"
 #include "economy/PlayerAssetsManager.h"
-#include "engine/Engine.h"
 #include "engine/Ease.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/RectTransform.h"
 #include "engine/Random.h"
+#include "engine/RectTransform.h"
 #include "engine/ReferenceCanvas.h"
 #include "engine/Services.h"
 
@@ -48,7 +48,8 @@ class FlyingIcon : public engine::Component {
       rt->localScale = {e, e};
     } else {
       const float u = t_ - popup;
-      rt->anchoredPosition = Lerp(scatter, end, engine::EaseValue(engine::Ease::OutBack, std::min(1.0f, u / move)));
+      rt->anchoredPosition =
+          Lerp(scatter, end, engine::EaseValue(engine::Ease::OutBack, std::min(1.0f, u / move)));
       const float s = 1 - std::min(1.0f, u / shrink);
       rt->localScale = {s, s};
     }
@@ -62,8 +63,8 @@ class FlyingIcon : public engine::Component {
 }  // namespace
 
 void RecycleAnimatorTarget::Start() {
-  engine::EventBus::Current().Raise<RecycleAnimatorTarget*>(core::EventName::event_RegisterRecycleAnimatorTarget,
-                                                            this);
+  engine::EventBus::Current().Raise<RecycleAnimatorTarget*>(
+      core::EventName::event_RegisterRecycleAnimatorTarget, this);
 }
 
 int RecycleAnimator::Stairs(int64_t count) {
@@ -76,7 +77,8 @@ int RecycleAnimator::Stairs(int64_t count) {
 int RecycleAnimator::FlyingCount() const {
   int n = 0;
   for (int i = 0; i < GetGameObject()->ChildCount(); ++i)
-    if (engine::GameObject* c = GetGameObject()->GetChild(i); c->Name() == ItemName && !c->IsDestroying()) ++n;
+    if (engine::GameObject* c = GetGameObject()->GetChild(i); c->Name() == ItemName && !c->IsDestroying())
+      ++n;
   return n;
 }
 
@@ -85,10 +87,10 @@ void RecycleAnimator::Awake() {
   engine::EventBus& bus = engine::EventBus::Current();
   engine::Handle<RecycleAnimator> self(this);
   closeSub_ = bus.AddListener<std::vector<BonusResult>>(core::EventName::event_rewardPopupClose,
-                                                         [self](const std::vector<BonusResult>& rewards) {
-                                                           if (RecycleAnimator* a = self.Get())
-                                                             a->OnRewardPopupClose(rewards);
-                                                         });
+                                                        [self](const std::vector<BonusResult>& rewards) {
+                                                          if (RecycleAnimator* a = self.Get())
+                                                            a->OnRewardPopupClose(rewards);
+                                                        });
   targetSub_ = bus.AddListener<RecycleAnimatorTarget*>(
       core::EventName::event_RegisterRecycleAnimatorTarget, [self](RecycleAnimatorTarget* target) {
         RecycleAnimator* a = self.Get();
@@ -121,9 +123,10 @@ void RecycleAnimator::OnRewardPopupClose(const std::vector<BonusResult>& rewards
 engine::Routine RecycleAnimator::FlyAll(std::vector<BonusResult> rewards) {
   for (size_t i = 0; i < rewards.size(); ++i) {
     const BonusResult& reward = rewards[i];
-    const engine::Handle<engine::RectTransform>& to = reward.GetBonusType() == BonusType::HeroFragment ? m_FragmentPosition
-                                                      : reward.GetBonusType() == BonusType::Diamond   ? m_DiamondPosition
-                                                                                                      : m_GoldPosition;
+    const engine::Handle<engine::RectTransform>& to =
+        reward.GetBonusType() == BonusType::HeroFragment ? m_FragmentPosition
+        : reward.GetBonusType() == BonusType::Diamond    ? m_DiamondPosition
+                                                         : m_GoldPosition;
     // A counter not on screen: the icons fly back into the start point.
     Vec2 end = to ? to->CanvasBounds().Center() : m_startPosition;
     StartRoutine(Throw(reward, end));

@@ -41,10 +41,10 @@ void PaintBox(PixelCanvas& c, std::string_view name) {
   for (float x : {24.0f, 70.0f}) Rounded(c, b, x, 50, 7, 40, 2, Shaded(b, band, 50, 90), 2);
   Rounded(c, b, 12, 50, 76, 8, 3, Shaded(b, band, 50, 58), 2);
   if (open) {
-    engine::art::OutlinedPoly(c, b.Poly({{14, 50}, {20, 16}, {80, 16}, {86, 50}}), Shaded(b, body.Shade(0.8f), 16, 50),
-                              3 * b.u);
-    c.FillEllipse(b.P(50, 50), 34 * b.u, 9 * b.u, Paint::Radial(Color::Rgb(0xFFF8D0), band.WithAlpha(uint8_t(120)),
-                                                                 b.P(50, 50), 34 * b.u));
+    engine::art::OutlinedPoly(c, b.Poly({{14, 50}, {20, 16}, {80, 16}, {86, 50}}),
+                              Shaded(b, body.Shade(0.8f), 16, 50), 3 * b.u);
+    c.FillEllipse(b.P(50, 50), 34 * b.u, 9 * b.u,
+                  Paint::Radial(Color::Rgb(0xFFF8D0), band.WithAlpha(uint8_t(120)), b.P(50, 50), 34 * b.u));
   } else {
     engine::art::OutlinedPoly(c, b.Poly({{12, 50}, {16, 28}, {30, 20}, {70, 20}, {84, 28}, {88, 50}}),
                               Shaded(b, body.Shade(1.1f), 20, 50), 3 * b.u);
@@ -61,7 +61,8 @@ void PaintBurst(PixelCanvas& c, std::string_view) {
   for (int i = 0; i < 12; ++i) {
     const float a = engine::art::kPi * 2 * static_cast<float>(i) / 12;
     const float w = 0.12f;
-    c.FillPolygon({m, {m.x + std::cos(a - w) * 48 * b.u, m.y + std::sin(a - w) * 48 * b.u},
+    c.FillPolygon({m,
+                   {m.x + std::cos(a - w) * 48 * b.u, m.y + std::sin(a - w) * 48 * b.u},
                    {m.x + std::cos(a + w) * 48 * b.u, m.y + std::sin(a + w) * 48 * b.u}},
                   Paint::Radial(Color(255, 246, 200, 170), Color(255, 230, 140, 0), m, 48 * b.u));
   }
@@ -80,7 +81,7 @@ void PaintHand(PixelCanvas& c, std::string_view name) {
   box(22, 4, 16, 52, 8, skin);    // index finger
   box(22, 40, 58, 46, 16, skin);  // palm and folded fingers
   for (float x : {40.0f, 54.0f, 68.0f}) c.Line(b.P(x, Y(46)), b.P(x, Y(60)), 2.5f * b.u, Paint::Solid(kInk));
-  box(8, 52, 22, 14, 7, skin);                                   // thumb
+  box(8, 52, 22, 14, 7, skin);                                 // thumb
   box(30, 84, 44, 12, 4, Paint::Solid(Color::Rgb(0xD9382C)));  // cuff
 }
 

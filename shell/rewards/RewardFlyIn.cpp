@@ -7,8 +7,8 @@
 
 namespace siege::shell {
 
-RecycleAnimator* RewardFlyIn::Install(engine::GameObject* root, engine::GameObject* gold, engine::GameObject* diamond,
-                                      engine::GameObject* heroTab) {
+RecycleAnimator* RewardFlyIn::Install(engine::GameObject* root, engine::GameObject* gold,
+                                      engine::GameObject* diamond, engine::GameObject* heroTab) {
   RewardPopups::EnsureRegistered();
   using Target = RecycleAnimatorTarget::Target;
   auto mark = [](engine::GameObject* o, Target t) {

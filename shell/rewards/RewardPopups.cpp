@@ -1,5 +1,7 @@
 #include "shell/rewards/RewardPopups.h"
 
+#include "campaign/guide/GuideId.h"
+#include "campaign/guide/GuideTrigger.h"
 #include "economy/rewards/BonusSpawn.h"
 #include "economy/rewards/BonusUtils.h"
 #include "economy/rewards/ClaimRewardView.h"
@@ -71,8 +73,8 @@ economy::RewardItem* BuildCell(GameObject* parent) {
 }
 
 // The claim view over a list of cells, with the claim button below the list.
-GameBonusListView* ListWithClaim(engine::Popup& p, GameObject* c, const engine::RectF& listRect, float buttonY,
-                                 float width) {
+GameBonusListView* ListWithClaim(engine::Popup& p, GameObject* c, const engine::RectF& listRect,
+                                 float buttonY, float width, engine::Button*& claimButton) {
   GameObject* list = ShellUi::MakePanel(c, "Rewards", listRect);
   auto* view = c->AddComponent<ClaimRewardView>();
   auto* cells = list->AddComponent<GameBonusListView>();
@@ -81,10 +83,12 @@ GameBonusListView* ListWithClaim(engine::Popup& p, GameObject* c, const engine::
   view->bonusListView = cells;
   engine::Handle<ClaimRewardView> v(view);
   engine::Handle<engine::Popup> self(&p);
-  ShellUi::AddButton(c, "ClaimBtn", "btn_yellow", {(width - 400) / 2, buttonY, 400, 140}, "领取", [v, self] {
-    if (ClaimRewardView* claim = v.Get()) claim->领取(1);
-    if (engine::Popup* popup = self.Get()) popup->Hide();
-  });
+  engine::Button* claim = ShellUi::AddButton(c, "ClaimBtn", "btn_yellow",
+                                             {(width - 400) / 2, buttonY, 400, 140}, "领取", [v, self] {
+                                               if (ClaimRewardView* view = v.Get()) view->领取(1);
+                                               if (engine::Popup* popup = self.Get()) popup->Hide();
+                                             });
+  claimButton = claim;
   return cells;
 }
 
@@ -102,7 +106,8 @@ engine::PopupTemplate RewardTemplate() {
     title->bold = true;
     title->outline = Color::Rgb(0x7A2E12);
     ShellUi::AddImage(c, "Burst", "reward_burst", {(W - 620) / 2, 90, 620, 480})->raycastTarget = false;
-    GameBonusListView* cells = ListWithClaim(p, c, {40, 150, W - 80, 420}, 600, W);
+    engine::Button* claim = nullptr;
+    GameBonusListView* cells = ListWithClaim(p, c, {40, 150, W - 80, 420}, 600, W, claim);
     cells->scaleAnimate = true;
   };
   return t;
@@ -120,8 +125,12 @@ engine::PopupTemplate ChestTemplate() {
     engine::Text* title = ShellUi::AddText(c, "Title", "开箱奖励", 60, {200, -4, W - 400, 120});
     title->bold = true;
     title->outline = Color::Rgb(0x7A2E12);
-    GameBonusListView* cells = ListWithClaim(p, c, {40, 170, W - 80, 560}, 1240, W);
+    engine::Button* claim = nullptr;
+    GameBonusListView* cells = ListWithClaim(p, c, {40, 170, W - 80, 560}, 1240, W, claim);
     cells->hideOnCreate = true;
+    // The tutorial's free draw ends on closing its chest.
+    claim->GetGameObject()->AddComponent<campaign::GuideTrigger>()->SetValue(
+        static_cast<int>(campaign::GuideId::抽奖关闭));
 
     // The chest: closed until the trigger wakes, then open with its light behind.
     GameObject* chest = ShellUi::MakePanel(c, "Chest", {(W - 520) / 2, 760, 520, 460});

@@ -60,6 +60,9 @@ engine::Popup* 看广告获取资源弹窗::Open(const std::string& title) {
 }
 
 engine::Popup* 看广告获取资源弹窗::ShowCurrency(economy::Currency type) {
+  // Refused before anything is made, so the error reaches the caller and not the frame.
+  if (type != economy::Currency::Gold && type != economy::Currency::Diamond)
+    throw std::out_of_range("currency");
   engine::Popup* popup = Open(std::string("领取") + (type == economy::Currency::Gold ? "金币" : "钻石"));
   if (!popup) return nullptr;
   auto* view = popup->View<看广告获取资源弹窗>();
@@ -98,7 +101,6 @@ void 看广告获取资源弹窗::Start() {
     show(货币, true);
     show(体力, false);
     const bool gold = *_currency == economy::Currency::Gold;
-    if (!gold && *_currency != economy::Currency::Diamond) throw std::out_of_range("currency");
     GameObject* button = (gold ? 获取金币 : 获取钻石).Get();
     if (button) {
       button->SetActive(true);

@@ -29,6 +29,7 @@ class 看广告获取资源弹窗 : public engine::Component {
   // The shop's own ad buttons for gold and diamonds, sitting in the currency section.
   engine::ObjectRef 获取金币, 获取钻石;
 
+  // Gold or diamonds; std::out_of_range naming "currency" for any other.
   static engine::Popup* ShowCurrency(economy::Currency type);
   static engine::Popup* ShowStamina();
   // No popup: the tip telling where the hero's fragments come from.

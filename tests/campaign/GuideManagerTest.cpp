@@ -27,7 +27,9 @@ class GuideManagerTest : public ::testing::Test, protected engine::InMemoryServi
     manager = root->AddComponent<GuideManager>();
     engine::GameObject* overlay = engine.CreateObject("Overlay");
     presenter = overlay->AddComponent<GuidePresenter>();
-    presenter->onFocus = [this](engine::GameObject* target) { focused.push_back(target ? target->Name() : ""); };
+    presenter->onFocus = [this](engine::GameObject* target) {
+      focused.push_back(target ? target->Name() : "");
+    };
     overlay->SetActive(false);
     manager->presenter = presenter;
     manager->Running = true;
@@ -181,8 +183,8 @@ TEST_F(GuideManagerTest, FinishedStepsAreReadBackInTheNextHomeScene) {
   EXPECT_EQ(GuideManager::Instance(), next);
   next->presenter = presenter;
   next->Running = true;
-  next->AddGuide(std::make_unique<FocusAndTextStep>(11, "t", [](GuideTrigger&) { return true; }, nullptr, nullptr,
-                                                    nullptr, 0, true));
+  next->AddGuide(std::make_unique<FocusAndTextStep>(
+      11, "t", [](GuideTrigger&) { return true; }, nullptr, nullptr, nullptr, 0, true));
   focused.clear();
   Trigger("ShopTab", 11);
   Frames(3);

@@ -5,6 +5,7 @@
 #include "battle/data/ExpeditionManager.h"
 #include "campaign/guide/GuideManager.h"
 #include "campaign/guide/GuidePresenter.h"
+#include "economy/rewards/BonusUtils.h"
 #include "engine/Button.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/WidgetBuilder.h"
@@ -71,7 +72,8 @@ TEST_F(GuideOverlayTest, TheShopStepDimsAllButTheTabAndOnlyATapInTheHoleReachesI
   }();
   EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (litElsewhere.r + litElsewhere.g + litElsewhere.b) / 2)
       << "outside the hole the screen is dimmed";
-  EXPECT_GT(inHole.r + inHole.g + inHole.b, dimmed.r + dimmed.g + dimmed.b) << "the tab shows through the hole";
+  EXPECT_GT(inHole.r + inHole.g + inHole.b, dimmed.r + dimmed.g + dimmed.b)
+      << "the tab shows through the hole";
   KeepScreenshot("guide_overlay2.png");
 
   // A tap beside the hole reaches nothing below and does not end the step.
@@ -90,6 +92,31 @@ TEST_F(GuideOverlayTest, TheShopStepDimsAllButTheTabAndOnlyATapInTheHoleReachesI
   EXPECT_EQ(Manager().StepOnScreen(), 0);
 }
 
+TEST_F(GuideOverlayTest, TheFreeDrawEndsOnTheChestsClaimButton) {
+  store.SetInt("GuideStep_12", 1);
+  OpenHome(8);
+  engine::Popup* chest =
+      economy::BonusUtils::GetLucyDraw({economy::BonusUtils::CurrencyToBonus(economy::Currency::Gold, 5)},
+                                       economy::MoneyMethods::普通宝箱, true, "黄金宝箱");
+  ASSERT_NE(chest, nullptr);
+  chest->Show();
+  Frames(3);
+  ASSERT_TRUE(OverlayShown()) << "the step over the chest's claim button";
+  EXPECT_EQ(Manager().StepOnScreen(), 13);
+  Seconds(1.2);
+  // The label sits under the dim, so the tap goes by place, as a player's would.
+  engine::Handle<engine::Popup> kept(chest);
+  Tap(chest->GetGameObject()
+          ->Find("Container/ClaimBtn")
+          ->GetComponent<engine::RectTransform>()
+          ->CanvasBounds()
+          .Center());
+  Seconds(0.4);
+  EXPECT_FALSE(kept.Get()) << "the tap in the hole reached the claim button; the chest hid and went";
+  EXPECT_FALSE(OverlayShown());
+  EXPECT_TRUE(Manager().HasShown(13));
+}
+
 TEST_F(GuideOverlayTest, PassThroughStopsAtTheFirstButtonUnderTheHole) {
   OpenHome(8);
   Frames(2);
@@ -97,8 +124,8 @@ TEST_F(GuideOverlayTest, PassThroughStopsAtTheFirstButtonUnderTheHole) {
   engine::GameObject* root = engine.FindObject("MergeMain");
   int back = 0, front = 0;
   engine::WidgetBuilder::AddButton(root, "Back", "btn_green", {340, 800, 400, 200}, "", [&] { ++back; });
-  engine::Button* f =
-      engine::WidgetBuilder::AddButton(root, "Front", "btn_yellow", {340, 800, 400, 200}, "", [&] { ++front; });
+  engine::Button* f = engine::WidgetBuilder::AddButton(root, "Front", "btn_yellow", {340, 800, 400, 200}, "",
+                                                       [&] { ++front; });
   campaign::GuidePresenter* presenter = Manager().presenter.Get();
   ASSERT_NE(presenter, nullptr);
   presenter->StartGuide();

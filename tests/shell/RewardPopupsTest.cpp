@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/result/ResultRewardPopup.h"
 #include "campaign/ExpeditionStaminaMgr.h"
 #include "core/EventName.h"
 #include "economy/PlayerAssetsManager.h"
@@ -63,7 +64,8 @@ TEST_F(RewardPopupsTest, ClaimCreditsOnceUnlessDisplayOnlyAndTheCloseEventFollow
     store.DeleteKey(economy::PlayerAssetsManager::PrefGold);
     store.DeleteKey(economy::PlayerAssetsManager::PrefDiamond);
     closed.clear();
-    engine::Popup* p = BonusUtils::GetRewardClaim({Gold(120), Diamond(5)}, MoneyMethods::每日签到, c.onlyDisplay);
+    engine::Popup* p =
+        BonusUtils::GetRewardClaim({Gold(120), Diamond(5)}, MoneyMethods::每日签到, c.onlyDisplay);
     ASSERT_NE(p, nullptr);
     p->Show();
     Frames(2);
@@ -81,6 +83,21 @@ TEST_F(RewardPopupsTest, ClaimCreditsOnceUnlessDisplayOnlyAndTheCloseEventFollow
     Seconds(0.4);
     EXPECT_EQ(closed, std::vector<size_t>{2});
   }
+}
+
+TEST_F(RewardPopupsTest, TheBattleResultShowsItsCreditedRewardsInTheEconomysPopup) {
+  OpenHome(8);
+  engine::Popup* p = battle::ResultRewardPopup::Show({Gold(200), Diamond(10)});
+  ASSERT_NE(p, nullptr);
+  auto* view = p->View<economy::ClaimRewardView>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->onlyDisplay) << "the result screen credited them already";
+  Frames(2);
+  EXPECT_EQ(CellTexts(p), (std::vector<std::string>{"x200", "x10"}));
+  TapText("领取");
+  Seconds(0.4);
+  EXPECT_EQ(Balance(Currency::Gold), 0);
+  EXPECT_EQ(closed, std::vector<size_t>{2}) << "the close event once, not once per layer";
 }
 
 TEST_F(RewardPopupsTest, EveryRewardGetsItsOwnPopupInstance) {
@@ -145,7 +162,8 @@ TEST_F(RewardPopupsTest, ChestSkipWaitsForMinDurationThenShowsEveryCellAtOnce) {
 
 TEST_F(RewardPopupsTest, ChestThrowsOneCellEveryFifthOfASecondOnceOpen) {
   OpenHome(8);
-  engine::Popup* p = BonusUtils::GetLucyDraw({Gold(1), Gold(2), Gold(3)}, MoneyMethods::普通宝箱, true, "黄金宝箱");
+  engine::Popup* p =
+      BonusUtils::GetLucyDraw({Gold(1), Gold(2), Gold(3)}, MoneyMethods::普通宝箱, true, "黄金宝箱");
   p->Show();
   auto* list = p->View<economy::GameBonusListView>();
   Seconds(0.45);
@@ -165,8 +183,9 @@ TEST_F(RewardPopupsTest, StairsGivesTheIconCountOfAnAmount) {
     int64_t count;
     int icons;
   };
-  for (const Case& c : {Case{0, 0}, Case{-3, 0}, Case{4, 4}, Case{5, 5}, Case{50, 8}, Case{99, 10}, Case{100, 10},
-                        Case{500, 13}, Case{999, 14}, Case{1000, 25}, Case{5'000'000'000LL, 25}}) {
+  for (const Case& c :
+       {Case{0, 0}, Case{-3, 0}, Case{4, 4}, Case{5, 5}, Case{50, 8}, Case{99, 10}, Case{100, 10},
+        Case{500, 13}, Case{999, 14}, Case{1000, 25}, Case{5'000'000'000LL, 25}}) {
     SCOPED_TRACE(c.count);
     EXPECT_EQ(RecycleAnimator::Stairs(c.count), c.icons);
   }
@@ -262,6 +281,9 @@ TEST_F(RewardPopupsTest, StaminaForDiamondsNeedsFiftyAndTheAdGrantsAfterThePopup
   EXPECT_FALSE(g->获取钻石->ActiveSelf());
   EXPECT_EQ(g->货币图标->sprite, "icon_gold");
   EXPECT_THROW(BonusUtils::CurrencyToBonus(Currency::DanScore, 1), std::out_of_range);
+  const int showing = engine::ViewManager::Instance().ShowingCount();
+  EXPECT_THROW(看广告获取资源弹窗::ShowCurrency(Currency::PassCardScore), std::out_of_range);
+  EXPECT_EQ(engine::ViewManager::Instance().ShowingCount(), showing);
 }
 
 }  // namespace
