@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/EventBus.h"
 #include "engine/Log.h"
+#include "engine/Services.h"
 
 #ifndef SIEGE_VERSION
 #define SIEGE_VERSION "0.1.0"
@@ -83,6 +85,12 @@ std::string Application::GetClipboardText() const {
 
 void Application::OpenUrl(const std::string& url) {
   if (headless_ || SDL_OpenURL(url.c_str()) != 0) Log::Info("open url: " + url);
+}
+
+void Application::SetFocus(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (EventBus* bus = Services::Current().events) bus->Raise(kFocusEvent, focused);
 }
 
 void Application::RequestPermission(const std::string&, std::function<void(PermissionResult)> answer) {

@@ -26,11 +26,6 @@ class Application {
   static std::string Version();
   static std::string PlatformName() { return "desktop"; }
 
-  // Raised on the engine's event bus with a bool (true: gained) whenever the
-  // game window gains or loses the player's focus (the phone sleeping, another app).
-  static constexpr const char* FocusEvent = "OnApplicationFocus";
-  bool HasFocus() const { return focused_; }
-
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
@@ -50,6 +45,13 @@ class Application {
   std::string GetClipboardText() const;
   void OpenUrl(const std::string& url);
 
+  // Whether the window has the input focus (the phone: the app is in front).
+  // A change raises kFocusEvent (bool focus) on the current event bus; a call
+  // that changes nothing raises nothing.
+  static constexpr const char* kFocusEvent = "OnApplicationFocus";
+  bool HasFocus() const { return focused_; }
+  void SetFocus(bool focused);
+
   // The answer comes later, from DeliverCallbacks (desktop: granted).
   void RequestPermission(const std::string& permission, std::function<void(PermissionResult)> answer);
   // Runs queued answers; called once per frame by the loop.
@@ -57,10 +59,9 @@ class Application {
 
  private:
   bool headless_;
-  friend class FrontEnd;
   bool quitRequested_ = false;
-  bool focused_ = true;
   bool neverSleep_ = false;
+  bool focused_ = true;
   int targetFrameRate_ = 60;
   std::string clipboard_;
   uint64_t lastTick_ = 0;

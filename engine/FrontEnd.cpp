@@ -31,19 +31,13 @@ void FrontEnd::PumpWindowEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) app_.Quit();
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocused(false);
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocused(true);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app_.SetFocus(true);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app_.SetFocus(false);
     // The cached ground and stamps live in target textures, which these lose.
     if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
       renderer_->DropRenderTargets();
     input_.HandleSdlEvent(e, renderer_->Mapping());
   }
-}
-
-void FrontEnd::SetFocused(bool focused) {
-  if (app_.focused_ == focused) return;
-  app_.focused_ = focused;
-  engine_.Events().Raise(Application::FocusEvent, focused);
 }
 
 bool FrontEnd::RunFrame(double step) {

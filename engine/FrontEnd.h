@@ -42,9 +42,6 @@ class FrontEnd {
   // the target frame rate. False once a quit was asked (window closed or
   // Application::Quit).
   bool RunFrame(double step = 0);
-  // The window gained (true) or lost focus: raises Application::FocusEvent
-  // once per change, between frames (scripts call it as the window would).
-  void SetFocused(bool focused);
   bool SaveScreenshot(const std::filesystem::path& path) { return renderer_->SavePng(path); }
 
   // Drawn after the battle sprites and before the widgets (e.g. lanes).

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // Every jump was bounded when read, so their sum cannot overflow the clock.
       const int64_t jump = script.ClockJumpAt(frame);
       fuzz::Expect(jump > -(int64_t(1) << 62) && jump < (int64_t(1) << 62), "a clock jump out of bounds");
-      script.FocusAt(frame);
+      script.FocusChangesAt(frame);
     }
   }
   script.HasQuit();

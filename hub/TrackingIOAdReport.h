@@ -18,6 +18,10 @@ class TrackingIOAdReport : public IAdReport {
   static constexpr const char* ReportedKey = "TrackingIOAdReport.Reported";
 
   std::string Name() const override { return "TrackingIO"; }
+  AnalyticsVendor Vendor() const override { return AnalyticsVendor::TrackingIO; }
+  void Init(const AnalyticsConfig::ConfigItem& config) override { _config = config; }
+
+  AnalyticsConfig::ConfigItem _config;
 
   // Once per install (the stored flag is set first, so a failure on the way
   // does not report twice): sets "reyun_id" as common and user property and

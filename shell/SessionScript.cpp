@@ -121,11 +121,17 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
     c.seconds = v[0] == '-' ? -n : n;
     return "";
   }
+  if (cmd == "rewarded-ad") {
+    c.kind = ScriptCommand::Kind::RewardedAd;
+    c.text = Rest(line);
+    if (c.text.empty()) return "'rewarded-ad' needs the placement (a card id)";
+    return "";
+  }
   if (cmd == "focus") {
     c.kind = ScriptCommand::Kind::Focus;
     if (auto e = arity(1); !e.empty()) return e;
-    if (w[2] != "lost" && w[2] != "gained") return "focus is 'lost' or 'gained', not '" + w[2] + "'";
-    c.focused = w[2] == "gained";
+    if (w[2] != "lost" && w[2] != "gained") return "unknown focus change '" + w[2] + "' (lost or gained)";
+    c.focus = w[2] == "gained";
     return "";
   }
   if (cmd == "screenshot") {
@@ -145,7 +151,7 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
     return arity(0);
   }
   return "unknown command '" + cmd +
-         "' (tap, tap-text, drag, hold, key, clock, focus, screenshot, dump, quit)";
+         "' (tap, tap-text, drag, hold, key, clock, focus, rewarded-ad, screenshot, dump, quit)";
 }
 
 }  // namespace
@@ -258,13 +264,6 @@ int64_t SessionScript::ClockJumpAt(int frame) const {
   return seconds;
 }
 
-std::vector<bool> SessionScript::FocusAt(int frame) const {
-  std::vector<bool> changes;
-  for (const auto& c : commands_)
-    if (c.kind == ScriptCommand::Kind::Focus && c.frame == frame) changes.push_back(c.focused);
-  return changes;
-}
-
 std::vector<std::string> SessionScript::FilesAt(ScriptCommand::Kind kind, int frame) const {
   std::vector<std::string> files;
   for (const auto& c : commands_)
@@ -278,6 +277,20 @@ std::vector<std::string> SessionScript::ScreenshotsAt(int frame) const {
 
 std::vector<std::string> SessionScript::DumpsAt(int frame) const {
   return FilesAt(ScriptCommand::Kind::Dump, frame);
+}
+
+std::vector<bool> SessionScript::FocusChangesAt(int frame) const {
+  std::vector<bool> changes;
+  for (const auto& c : commands_)
+    if (c.kind == ScriptCommand::Kind::Focus && c.frame == frame) changes.push_back(c.focus);
+  return changes;
+}
+
+std::vector<std::string> SessionScript::RewardedAdsAt(int frame) const {
+  std::vector<std::string> placements;
+  for (const auto& c : commands_)
+    if (c.kind == ScriptCommand::Kind::RewardedAd && c.frame == frame) placements.push_back(c.text);
+  return placements;
 }
 
 bool SessionScript::QuitsAt(int frame) const {

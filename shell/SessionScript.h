@@ -19,17 +19,17 @@ namespace siege::shell {
 // One line of a scripted session. Positions are reference-canvas pixels
 // (1080×1920, origin top left).
 struct ScriptCommand {
-  enum class Kind { Tap, TapText, Drag, Hold, Key, Clock, Focus, Screenshot, Dump, Quit };
+  enum class Kind { Tap, TapText, Drag, Hold, Key, Clock, Focus, RewardedAd, Screenshot, Dump, Quit };
   int frame = 0;
   Kind kind = Kind::Quit;
   engine::Vec2 from{}, to{};
-  int frames = 0;        // drag and hold: frames from press to release
-  std::string key;       // "escape" or "home"
-  std::string file;      // screenshot, dump
-  std::string text;      // tap-text: the label to tap
-  int64_t seconds = 0;   // clock: how far the device clock jumps (negative: set back)
-  bool focused = false;  // focus: gained
-  int line = 0;          // in the script file
+  int frames = 0;       // drag and hold: frames from press to release
+  std::string key;      // "escape" or "home"
+  bool focus = true;    // focus: gained (true) or lost
+  std::string file;     // screenshot, dump
+  std::string text;     // tap-text: the label to tap; rewarded-ad: the placement
+  int64_t seconds = 0;  // clock: how far the device clock jumps (negative: set back)
+  int line = 0;         // in the script file
 };
 
 // A bad script line: "FILE:LINE: what".
@@ -47,7 +47,8 @@ struct ScriptError {
 //   FRAME hold X Y FRAMES             press, stay, release after FRAMES frames
 //   FRAME key escape|home
 //   FRAME clock +SECONDS|-SECONDS     the device clock jumps forward (or is set back)
-//   FRAME focus lost|gained           the game loses or regains the player's focus
+//   FRAME focus lost|gained           the window loses or regains the focus
+//   FRAME rewarded-ad PLACEMENT       asks for a rewarded ad as a reward card would
 //   FRAME screenshot FILE
 //   FRAME dump FILE                   the visible widget tree as JSON
 //   FRAME quit
@@ -78,8 +79,10 @@ class SessionScript {
   bool QuitsAt(int frame) const;
   // Seconds the device clock jumps before this frame runs (all of its clock lines added).
   int64_t ClockJumpAt(int frame) const;
-  // Focus changes before this frame runs, in script order (true: gained).
-  std::vector<bool> FocusAt(int frame) const;
+  // The focus changes due before this frame runs, in script order.
+  std::vector<bool> FocusChangesAt(int frame) const;
+  // The placements of the rewarded ads asked for at this frame.
+  std::vector<std::string> RewardedAdsAt(int frame) const;
 
  private:
   std::vector<std::string> FilesAt(ScriptCommand::Kind kind, int frame) const;

@@ -30,6 +30,7 @@
 #include "engine/SqliteSettingsStore.h"
 #include "engine/WallClock.h"
 #include "engine/ui/WidgetTree.h"
+#include "hub/ads/ADS_Manager.h"
 #include "shell/AppInput.h"
 #include "shell/AppOptions.h"
 #include "shell/SaveNotices.h"
@@ -99,6 +100,21 @@ struct UnsavedReport {
                    progress.Detail().c_str());
   }
 };
+
+// A rewarded ad asked for by a script, as a reward card would; its end is
+// printed: "rewarded-ad PLACEMENT watched|not-watched|failed|refused".
+void RequestScriptedAd(const std::string& placement) {
+  auto print = [placement](const char* how) {
+    std::printf("rewarded-ad %s %s\n", placement.c_str(), how);
+    std::fflush(stdout);
+  };
+  const bool started = hub::ADS_Manager::RequestRewardedAd(placement, [print](hub::RewardedOutcome o) {
+    print(o == hub::RewardedOutcome::Watched      ? "watched"
+          : o == hub::RewardedOutcome::NotWatched ? "not-watched"
+                                                  : "failed");
+  });
+  if (!started) print("refused");
+}
 
 }  // namespace
 
@@ -232,7 +248,8 @@ int RunSiege(const std::vector<std::string>& args) {
       break;
     }
     if (const int64_t jump = script.ClockJumpAt(frame)) deviceClock.JumpSeconds(jump);
-    for (bool focused : script.FocusAt(frame)) front->SetFocused(focused);
+    for (bool focus : script.FocusChangesAt(frame)) front->App().SetFocus(focus);
+    for (const std::string& placement : script.RewardedAdsAt(frame)) RequestScriptedAd(placement);
     bool goOn = front->RunFrame(step);
     lastRun = frame;
     if (steppedClock) frameClock.SetUnixMillis(startMillis + std::llround((frame + 1) * step * 1000));

@@ -48,7 +48,7 @@ void DailyLoop::Install(engine::Engine& engine) {
 
 void NotificationPlanning::OnEnable() {
   engine::Handle<NotificationPlanning> self(this);
-  focus_ = GetEngine().Events().AddListener<bool>(engine::Application::FocusEvent, [self](bool focused) {
+  focus_ = GetEngine().Events().AddListener<bool>(engine::Application::kFocusEvent, [self](bool focused) {
     if (NotificationPlanning* s = self.Get(); s && !focused) s->Plan();
   });
 }

@@ -38,7 +38,7 @@ void OfflineManager::OnDestroy() {
 
 void OfflineManager::OnEnable() {
   engine::Handle<OfflineManager> self(this);
-  focus_ = GetEngine().Events().AddListener<bool>(engine::Application::FocusEvent, [self](bool focused) {
+  focus_ = GetEngine().Events().AddListener<bool>(engine::Application::kFocusEvent, [self](bool focused) {
     if (OfflineManager* m = self.Get()) m->OnFocus(focused);
   });
 }

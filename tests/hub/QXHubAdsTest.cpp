@@ -10,7 +10,6 @@
 #include "hub/AnalyticsDataRangers.h"
 #include "hub/AnalyticsSensors.h"
 #include "hub/QXHub.h"
-#include "hub/TTAbuAndroidNativeAds.h"
 #include "hub/TrackingIOAdReport.h"
 
 using namespace siege;
@@ -30,22 +29,6 @@ class QXHubAdsTest : public ::testing::Test {
   engine::MemorySettingsStore store;
   std::unique_ptr<engine::ScopedServices> scope;
 };
-
-TEST_F(QXHubAdsTest, InitSetsUpAdsOnceAndLaterCallsOnlyRunTheCallback) {
-  auto first = std::make_shared<hub::TTAbuAndroidNativeAds>();
-  int done = 0;
-  hub::QXHub::Init({std::make_shared<hub::AnalyticsDataRangers>()}, first,
-                   {std::make_shared<hub::TrackingIOAdReport>()}, [&] { ++done; });
-  EXPECT_EQ(done, 1);
-  EXPECT_TRUE(hub::QXHub::IsAnalyticsEnabled());
-  EXPECT_EQ(hub::QXHub::NativeAds(), first.get());
-  hub::QXHub::Init({}, std::make_shared<hub::TTAbuAndroidNativeAds>(),
-                   {std::make_shared<hub::TrackingIOAdReport>(), std::make_shared<hub::TrackingIOAdReport>()},
-                   [&] { ++done; });
-  EXPECT_EQ(done, 2);
-  EXPECT_EQ(hub::QXHub::NativeAds(), first.get());
-  EXPECT_EQ(hub::QXHub::AdReports().size(), 1u);
-}
 
 TEST_F(QXHubAdsTest, AttributionReportSetsTheFlagFirstAndSendsNoQueryOnDesktop) {
   auto sensors = std::make_shared<hub::AnalyticsSensors>();

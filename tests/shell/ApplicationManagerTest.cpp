@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
 #include "hub/AnalyticsSensors.h"
 #include "hub/QXHub.h"
 #include "hub/TrackingIOAdReport.h"
@@ -28,10 +29,11 @@ TEST_F(ApplicationManagerTest, SetsUpTheHubAndReportsAttributionFiveGameSecondsL
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(hub::QXHub::IsAnalyticsEnabled());
   EXPECT_TRUE(hub::QXHub::IsAdsInitialized());
+  // The shipped settings: the desktop mediator behind the Java-mediator provider.
   ASSERT_NE(hub::QXHub::NativeAds(), nullptr);
-  EXPECT_FALSE(hub::QXHub::NativeAds()->IsLoaded("any"));
-  ASSERT_EQ(hub::QXHub::AdReports().size(), 1u);
-  EXPECT_EQ(hub::QXHub::AdReports()[0]->Name(), "TrackingIO");
+  EXPECT_EQ(hub::QXHub::NativeAds()->GetProvider(), "TouTiao");
+  EXPECT_TRUE(hub::QXHub::IsAdsServiceEnabled());
+  EXPECT_TRUE(hub::QXHub::IsRewardAdAvailable(0));
 
   // Game time: a slowed game reports later.
   world->Time().SetTimeScale(0.5f);
@@ -58,13 +60,14 @@ TEST_F(ApplicationManagerTest, ASecondOneInALaterSceneRemovesItself) {
   ASSERT_NE(first, nullptr);
   // By name, not address: a copy made after the first was freed could reuse it.
   first->GetGameObject()->SetName("from the first scene");
+  engine::LogCapture log;
   world->Scenes().LoadScene("First");  // the later scene brings its own copy
   Frame();
   Frame();
   ASSERT_NE(shell::ApplicationManager::Instance(), nullptr);
   EXPECT_EQ(shell::ApplicationManager::Instance()->GetGameObject()->Name(), "from the first scene");
   EXPECT_EQ(world->FindObjectsOfType<shell::ApplicationManager>().size(), 1u);
-  EXPECT_EQ(hub::QXHub::AdReports().size(), 1u);  // not set up again
+  EXPECT_EQ(log.Count("[QXHub] Init ads"), 0);  // not set up again
   Frames(6 * 60);
   ASSERT_NE(hub::AnalyticsSensors::Current(), nullptr);
   EXPECT_EQ(hub::AnalyticsSensors::Current()->events.size(), 1u);

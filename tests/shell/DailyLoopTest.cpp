@@ -41,7 +41,7 @@ class DailyLoopTest : public testing::HomeFixture {
     DailyLoop::Install(engine);
   }
   int Balance(Currency c) { return economy::PlayerAssetsManager::Instance().GetFinancial(c); }
-  void Focus(bool focused) { fe.SetFocused(focused); }
+  void Focus(bool focused) { fe.App().SetFocus(focused); }
   void Jump(int64_t seconds) { wallClock.SetUnixSeconds(wallClock.NowUnixSeconds() + seconds); }
   engine::Popup* Showing(const char* name) {
     engine::ViewManager& views = engine::ViewManager::Instance();

@@ -57,7 +57,8 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"1.5 quit", "frame must be a whole number"},
       {"7", "a command must follow the frame"},
       {"7 jump 1 2",
-       "unknown command 'jump' (tap, tap-text, drag, hold, key, clock, focus, screenshot, dump, quit)"},
+       "unknown command 'jump' (tap, tap-text, drag, hold, key, clock, focus, rewarded-ad, screenshot, "
+       "dump, quit)"},
       {"7 tap 1", "'tap' takes 2 arguments, got 1"},
       {"7 tap 1 2 3", "'tap' takes 2 arguments, got 3"},
       {"7 tap a 2", "position is not a number"},
@@ -72,6 +73,10 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"7 hold 1 2 x", "hold frames must be a whole number of at least 1"},
       {"7 hold 1 5000 3", "outside the 1080x1920 canvas"},
       {"7 key space", "unknown key 'space'"},
+      {"7 focus", "'focus' takes 1 argument, got 0"},
+      {"7 focus lost now", "'focus' takes 1 argument, got 2"},
+      {"7 focus away", "unknown focus change 'away' (lost or gained)"},
+      {"7 rewarded-ad  ", "'rewarded-ad' needs the placement"},
       {"7 screenshot", "'screenshot' takes 1 argument, got 0"},
       {"7 quit now", "'quit' takes 0 arguments, got 1"},
       {"7 tap-text", "'tap-text' needs the text of a widget"},
@@ -84,7 +89,6 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"7 clock +1.5", "clock needs +SECONDS or -SECONDS"},
       {"7 clock +99999999999", "clock needs +SECONDS or -SECONDS"},
       {"7 clock", "'clock' takes 1 argument, got 0"},
-      {"7 focus away", "focus is 'lost' or 'gained', not 'away'"},
       {"7 focus", "'focus' takes 1 argument, got 0"},
   };
   for (const Case& c : cases) {
@@ -100,16 +104,24 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
   }
 }
 
-TEST(SessionScript, ClockJumpsAddUpPerFrameAndFocusChangesKeepTheirOrder) {
+TEST(SessionScript, ClockJumpsAddUpPerFrame) {
   SessionScript script;
-  ASSERT_FALSE(SessionScript::Parse(
-      "5 clock +7200\n5 clock -200\n9 clock +86400\n5 focus lost\n5 focus gained\n", "c", script));
+  ASSERT_FALSE(SessionScript::Parse("5 clock +7200\n5 clock -200\n9 clock +86400\n", "c", script));
   EXPECT_EQ(script.ClockJumpAt(5), 7000);
   EXPECT_EQ(script.ClockJumpAt(9), 86400);
   EXPECT_EQ(script.ClockJumpAt(6), 0);
-  EXPECT_EQ(script.FocusAt(5), (std::vector<bool>{false, true}));
-  EXPECT_TRUE(script.FocusAt(9).empty());
   EXPECT_EQ(script.LastFrame(), 9);
+}
+
+TEST(SessionScript, FocusChangesAndRewardedAdsComeAtTheirFrame) {
+  SessionScript script;
+  ASSERT_FALSE(SessionScript::Parse("4 focus lost\n4 focus gained\n9 focus lost\n", "f", script));
+  EXPECT_EQ(script.FocusChangesAt(4), (std::vector<bool>{false, true}));
+  EXPECT_EQ(script.FocusChangesAt(9), std::vector<bool>{false});
+  EXPECT_TRUE(script.FocusChangesAt(5).empty());
+  EXPECT_EQ(script.LastFrame(), 9);
+  ASSERT_FALSE(SessionScript::Parse("3 rewarded-ad 结束多倍奖励\n", "r", script));
+  EXPECT_EQ(script.RewardedAdsAt(3), std::vector<std::string>{"结束多倍奖励"});
 }
 
 TEST(SessionScript, MissingFileIsAnError) {
