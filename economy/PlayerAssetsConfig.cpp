@@ -38,6 +38,12 @@ PlayerAssetsConfig PlayerAssetsConfig::Defaults() {
                      {Currency::Diamond, "icon_diamond"},
                      {Currency::DanScore, "icon_star_dan"},
                      {Currency::PassCardScore, "icon_star_pass"}};
+  // Fragment cells show the art of the offer's rarity (index rarity - 1).
+  config.signInIconDatas = {
+      {BonusType::Gold, {"signin_gold"}},
+      {BonusType::Diamond, {"signin_diamond"}},
+      {BonusType::HeroFragment,
+       {"signin_fragment_1", "signin_fragment_2", "signin_fragment_3", "signin_fragment_4"}}};
   return config;
 }
 

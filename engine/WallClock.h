@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace siege::engine {
 
@@ -42,5 +44,39 @@ class FixedWallClock : public IWallClock {
   int64_t millis_;
   int32_t offset_;
 };
+
+}  // namespace siege::engine
+
+namespace siege::engine {
+
+// The device clock of one run: a base clock moved by an offset that grows
+// when the clock jumps (the phone slept, or the player set the time), in a
+// time zone of its own when one is given.
+class MovedWallClock : public IWallClock {
+ public:
+  explicit MovedWallClock(const IWallClock& base, int64_t offsetMillis = 0,
+                          std::optional<int32_t> zoneSeconds = std::nullopt)
+      : base_(base), offset_(offsetMillis), zone_(zoneSeconds) {}
+  int64_t NowUnixMillis() const override { return base_.NowUnixMillis() + offset_; }
+  int32_t LocalOffsetSeconds(int64_t unixSeconds) const override {
+    return zone_ ? *zone_ : base_.LocalOffsetSeconds(unixSeconds);
+  }
+  void JumpSeconds(int64_t seconds) { offset_ += seconds * 1000; }
+
+ private:
+  const IWallClock& base_;
+  int64_t offset_;
+  std::optional<int32_t> zone_;
+};
+
+// A moment written as ISO 8601 with its offset from UTC.
+struct IsoTime {
+  int64_t unixSeconds = 0;
+  int32_t offsetSeconds = 0;
+};
+
+// "YYYY-MM-DDTHH:MM[:SS]" followed by "Z", "±HH:MM" or "±HHMM"; nullopt for
+// anything else, an impossible date or time included.
+std::optional<IsoTime> ParseIsoTime(std::string_view text);
 
 }  // namespace siege::engine

@@ -40,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       input.BeginFrame();
       script.ScreenshotsAt(frame);
       script.QuitsAt(frame);
+      // Every jump was bounded when read, so their sum cannot overflow the clock.
+      const int64_t jump = script.ClockJumpAt(frame);
+      fuzz::Expect(jump > -(int64_t(1) << 62) && jump < (int64_t(1) << 62), "a clock jump out of bounds");
+      script.FocusChangesAt(frame);
     }
   }
   script.HasQuit();

@@ -49,7 +49,8 @@ class QXHub {
   static bool IsFullscreenVideoAdAvailable();
   static void ShowFullscreenVideoAd(std::function<void()> onComplete);
   static bool IsBannerAdAvailable();
-  static void ShowBannerAd(bool isAtBottom, std::function<void()> onAdDisplay, std::function<void()> onAdFail);
+  static void ShowBannerAd(bool isAtBottom, std::function<void()> onAdDisplay,
+                           std::function<void()> onAdFail);
   static void HideBannerAd();
   static bool IsSplashAdAvailable();
   static void ShowSplashAd(std::function<void()> onComplete, bool autoCleanup);

@@ -33,7 +33,8 @@ void QXHub::Init(std::vector<std::shared_ptr<IAnalytics>> analytics, std::shared
       engine::Log::Error(std::string("[QXHub] ") + e.what() + "; the game starts without ads");
     }
   }
-  Init(std::move(settings), std::move(analytics), std::move(ad), std::move(report), std::move(onInitComplete));
+  Init(std::move(settings), std::move(analytics), std::move(ad), std::move(report),
+       std::move(onInitComplete));
 }
 
 void QXHub::Init(std::optional<QXHubSettings> settings, std::vector<std::shared_ptr<IAnalytics>> analytics,
@@ -82,7 +83,9 @@ void QXHub::ShowRewardedVideoAd(int index, const std::string& position, RewardCo
   QXAds::ShowRewardedVideo(index, position, std::move(onComplete));
 }
 bool QXHub::IsInterstitialAdAvailable() { return QXAds::IsInterstitialAvailable(); }
-void QXHub::ShowInterstitialAd(std::function<void()> onComplete) { QXAds::ShowInterstitial(std::move(onComplete)); }
+void QXHub::ShowInterstitialAd(std::function<void()> onComplete) {
+  QXAds::ShowInterstitial(std::move(onComplete));
+}
 bool QXHub::IsFullscreenVideoAdAvailable() { return QXAds::IsFullscreenVideoAvailable(); }
 void QXHub::ShowFullscreenVideoAd(std::function<void()> onComplete) {
   QXAds::ShowFullscreenVideo(std::move(onComplete));

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/WallClock.h"
+
 namespace siege::shell {
 
 namespace {
@@ -73,6 +75,16 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args, std::string& 
         return o;
       }
       o.seed = n;
+    } else if (a == "--now") {
+      const std::string* v = value("a time");
+      if (!v) return o;
+      const std::optional<engine::IsoTime> t = engine::ParseIsoTime(*v);
+      if (!t) {
+        error = "--now needs an ISO 8601 time with its offset (2026-12-26T10:00:00+08:00), not '" + *v + "'";
+        return o;
+      }
+      o.nowUnixSeconds = t->unixSeconds;
+      o.nowOffsetSeconds = t->offsetSeconds;
     } else if (a == "--bot") {
       o.bot = true;
     } else if (a == "--script") {
@@ -107,6 +119,8 @@ void AppOptions::PrintHelp(std::FILE* out) {
       "                         FRAME drag X1 Y1 X2 Y2 FRAMES   press, move over FRAMES frames, release\n"
       "                         FRAME hold X Y FRAMES           press, stay, release after FRAMES frames\n"
       "                         FRAME key escape|home\n"
+      "                         FRAME clock +SECONDS|-SECONDS   the device clock jumps forward (or back)\n"
+      "                         FRAME focus lost|gained         the game loses or regains the focus\n"
       "                         FRAME screenshot FILE\n"
       "                         FRAME dump FILE                 the visible widget tree as JSON\n"
       "                         FRAME quit\n"
@@ -118,6 +132,9 @@ void AppOptions::PrintHelp(std::FILE* out) {
       "pixels\n"
       "  --data-dir DIR       keep the saved game in DIR (default: $XDG_DATA_HOME/siege-lines)\n"
       "  --assets DIR         the game's assets folder (default: found next to the program)\n"
+      "  --now TIME           the device clock of this run starts at TIME, ISO 8601 with its offset\n"
+      "                       (2026-12-26T10:00:00+08:00), in that offset's zone; headless it then\n"
+      "                       runs 1/60 s a frame\n"
       "  --level N            play main level N straight after loading\n"
       "  --seed N             seed the game's random numbers (default: from the clock)\n"
       "  --bot                a simple computer player plays your side (on in a headless --level run\n"

@@ -21,6 +21,9 @@ struct AppOptions {
   // The visible widget tree as JSON, written at the end of the run.
   std::optional<std::filesystem::path> dumpUi;
   std::optional<int> level;
+  // The device clock of this run: where it starts (Unix seconds) and its zone.
+  std::optional<int64_t> nowUnixSeconds;
+  std::optional<int32_t> nowOffsetSeconds;
   // The reference bot plays the player's side of every battle.
   bool bot = false;
   // Seed of the game's random numbers (default: from the clock), so a

@@ -15,6 +15,8 @@ namespace siege::shell {
 namespace {
 
 constexpr int kMaxFrame = 10'000'000;
+// A hundred years: far enough for any test of days, short of overflowing the clock.
+constexpr long long kMaxClockJump = 3'153'600'000;
 
 std::vector<std::string> Split(std::string_view line) {
   std::vector<std::string> words;
@@ -106,6 +108,19 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
     c.key = w[2];
     return "";
   }
+  if (cmd == "clock") {
+    c.kind = ScriptCommand::Kind::Clock;
+    if (auto e = arity(1); !e.empty()) return e;
+    const std::string& v = w[2];
+    long long n = 0;
+    auto [end, ec] = std::from_chars(v.data() + (v.empty() ? 0 : 1), v.data() + v.size(), n);
+    if (v.size() < 2 || (v[0] != '+' && v[0] != '-') || ec != std::errc() || end != v.data() + v.size() ||
+        n < 0 || n > kMaxClockJump)
+      return "clock needs +SECONDS or -SECONDS (a signed whole number up to " +
+             std::to_string(kMaxClockJump) + "), not '" + v + "'";
+    c.seconds = v[0] == '-' ? -n : n;
+    return "";
+  }
   if (cmd == "rewarded-ad") {
     c.kind = ScriptCommand::Kind::RewardedAd;
     c.text = Rest(line);
@@ -135,7 +150,8 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
     c.kind = ScriptCommand::Kind::Quit;
     return arity(0);
   }
-  return "unknown command '" + cmd + "' (tap, tap-text, drag, hold, key, focus, rewarded-ad, screenshot, dump, quit)";
+  return "unknown command '" + cmd +
+         "' (tap, tap-text, drag, hold, key, clock, focus, rewarded-ad, screenshot, dump, quit)";
 }
 
 }  // namespace
@@ -239,6 +255,13 @@ std::optional<ScriptError> SessionScript::InjectInput(int frame, engine::Input& 
     }
   }
   return std::nullopt;
+}
+
+int64_t SessionScript::ClockJumpAt(int frame) const {
+  int64_t seconds = 0;
+  for (const auto& c : commands_)
+    if (c.kind == ScriptCommand::Kind::Clock && c.frame == frame) seconds += c.seconds;
+  return seconds;
 }
 
 std::vector<std::string> SessionScript::FilesAt(ScriptCommand::Kind kind, int frame) const {

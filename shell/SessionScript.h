@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,16 +19,17 @@ namespace siege::shell {
 // One line of a scripted session. Positions are reference-canvas pixels
 // (1080×1920, origin top left).
 struct ScriptCommand {
-  enum class Kind { Tap, TapText, Drag, Hold, Key, Focus, RewardedAd, Screenshot, Dump, Quit };
+  enum class Kind { Tap, TapText, Drag, Hold, Key, Clock, Focus, RewardedAd, Screenshot, Dump, Quit };
   int frame = 0;
   Kind kind = Kind::Quit;
   engine::Vec2 from{}, to{};
-  int frames = 0;    // drag and hold: frames from press to release
-  std::string key;   // "escape" or "home"
-  bool focus = true;  // focus: gained (true) or lost
-  std::string file;  // screenshot, dump
-  std::string text;  // tap-text: the label to tap; rewarded-ad: the placement
-  int line = 0;      // in the script file
+  int frames = 0;       // drag and hold: frames from press to release
+  std::string key;      // "escape" or "home"
+  bool focus = true;    // focus: gained (true) or lost
+  std::string file;     // screenshot, dump
+  std::string text;     // tap-text: the label to tap; rewarded-ad: the placement
+  int64_t seconds = 0;  // clock: how far the device clock jumps (negative: set back)
+  int line = 0;         // in the script file
 };
 
 // A bad script line: "FILE:LINE: what".
@@ -44,6 +46,7 @@ struct ScriptError {
 //   FRAME drag X1 Y1 X2 Y2 FRAMES     press, move over FRAMES frames, release
 //   FRAME hold X Y FRAMES             press, stay, release after FRAMES frames
 //   FRAME key escape|home
+//   FRAME clock +SECONDS|-SECONDS     the device clock jumps forward (or is set back)
 //   FRAME focus lost|gained           the window loses or regains the focus
 //   FRAME rewarded-ad PLACEMENT       asks for a rewarded ad as a reward card would
 //   FRAME screenshot FILE
@@ -74,6 +77,8 @@ class SessionScript {
   std::vector<std::string> ScreenshotsAt(int frame) const;
   std::vector<std::string> DumpsAt(int frame) const;
   bool QuitsAt(int frame) const;
+  // Seconds the device clock jumps before this frame runs (all of its clock lines added).
+  int64_t ClockJumpAt(int frame) const;
   // The focus changes due before this frame runs, in script order.
   std::vector<bool> FocusChangesAt(int frame) const;
   // The placements of the rewarded ads asked for at this frame.

@@ -666,6 +666,17 @@ def sign_in_rows():
     return rows
 
 
+def offline_rows():
+    # Hourly income per ten main levels: gold grows a quarter a step, diamonds slowly;
+    # eight hours at the start pay about one early upgrade.
+    rows = []
+    for i, low in enumerate(range(1, MAIN_LEVELS + 1, 10)):
+        high = min(low + 9, MAIN_LEVELS)
+        rows.append({"id": i + 1, "stage_id": f"{low},{high}", "coin_speed": int(round(600 * 1.25 ** i, -1)),
+                     "diamonds_speed": 6 + 2 * i})
+    return rows
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -681,6 +692,9 @@ def main():
     write_table(out, "签到表.csv", [
         ("id", "编号", "int"), ("signin", "签到类型", "int"), ("day", "天数", "int"),
         ("type", "奖励类型", "int"), ("prop", "奖励内容", "string")], sign_in_rows())
+    write_table(out, "挂机表.csv", [
+        ("id", "编号", "int"), ("stage_id", "关卡范围", "int[]"), ("coin_speed", "金币每小时", "int"),
+        ("diamonds_speed", "钻石每小时", "int")], offline_rows())
     write_table(out, "章节表.csv", [
         ("chapterid", "章节id", "int"), ("cost", "价格", "int"), ("name", "章节名", "string"),
         ("reward", "传记奖励", "reward[]"), ("plot", "传记", "string")], chapter_rows())

@@ -1,5 +1,6 @@
 #include "app/siege/SiegeApp.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -39,6 +40,7 @@
 #include "shell/SessionScript.h"
 #include "shell/ShellScenes.h"
 #include "shell/SoundControl.h"
+#include "shell/daily/DailyLoop.h"
 #include "shell/heroes/HeroPages.h"
 
 namespace siege::app {
@@ -109,7 +111,9 @@ void RequestScriptedAd(const std::string& placement) {
     std::fflush(stdout);
   };
   const bool started = hub::ADS_Manager::RequestRewardedAd(placement, [print](hub::RewardedOutcome o) {
-    print(o == hub::RewardedOutcome::Watched ? "watched" : o == hub::RewardedOutcome::NotWatched ? "not-watched" : "failed");
+    print(o == hub::RewardedOutcome::Watched      ? "watched"
+          : o == hub::RewardedOutcome::NotWatched ? "not-watched"
+                                                  : "failed");
   });
   if (!started) print("refused");
 }
@@ -165,11 +169,22 @@ int RunSiege(const std::vector<std::string>& args) {
     return CannotRun(std::string("cannot open the saved game: ") + e.what());
   }
 
+  // The device clock the game reads: the system's, unless --now sets it (headless it then moves
+  // 1/60 s a frame, so a scripted day is the same on every machine); script lines make it jump.
+  const double step = options.headless ? 1.0 / 60.0 : 0.0;
+  const int64_t startMillis = options.nowUnixSeconds ? *options.nowUnixSeconds * 1000 : 0;
+  engine::FixedWallClock frameClock(startMillis);
+  const bool steppedClock = options.nowUnixSeconds && options.headless;
+  engine::MovedWallClock deviceClock(
+      steppedClock ? static_cast<const engine::IWallClock&>(frameClock) : clock,
+      options.nowUnixSeconds && !steppedClock ? startMillis - clock.NowUnixMillis() : 0,
+      options.nowOffsetSeconds);
+
   engine::Random random(options.seed.value_or(static_cast<uint64_t>(clock.NowUnixMillis())));
   engine::Services services;
   services.store = store.get();
   services.secure = &progress->Values();
-  services.wallClock = &clock;
+  services.wallClock = &deviceClock;
   services.random = &random;
   services.assets = &*assets;
   engine::ScopedServices scope(services);
@@ -211,6 +226,7 @@ int RunSiege(const std::vector<std::string>& args) {
   shell::ShellScenes::SetRequestedLevel(options.level);
   shell::ShellScenes::Register(engine);
   shell::InstallHeroAndMilitaryPages();
+  shell::DailyLoop::Install(engine);
   battle::BattleScenes::Register(engine);
   battle_heroes::InstallIntoBattleScene();
   battle::ResultScreenWiring::Install();
@@ -224,7 +240,6 @@ int RunSiege(const std::vector<std::string>& args) {
   // Headless runs end after --frames, or after the script's last command.
   std::optional<int> frameLimit = options.frames;
   if (!frameLimit && options.headless) frameLimit = script.LastFrame() + 1;
-  const double step = options.headless ? 1.0 / 60.0 : 0.0;
 
   const shell::SessionScript::TextFinder findText = [&engine](const std::string& text) {
     return engine::WidgetTree::FindTextCentre(engine, text);
@@ -237,10 +252,12 @@ int RunSiege(const std::vector<std::string>& args) {
       status = 2;
       break;
     }
+    if (const int64_t jump = script.ClockJumpAt(frame)) deviceClock.JumpSeconds(jump);
     for (bool focus : script.FocusChangesAt(frame)) front->App().SetFocus(focus);
     for (const std::string& placement : script.RewardedAdsAt(frame)) RequestScriptedAd(placement);
     bool goOn = front->RunFrame(step);
     lastRun = frame;
+    if (steppedClock) frameClock.SetUnixMillis(startMillis + std::llround((frame + 1) * step * 1000));
     for (const std::string& file : script.ScreenshotsAt(frame))
       if (!SaveShot(*front, file)) status = 1;
     for (const std::string& file : script.DumpsAt(frame))

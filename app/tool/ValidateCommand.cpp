@@ -5,6 +5,7 @@
 #include "app/tool/ToolCommand.h"
 #include "battle/validate/ConfigValidator.h"
 #include "battle_heroes/skills/SkillTableValidator.h"
+#include "economy/offline/OfflineConfig.h"
 #include "engine/AssetLocator.h"
 #include "engine/Log.h"
 
@@ -42,6 +43,7 @@ int RunValidate(const std::vector<std::string>& args) {
   // Loaders log what they reject; the problem lines already say it.
   engine::Log::SetEchoToStderr(false);
   battle_heroes::SkillTableValidator::Install();
+  battle::ConfigValidator::AddCheck({"offline income table", "tables/", economy::OfflineConfig::Validate});
   core::Problems problems = battle::ConfigValidator::ValidateAll(root);
   for (const core::Problem& p : problems) std::printf("%s\n", core::FormatProblem(p).c_str());
   if (!problems.empty()) {

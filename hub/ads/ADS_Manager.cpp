@@ -72,13 +72,15 @@ void ADS_Manager::Install(AdsManagerHost host) {
 bool ADS_Manager::IsInstalled() { return S().installed; }
 int ADS_Manager::PendingCount() { return S().pending; }
 
-bool ADS_Manager::RequestRewardedAd(const std::string& placement, std::function<void(RewardedOutcome)> onEnd) {
-  return UI_ShowRewardedVideo(placement, [onEnd = std::move(onEnd)](bool ok, const std::string&, const std::string&) {
-    RewardedOutcome outcome = OutcomeOfLastView(ok);
-    if (outcome == RewardedOutcome::NotWatched) Tip(kClosedEarlyTip);
-    if (outcome == RewardedOutcome::Failed) Tip(kNoAdTip);
-    if (onEnd) onEnd(outcome);
-  });
+bool ADS_Manager::RequestRewardedAd(const std::string& placement,
+                                    std::function<void(RewardedOutcome)> onEnd) {
+  return UI_ShowRewardedVideo(placement,
+                              [onEnd = std::move(onEnd)](bool ok, const std::string&, const std::string&) {
+                                RewardedOutcome outcome = OutcomeOfLastView(ok);
+                                if (outcome == RewardedOutcome::NotWatched) Tip(kClosedEarlyTip);
+                                if (outcome == RewardedOutcome::Failed) Tip(kNoAdTip);
+                                if (onEnd) onEnd(outcome);
+                              });
 }
 
 bool ADS_Manager::UI_ShowRewardedVideo(const std::string& _ads_message, Callback callback) {
@@ -112,8 +114,8 @@ bool ADS_Manager::UI_ShowRewardedVideo(const std::string& _ads_message, Callback
                                  st.savedVolume.reset();
                                }
                                HideAdLoading();
-                               OnRewardedVideoComplete(ok ? ShowAdResult::ShowSucceed : ShowAdResult::ShowFailed, adId,
-                                                       extra);
+                               OnRewardedVideoComplete(
+                                   ok ? ShowAdResult::ShowSucceed : ShowAdResult::ShowFailed, adId, extra);
                                if (callback) callback(ok, adId, extra);
                              });
   SendTestEvent("total_number_ads_start", cardId, "start");
@@ -125,7 +127,8 @@ bool ADS_Manager::UI_ShowRewardedVideo(const std::string& _ads_message, Callback
   return true;
 }
 
-void ADS_Manager::OnRewardedVideoComplete(ShowAdResult result, const std::string& /*adId*/, const std::string& extra) {
+void ADS_Manager::OnRewardedVideoComplete(ShowAdResult result, const std::string& /*adId*/,
+                                          const std::string& extra) {
   State& s = S();
   // Time comes back as the first request found it, once no request runs.
   if (s.pending == 0 && s.savedTimeScale) {
@@ -134,9 +137,11 @@ void ADS_Manager::OnRewardedVideoComplete(ShowAdResult result, const std::string
   }
   if (extra.empty()) return;
   Log::Info("[激励]广告完成，领取奖励结果: " + ResultName(result));
-  if (engine::Messenger* m = engine::Services::Current().messenger; m && m->HasListener(extra)) m->Broadcast(extra);
+  if (engine::Messenger* m = engine::Services::Current().messenger; m && m->HasListener(extra))
+    m->Broadcast(extra);
   switch (result) {
-    case ShowAdResult::Intercepted: return;
+    case ShowAdResult::Intercepted:
+      return;
     case ShowAdResult::ShowSucceed:
     case ShowAdResult::ShowFailed:
       if (s.host.countWatchedAd) s.host.countWatchedAd();
@@ -147,16 +152,20 @@ void ADS_Manager::OnRewardedVideoComplete(ShowAdResult result, const std::string
 
 std::string ADS_Manager::ResultName(ShowAdResult result) {
   switch (result) {
-    case ShowAdResult::Intercepted: return "Intercepted";
-    case ShowAdResult::ShowSucceed: return "ShowSucceed";
-    case ShowAdResult::ShowFailed: return "ShowFailed";
+    case ShowAdResult::Intercepted:
+      return "Intercepted";
+    case ShowAdResult::ShowSucceed:
+      return "ShowSucceed";
+    case ShowAdResult::ShowFailed:
+      return "ShowFailed";
   }
   return std::to_string(static_cast<int>(result));
 }
 
 void ADS_Manager::RegisterInterceptor(ShowAdInterceptor* interceptor) {
   auto& list = S().interceptors;
-  if (interceptor && std::find(list.begin(), list.end(), interceptor) == list.end()) list.push_back(interceptor);
+  if (interceptor && std::find(list.begin(), list.end(), interceptor) == list.end())
+    list.push_back(interceptor);
 }
 
 void ADS_Manager::UnregisterInterceptor(ShowAdInterceptor* interceptor) {

@@ -85,13 +85,13 @@ class AdEvent {
 // callbacks, the simulated provider or a slot starting a load.
 struct AdEventDefine {
   using S = std::string;
-#define SIEGE_AD_EVENT(Name, RaiseName, ...)                                                  \
-  static inline AdEvent<__VA_ARGS__> On##Name##Event;                                         \
-  static inline const bool registered##Name##_ =                                              \
-      (detail::RegisterAdEventReset([] { On##Name##Event.Clear(); }), true);                  \
-  template <class... A>                                                                       \
-  static void Raise##RaiseName##Event(const A&... a) {                                        \
-    On##Name##Event.Raise(a...);                                                              \
+#define SIEGE_AD_EVENT(Name, RaiseName, ...)                                 \
+  static inline AdEvent<__VA_ARGS__> On##Name##Event;                        \
+  static inline const bool registered##Name##_ =                             \
+      (detail::RegisterAdEventReset([] { On##Name##Event.Clear(); }), true); \
+  template <class... A>                                                      \
+  static void Raise##RaiseName##Event(const A&... a) {                       \
+    On##Name##Event.Raise(a...);                                             \
   }
   SIEGE_AD_EVENT(RewardedVideoStartLoad, RewardedVideoStartLoad, S)
   SIEGE_AD_EVENT(RewardedVideoLoaded, RewardedVideoLoaded, S)
@@ -99,8 +99,8 @@ struct AdEventDefine {
   SIEGE_AD_EVENT(RewardedVideoClosed, RewardedVideoClosed, S, S)
   SIEGE_AD_EVENT(RewardedVideoExpired, RewardedVideoExpired, S)
   SIEGE_AD_EVENT(RewardedVideoShown, RewardedVideoShown, S, S)
-  SIEGE_AD_EVENT(RewardedVideoFailedToLoad, RewardedVideoFailedToLoad, S, S)      // adId, error
-  SIEGE_AD_EVENT(RewardedVideoFailedToPlay, RewardedVideoFailedToPlay, S, S, S)   // adId, error, position
+  SIEGE_AD_EVENT(RewardedVideoFailedToLoad, RewardedVideoFailedToLoad, S, S)     // adId, error
+  SIEGE_AD_EVENT(RewardedVideoFailedToPlay, RewardedVideoFailedToPlay, S, S, S)  // adId, error, position
   SIEGE_AD_EVENT(InterstitialStartLoad, InterstitialStartLoad, S)
   SIEGE_AD_EVENT(InterstitialLoaded, InterstitialLoaded, S)
   SIEGE_AD_EVENT(InterstitialShown, InterstitialShown, S)

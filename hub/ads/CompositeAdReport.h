@@ -15,7 +15,8 @@ class CompositeAdReport : public IAdReport {
   std::string Name() const override { return "CompositeAdReport"; }
   void OnUserGuideComplete() override;
   void OnApplicationFocusChanged(bool focus) override;
-  void ReportAd(ReportAction action, const std::string& provider, const std::string& adId, bool success) override;
+  void ReportAd(ReportAction action, const std::string& provider, const std::string& adId,
+                bool success) override;
 
   // Skips an adaptor already in the list; logs "CompositeAdReport add: <name>".
   void Add(std::shared_ptr<IAdReport> report);

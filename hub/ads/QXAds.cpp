@@ -52,8 +52,8 @@ void QXAds::Init(std::shared_ptr<INativeAds> ad, std::vector<std::shared_ptr<IAd
     const AnalyticsConfig::ConfigItem* entry = settings.AndroidAdReport.Find(report->Vendor());
     if (!entry) {
       // One unconfigured report must not cost the game its ads.
-      Log::Error("[QXHub] QXHubLoader: AndroidAdReport has no entry for the vendor " + VendorName(report->Vendor()) +
-                 "; that report stays off");
+      Log::Error("[QXHub] QXHubLoader: AndroidAdReport has no entry for the vendor " +
+                 VendorName(report->Vendor()) + "; that report stays off");
       continue;
     }
     report->Init(*entry);
@@ -125,7 +125,8 @@ void QXAds::OnAdButtonClick(int index) {
   if (slot && S().adReport) S().adReport->ReportAd(ReportAction::Click, ProviderName(), slot->AdId(), true);
 }
 
-void QXAds::ReportAd(ReportAction action, const std::string& provider, const std::string& adId, bool success) {
+void QXAds::ReportAd(ReportAction action, const std::string& provider, const std::string& adId,
+                     bool success) {
   if (S().adReport) S().adReport->ReportAd(action, provider, adId, success);
 }
 
@@ -150,7 +151,9 @@ void QXAds::ShowInterstitial(AdAction onComplete) {
   Done(onComplete);
 }
 
-bool QXAds::IsFullscreenVideoAvailable() { return S().fullscreenVideoAd && S().fullscreenVideoAd->IsLoaded(); }
+bool QXAds::IsFullscreenVideoAvailable() {
+  return S().fullscreenVideoAd && S().fullscreenVideoAd->IsLoaded();
+}
 
 void QXAds::ShowFullscreenVideo(AdAction onComplete) {
   State& s = S();
@@ -159,7 +162,8 @@ void QXAds::ShowFullscreenVideo(AdAction onComplete) {
     s.fullscreenVideoAd->Show();
     return;
   }
-  Log::Info(s.fullscreenVideoAd ? "[QXHub] Fullscreen ad is not loaded yet." : "[QXHub] No registered fullscreen ad slot.");
+  Log::Info(s.fullscreenVideoAd ? "[QXHub] Fullscreen ad is not loaded yet."
+                                : "[QXHub] No registered fullscreen ad slot.");
   Done(onComplete);
 }
 

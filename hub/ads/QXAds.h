@@ -41,7 +41,8 @@ class QXAds {
   static void ShowRewardedVideo(int index, const std::string& extra, RewardCompletion onComplete);
   static RewardAd* GetRewardAd(int index);
   static void OnAdButtonClick(int index);
-  static void ReportAd(ReportAction action, const std::string& provider, const std::string& adId, bool success);
+  static void ReportAd(ReportAction action, const std::string& provider, const std::string& adId,
+                       bool success);
   static void OnUserGuideComplete();
   static void OnApplicationFocusChanged(bool focus);
 

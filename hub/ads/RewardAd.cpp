@@ -20,9 +20,12 @@ std::string Seconds(double s) {
 
 std::string AdLoadStateName(AdLoadState state) {
   switch (state) {
-    case AdLoadState::Idle: return "Idle";
-    case AdLoadState::Loading: return "Loading";
-    case AdLoadState::Loaded: return "Loaded";
+    case AdLoadState::Idle:
+      return "Idle";
+    case AdLoadState::Loading:
+      return "Loading";
+    case AdLoadState::Loaded:
+      return "Loaded";
   }
   return "Idle";
 }
@@ -32,11 +35,12 @@ RewardAd::RewardAd(INativeAds* nativeAds, std::string adId, bool express)
   Log::Info("[QXHub] 激励初始化 " + adId_);
   using E = AdEventDefine;
   loaded_ = E::OnRewardedVideoLoadedEvent.Subscribe([this](const std::string& id) { OnLoaded(id); });
-  gotReward_ = E::OnRewardedVideoGotRewardEvent.Subscribe([this](const std::string& id, const std::string& extra) {
-    if (id != adId_) return;
-    Log::Info("[QXHub] 激励发放 " + id);
-    Complete(true, extra);
-  });
+  gotReward_ =
+      E::OnRewardedVideoGotRewardEvent.Subscribe([this](const std::string& id, const std::string& extra) {
+        if (id != adId_) return;
+        Log::Info("[QXHub] 激励发放 " + id);
+        Complete(true, extra);
+      });
   closed_ = E::OnRewardedVideoClosedEvent.Subscribe([this](const std::string& id, const std::string& extra) {
     if (id != adId_) return;
     Log::Info("[QXHub] 激励关闭 " + id);
@@ -92,7 +96,8 @@ void RewardAd::SetCompletion(RewardCompletion onComplete, const std::string& ext
   requestExtra_ = extra;
   if (!AdCompleted) return;
   const std::uint64_t request = ++request_;
-  QXHubBehaviour::InvokeAfterUnscaled(life_.Guard([this, request] { OnTimeout(request); }), kRequestTimeoutSeconds);
+  QXHubBehaviour::InvokeAfterUnscaled(life_.Guard([this, request] { OnTimeout(request); }),
+                                      kRequestTimeoutSeconds);
 }
 
 void RewardAd::OnTimeout(std::uint64_t request) {
@@ -164,10 +169,10 @@ void RewardAd::OnFailedToLoad(const std::string& adId, const std::string& error)
   if (QXAds::AutoLoad && !(_retry.IsValid() && !_retry.IsDone())) {
     Log::Info("[QXHub] " + Seconds(kRetrySeconds) + "s后重试");
     _retry = QXHubBehaviour::InvokeAfter(life_.Guard([this] {
-                                           _retry.Reset();
-                                           ++_retryCount;
-                                           if (_retryCount <= kMaxRetries) LoadAd();
-                                         }),
+      _retry.Reset();
+      ++_retryCount;
+      if (_retryCount <= kMaxRetries) LoadAd();
+    }),
                                          kRetrySeconds);
   }
 }
@@ -180,8 +185,9 @@ void RewardAd::Complete(bool success, const std::string& extra) {
     Log::Info("[QXHub] 无效观看，视为失败");
     success = false;
   }
-  Finish(success, extra,
-         success ? RewardedOutcome::Watched : (shown_ ? RewardedOutcome::NotWatched : RewardedOutcome::Failed));
+  Finish(
+      success, extra,
+      success ? RewardedOutcome::Watched : (shown_ ? RewardedOutcome::NotWatched : RewardedOutcome::Failed));
 }
 
 }  // namespace siege::hub

@@ -21,10 +21,14 @@ const std::string& Text(std::span<const bridge::Arg> args, std::size_t i, std::s
 
 const char* ShownCallback(DesktopMediator::Kind kind) {
   switch (kind) {
-    case DesktopMediator::Kind::Rewarded: return "OnPluginRewardedVideoShown";
-    case DesktopMediator::Kind::Interstitial: return "OnPluginInterstitialShown";
-    case DesktopMediator::Kind::Fullscreen: return "OnPluginFullscreenVideoShown";
-    case DesktopMediator::Kind::Splash: return "OnPluginSplashShow";
+    case DesktopMediator::Kind::Rewarded:
+      return "OnPluginRewardedVideoShown";
+    case DesktopMediator::Kind::Interstitial:
+      return "OnPluginInterstitialShown";
+    case DesktopMediator::Kind::Fullscreen:
+      return "OnPluginFullscreenVideoShown";
+    case DesktopMediator::Kind::Splash:
+      return "OnPluginSplashShow";
   }
   return "";
 }
@@ -75,12 +79,15 @@ void DesktopMediator::WaitIdle() {
 }
 
 void DesktopMediator::Answer(std::string method, std::vector<std::string> args) {
-  Post([method = std::move(method), args = std::move(args)](bridge::IProxy& proxy) { proxy.Invoke(method, args); });
+  Post([method = std::move(method), args = std::move(args)](bridge::IProxy& proxy) {
+    proxy.Invoke(method, args);
+  });
 }
 
 void DesktopMediator::OpenScreen(AdView view) {
-  Answer(ShownCallback(view.kind), view.kind == Kind::Rewarded ? std::vector<std::string>{view.adId, view.extra}
-                                                               : std::vector<std::string>{view.adId});
+  Answer(ShownCallback(view.kind), view.kind == Kind::Rewarded
+                                       ? std::vector<std::string>{view.adId, view.extra}
+                                       : std::vector<std::string>{view.adId});
   // The screen is the game's: it opens on the main thread, after the Shown
   // callback has been queued there.
   std::weak_ptr<MainSide> side = main_;
@@ -93,7 +100,8 @@ void DesktopMediator::OpenScreen(AdView view) {
         return;
       }
       engine::Log::Error("[QXHub] desktop mediator: no ad screen to show " + view.adId);
-      if (view.kind == Kind::Rewarded) Answer("OnPluginRewardedVideoFailedToPlay", {view.adId, "no ad screen", view.extra});
+      if (view.kind == Kind::Rewarded)
+        Answer("OnPluginRewardedVideoFailedToPlay", {view.adId, "no ad screen", view.extra});
       if (view.kind == Kind::Splash) Answer("OnPluginSplashFailed", {view.adId, "no ad screen"});
     });
   });
@@ -105,10 +113,18 @@ void DesktopMediator::ViewReachedEnd(const AdView& view) {
 
 void DesktopMediator::ViewClosed(const AdView& view) {
   switch (view.kind) {
-    case Kind::Rewarded: Answer("OnPluginRewardedVideoClosed", {view.adId, view.extra}); break;
-    case Kind::Interstitial: Answer("OnPluginInterstitialClosed", {view.adId}); break;
-    case Kind::Fullscreen: Answer("OnPluginFullscreenVideoClosed", {view.adId}); break;
-    case Kind::Splash: Answer("OnPluginSplashCompleted", {view.adId}); break;
+    case Kind::Rewarded:
+      Answer("OnPluginRewardedVideoClosed", {view.adId, view.extra});
+      break;
+    case Kind::Interstitial:
+      Answer("OnPluginInterstitialClosed", {view.adId});
+      break;
+    case Kind::Fullscreen:
+      Answer("OnPluginFullscreenVideoClosed", {view.adId});
+      break;
+    case Kind::Splash:
+      Answer("OnPluginSplashCompleted", {view.adId});
+      break;
   }
 }
 
@@ -118,7 +134,8 @@ bridge::Object DesktopMediator::NewObject(std::string_view className) {
   return bridge::Object{kMediatorObject};
 }
 
-void DesktopMediator::CallVoid(bridge::Object target, std::string_view method, std::span<const bridge::Arg> args) {
+void DesktopMediator::CallVoid(bridge::Object target, std::string_view method,
+                               std::span<const bridge::Arg> args) {
   if (target.id != kMediatorObject) throw std::runtime_error("NullPointerException: no mediator object");
   if (method == "Init") {
     if (args.size() != 4 || !std::holds_alternative<bridge::Proxy>(args[3]))
@@ -134,12 +151,14 @@ void DesktopMediator::CallVoid(bridge::Object target, std::string_view method, s
     lastInterstitial_ = Text(args, 0, method);
     return Answer("OnPluginInterstitialLoaded", {lastInterstitial_});
   }
-  if (method == "ShowInterstitialAd") return OpenScreen({Kind::Interstitial, lastInterstitial_, "", kOtherViewSeconds});
+  if (method == "ShowInterstitialAd")
+    return OpenScreen({Kind::Interstitial, lastInterstitial_, "", kOtherViewSeconds});
   if (method == "LoadFullscreenAd") {
     lastFullscreen_ = Text(args, 0, method);
     return Answer("OnPluginFullscreenVideoLoaded", {lastFullscreen_});
   }
-  if (method == "ShowFullscreenAd") return OpenScreen({Kind::Fullscreen, lastFullscreen_, "", kOtherViewSeconds});
+  if (method == "ShowFullscreenAd")
+    return OpenScreen({Kind::Fullscreen, lastFullscreen_, "", kOtherViewSeconds});
   if (method == "DisplayBannerAd") {
     // No banner strip on the desktop: it loads and reports itself shown.
     const std::string& id = Text(args, 0, method);

@@ -64,7 +64,7 @@ class DesktopMediator : public bridge::IBridge {
   void OpenScreen(AdView view);
 
   std::shared_ptr<MainSide> main_ = std::make_shared<MainSide>();  // main thread only
-  std::string lastInterstitial_, lastFullscreen_;                   // main thread only
+  std::string lastInterstitial_, lastFullscreen_;                  // main thread only
 
   std::mutex mutex_;
   std::condition_variable wake_, idle_;

@@ -14,9 +14,18 @@ using A = std::vector<std::string>;
 using E = AdEventDefine;
 
 // One row per callback; the raise runs on the main thread.
-#define SIEGE_ROW1(java, Raise) {java, 1, [](const A& a) { E::Raise(a[0]); }}
-#define SIEGE_ROW2(java, Raise) {java, 2, [](const A& a) { E::Raise(a[0], a[1]); }}
-#define SIEGE_ROW3(java, Raise) {java, 3, [](const A& a) { E::Raise(a[0], a[1], a[2]); }}
+#define SIEGE_ROW1(java, Raise)                 \
+  {                                             \
+    java, 1, [](const A& a) { E::Raise(a[0]); } \
+  }
+#define SIEGE_ROW2(java, Raise)                       \
+  {                                                   \
+    java, 2, [](const A& a) { E::Raise(a[0], a[1]); } \
+  }
+#define SIEGE_ROW3(java, Raise)                             \
+  {                                                         \
+    java, 3, [](const A& a) { E::Raise(a[0], a[1], a[2]); } \
+  }
 
 const std::vector<AdsAndroidCallbacks::Row> kContract{
     SIEGE_ROW2("OnPluginRewardedVideoShown", RaiseRewardedVideoShownEvent),
@@ -72,7 +81,8 @@ void AdsAndroidCallbacks::Invoke(std::string_view method, std::vector<std::strin
     });
     return;
   }
-  EngineThreadDispatcher::DispatchInEngineThread([raise = row->raise, args = std::move(args)] { raise(args); });
+  EngineThreadDispatcher::DispatchInEngineThread(
+      [raise = row->raise, args = std::move(args)] { raise(args); });
 }
 
 TTAbuAndroidNativeAds::TTAbuAndroidNativeAds(std::shared_ptr<bridge::IBridge> bridge, std::string productName)
@@ -84,7 +94,8 @@ void TTAbuAndroidNativeAds::Init(const AdSlots& adSlots) {
   _providerName = ProviderName(adSlots.Provider);
   _callbacks = std::make_shared<AdsAndroidCallbacks>();
   _ttAds = bridge_->NewObject(kMediatorClass);
-  Call("Init", {adSlots.AdsAppId, productName_, false, bridge::Proxy{AdsAndroidCallbacks::kInterface, _callbacks}});
+  Call("Init",
+       {adSlots.AdsAppId, productName_, false, bridge::Proxy{AdsAndroidCallbacks::kInterface, _callbacks}});
 }
 
 void TTAbuAndroidNativeAds::Call(std::string_view method, bridge::Args args) {
@@ -95,7 +106,9 @@ void TTAbuAndroidNativeAds::LoadRewardAd(const std::string& adId, bool) { Call("
 void TTAbuAndroidNativeAds::ShowRewardAd(const std::string& adId, const std::string& extra) {
   Call("ShowRewardAd", {adId, extra});
 }
-void TTAbuAndroidNativeAds::LoadInterstitialAd(const std::string& adId) { Call("LoadInterstitialAd", {adId}); }
+void TTAbuAndroidNativeAds::LoadInterstitialAd(const std::string& adId) {
+  Call("LoadInterstitialAd", {adId});
+}
 void TTAbuAndroidNativeAds::ShowInterstitialAd() { Call("ShowInterstitialAd", {}); }
 void TTAbuAndroidNativeAds::LoadFullscreenAd(const std::string& adId) { Call("LoadFullscreenAd", {adId}); }
 void TTAbuAndroidNativeAds::ShowFullscreenAd() { Call("ShowFullscreenAd", {}); }

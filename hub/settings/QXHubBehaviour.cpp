@@ -56,7 +56,9 @@ void QXLog::Log(std::string_view tag, std::string_view message) { engine::Log::I
 void QXLog::LogWarning(std::string_view tag, std::string_view message) {
   engine::Log::Warning(Line(tag, message));
 }
-void QXLog::LogError(std::string_view tag, std::string_view message) { engine::Log::Error(Line(tag, message)); }
+void QXLog::LogError(std::string_view tag, std::string_view message) {
+  engine::Log::Error(Line(tag, message));
+}
 
 QXHubBehaviour* QXHubBehaviour::Instance() {
   if (g_instance) return g_instance.Get();

@@ -121,7 +121,8 @@ AnalyticsConfig ParseConfig(const Json* j, const std::string& where) {
     item.debug = Flag(e, "debug", false, at);
     if (const Json* extra = Member(e, "extra", at)) {
       if (!extra->is_array()) Bad(at + ".extra", "must be a list");
-      for (const Json& x : *extra) item.extra.push_back({Text(x, "key", at + ".extra"), Text(x, "value", at + ".extra")});
+      for (const Json& x : *extra)
+        item.extra.push_back({Text(x, "key", at + ".extra"), Text(x, "value", at + ".extra")});
     }
     c.entries.push_back(std::move(item));
   }
@@ -150,8 +151,10 @@ QXHubSettings QXHubLoader::Parse(std::string_view jsonText) {
   const Json& j = *it;
   QXHubSettings s;
   s.Remarks = Text(j, "Remarks", "settings");
-  if (const Json* slots = Member(j, "AndroidAdSlots", "settings")) s.AndroidAdSlots = ParseSlots(*slots, "AndroidAdSlots");
-  if (const Json* slots = Member(j, "iOSAdSlots", "settings")) s.iOSAdSlots = ParseSlots(*slots, "iOSAdSlots");
+  if (const Json* slots = Member(j, "AndroidAdSlots", "settings"))
+    s.AndroidAdSlots = ParseSlots(*slots, "AndroidAdSlots");
+  if (const Json* slots = Member(j, "iOSAdSlots", "settings"))
+    s.iOSAdSlots = ParseSlots(*slots, "iOSAdSlots");
   s.AndroidAdReport = ParseConfig(Member(j, "AndroidAdReport", "settings"), "AndroidAdReport");
   s.iOSAdReport = ParseConfig(Member(j, "iOSAdReport", "settings"), "iOSAdReport");
   s.AndroidAnalytics = ParseConfig(Member(j, "AndroidAnalytics", "settings"), "AndroidAnalytics");

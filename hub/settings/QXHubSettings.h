@@ -12,9 +12,24 @@ namespace siege::hub {
 
 // Which mediator the ad ids belong to. The value's name is the provider name
 // the hub reports ("TouTiao").
-enum class Providers : std::int32_t { None = 0, GDT = 1, TouTiao = 2, OHayo = 3, FineBoost = 4, 快手融合 = 5, Vivo = 6 };
+enum class Providers : std::int32_t {
+  None = 0,
+  GDT = 1,
+  TouTiao = 2,
+  OHayo = 3,
+  FineBoost = 4,
+  快手融合 = 5,
+  Vivo = 6
+};
 enum class AnalyticsVendor : std::int32_t {
-  None = 0, DataRangers = 1, OHayo = 2, Sensors = 3, TrackingIO = 4, FineBoost = 5, Dmp = 6, VivoUnion = 7
+  None = 0,
+  DataRangers = 1,
+  OHayo = 2,
+  Sensors = 3,
+  TrackingIO = 4,
+  FineBoost = 5,
+  Dmp = 6,
+  VivoUnion = 7
 };
 
 std::string ProviderName(Providers p);

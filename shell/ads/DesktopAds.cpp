@@ -23,7 +23,8 @@ std::shared_ptr<hub::INativeAds> MakeDesktopAdProvider(const std::optional<hub::
   auto mediator = std::make_shared<hub::DesktopMediator>();
   std::weak_ptr<hub::DesktopMediator> weak = mediator;
   g_mediator = mediator;
-  mediator->SetScreenOpener([weak](const hub::DesktopMediator::AdView& view) { SimulatedAdScreen::Open(weak, view); });
+  mediator->SetScreenOpener(
+      [weak](const hub::DesktopMediator::AdView& view) { SimulatedAdScreen::Open(weak, view); });
   return std::make_shared<hub::TTAbuAndroidNativeAds>(mediator, "Siege Lines");
 }
 

@@ -36,15 +36,18 @@ engine::Handle<SimulatedAdScreen> g_current;
 void PaintPoster(PixelCanvas& c, std::string_view) {
   engine::art::Box b(c);
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
-  c.Fill([&](Vec2) { return -1.0f; }, Paint::Vertical(Color::Rgb(0xF6A35B), Color::Rgb(0x6B3A78), 0, h * 0.7f), 0, 0,
-         w, h);
-  c.FillCircle(b.P(70, 30), 12 * b.u, Paint::Radial(Color::Rgb(0xFFF1B8), Color::Rgb(0xFFB347), b.P(70, 30), 12 * b.u));
+  c.Fill([&](Vec2) { return -1.0f; },
+         Paint::Vertical(Color::Rgb(0xF6A35B), Color::Rgb(0x6B3A78), 0, h * 0.7f), 0, 0, w, h);
+  c.FillCircle(b.P(70, 30), 12 * b.u,
+               Paint::Radial(Color::Rgb(0xFFF1B8), Color::Rgb(0xFFB347), b.P(70, 30), 12 * b.u));
   // Far hills.
-  c.FillPolygon(b.Poly({{-20, 62}, {10, 44}, {34, 58}, {58, 40}, {86, 56}, {120, 46}, {120, 120}, {-20, 120}}),
-                Paint::Solid(Color::Rgb(0x4F3566)));
+  c.FillPolygon(
+      b.Poly({{-20, 62}, {10, 44}, {34, 58}, {58, 40}, {86, 56}, {120, 46}, {120, 120}, {-20, 120}}),
+      Paint::Solid(Color::Rgb(0x4F3566)));
   // The wall with its gate and two towers.
   engine::art::OutlinedPoly(c, b.Poly({{-5, 66}, {105, 66}, {105, 110}, {-5, 110}}),
-                            Paint::Vertical(Color::Rgb(0xB08A62), Color::Rgb(0x7A5A3E), b.Y(66), b.Y(110)), 1.2f * b.u);
+                            Paint::Vertical(Color::Rgb(0xB08A62), Color::Rgb(0x7A5A3E), b.Y(66), b.Y(110)),
+                            1.2f * b.u);
   for (int i = 0; i < 11; ++i) {
     const float x = -4 + i * 10.0f;
     engine::art::OutlinedPoly(c, b.Poly({{x, 61}, {x + 6, 61}, {x + 6, 66}, {x, 66}}),
@@ -105,8 +108,8 @@ SimulatedAdScreen* SimulatedAdScreen::Open(std::weak_ptr<hub::DesktopMediator> m
   tag->cornerRadius = 16;
   ShellUi::AddText(root, "TagText", "广告", 40, {40, 70, 130, 70});
 
-  ShellUi::AddText(root, "Title", "攻城三国 · 烽火再起", 76, {60, 1430, 960, 110}, engine::TextAnchor::MiddleCenter,
-                   kGold);
+  ShellUi::AddText(root, "Title", "攻城三国 · 烽火再起", 76, {60, 1430, 960, 110},
+                   engine::TextAnchor::MiddleCenter, kGold);
   ShellUi::AddText(root, "Slogan", "调兵遣将，一城一城打下天下", 44, {60, 1540, 960, 80});
 
   engine::Image* track = ShellUi::AddImage(root, "Track", "", {kBarX, 1660, kBarW, 24});

@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "battle/data/ExpeditionConfig.h"
+#include "campaign/ExpeditionStaminaMgr.h"
 #include "core/NumberDisplayUtils.h"
 #include "economy/CurrencyDisplay.h"
 #include "economy/PlayerAssetsManager.h"
+#include "economy/signin/ActivityManager.h"
+#include "economy/signin/SignInButtonManager.h"
+#include "economy/signin/SignInManager.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -21,9 +25,12 @@
 #include "shell/SettingButton.h"
 #include "shell/ShellUi.h"
 #include "shell/UIPageChangeTween.h"
+#include "shell/guide/GuidesSetMgr.h"
 #include "shell/home/ChapterItem.h"
 #include "shell/home/GMControl.h"
 #include "shell/home/HomeArt.h"
+#include "shell/home/HomeSeams.h"
+#include "shell/home/HomeTips.h"
 #include "shell/home/LevelIndicatorPanel.h"
 #include "shell/home/MainEntranceUI.h"
 #include "shell/home/MergeUI.h"
@@ -33,8 +40,8 @@
 #include "shell/home/TabGroup.h"
 #include "shell/home/TabLockTips.h"
 #include "shell/home/TopPanel.h"
-#include "shell/guide/GuidesSetMgr.h"
 #include "shell/rewards/RewardFlyIn.h"
+#include "shell/rewards/看广告获取资源弹窗.h"
 
 namespace siege::shell {
 
@@ -180,6 +187,24 @@ engine::ObjectTemplate IndicatorTemplate() {
   };
 }
 
+// The stamina counter under the level plate: value/30, the countdown to the next point, the add button.
+void BuildStaminaWidget(GameObject* page) {
+  GameObject* plate = ShellUi::MakePanel(page, "Stamina", {40, 350, 330, 70});
+  Plain(plate, kPlate, 34);
+  ShellUi::AddImage(plate, "Icon", "icon_stamina", {-6, -6, 82, 82})->raycastTarget = false;
+  engine::Text* value =
+      ShellUi::AddText(plate, "Value", "", 38, {76, 0, 150, 70}, TextAnchor::MiddleLeft, kGoldText);
+  value->bold = true;
+  engine::Text* clock =
+      ShellUi::AddText(plate, "ClickTime", "", 26, {76, 62, 200, 40}, TextAnchor::MiddleLeft);
+  auto* stamina = plate->AddComponent<campaign::ExpeditionStaminaMgr>();
+  stamina->m_StaminaText = value;
+  stamina->m_ClickTime = clock;
+  stamina->m_AddStaminaBtn = ShellUi::AddButton(plate, "Add", "btn_green", {262, 6, 58, 58}, "+", {});
+  stamina->showStaminaPopup = [] { 看广告获取资源弹窗::ShowStamina(); };
+  stamina->showTip = [](const std::string& text, float seconds) { HomeTips::Show(text, seconds); };
+}
+
 GameObject* BuildCampPage(GameObject* pages, MergeUI& frame) {
   GameObject* page = ShellUi::MakePanel(pages, "MainPanel", {0, 0, 1080, 1920});
   auto* panel = page->AddComponent<PanelMain>();
@@ -215,7 +240,25 @@ GameObject* BuildCampPage(GameObject* pages, MergeUI& frame) {
   panel->previousBtn = ShellUi::AddButton(page, "PreviousBtn", "arrow_left", {20, 800, 110, 150}, "", {});
   panel->nextBtn = ShellUi::AddButton(page, "NextBtn", "arrow_right", {950, 800, 110, 150}, "", {});
 
+  BuildStaminaWidget(page);
+
   panel->signInBtn = Entry(page, "SignInBtn", "entry_signin", "签到", {34, 440, 112, 112}, RedDots::签到);
+  // With the sign-in installed its button hints at the week's heroes.
+  if (HomeSeams::Current().showSignIn) {
+    engine::GameObject* entry = panel->signInBtn.Get()->GetGameObject();
+    auto* hint = entry->AddComponent<economy::SignInButtonManager>();
+    hint->image_SignIn = entry->GetComponent<engine::Image>();
+    hint->text_SignIn = entry->Find("Title")->GetComponent<engine::Text>();
+    hint->text_SignIn.Get()->fontSize = 26;  // five characters on one line under the icon
+    hint->sprite_DiaoChan = hint->sprite_LvBu = hint->sprite_Normal = "entry_signin";
+    // The new-year sign-in's entry shows only inside its dated window.
+    GameObject* holiday = ShellUi::MakePanel(page, "ActivitySignIn", {0, 0, 1080, 1920});
+    engine::Button* entryBtn =
+        ShellUi::AddButton(holiday, "ActivitySignInBtn", "entry_signin", {34, 780, 112, 112}, "",
+                           [] { economy::SignInManager::MainActivitySignInClick(); });
+    ShellUi::AddText(entryBtn->GetGameObject(), "Title", "新春签到", 26, {-20, 106, 152, 44})->bold = true;
+    holiday->AddComponent<economy::春节活动显示隐藏>()->对象 = entryBtn->GetGameObject();
+  }
   panel->offlineBtn =
       Entry(page, "OfflineBtn", "entry_offline", "挂机", {34, 610, 112, 112}, RedDots::挂机收益);
   panel->支线按钮 = Entry(page, "BranchBtn", "entry_branch", "支线", {934, 440, 112, 112}, RedDots::支线);

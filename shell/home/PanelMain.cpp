@@ -6,6 +6,7 @@
 #include "battle/data/ExpeditionConfig.h"
 #include "battle/data/ExpeditionManager.h"
 #include "battle/data/SectionData.h"
+#include "campaign/ExpeditionStaminaMgr.h"
 #include "core/EventName.h"
 #include "core/ValueControl.h"
 #include "engine/Button.h"
@@ -176,6 +177,13 @@ void PanelMain::OnEnterSection() {
   }
   engine::Button* play = playBtn.Get();
   if (play && !play->interactable) return;
+  // A level costs stamina: too little, and the page offers more instead of the battle.
+  campaign::ExpeditionStaminaMgr* stamina = campaign::ExpeditionStaminaMgr::Instance();
+  if (stamina && !stamina->IsCanEnterSection()) {
+    stamina->OnAddStaminaAD();
+    return;
+  }
+  if (stamina) stamina->OnEnterExpedition();
   if (play) play->SetInteractable(false);
   StartRoutine(EnterAfterWait());
 }

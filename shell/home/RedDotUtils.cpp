@@ -1,5 +1,7 @@
 #include "shell/home/RedDotUtils.h"
 
+#include "economy/signin/SignInManager.h"
+
 #include <stdexcept>
 
 #include "battle/data/ExpeditionConfig.h"
@@ -160,9 +162,7 @@ bool RedDotUtils::CanShowMilitaryRedDot() {
 
 bool RedDotUtils::ShowSignInRedDot() {
   if (!HomeSeams::Current().showSignIn) return false;
-  engine::ISettingsStore* store = Store();
-  const int64_t boundary = store ? store->GetInt(kSignInKey, 0) : 0;
-  return boundary < core::TimeManger::OnAtGameTime();
+  return !economy::SignInManager::IsSignInToday(false);
 }
 
 bool RedDotUtils::ShowMainPlotRedDot() {

@@ -24,6 +24,12 @@ using engine::GameObject;
 
 const Color kInk = Color::Rgb(0x4A3422);
 
+// The widget on show follows at once.
+void AddStamina(int amount) {
+  campaign::ExpeditionStaminaMgr::SetStamina(campaign::ExpeditionStaminaMgr::OnGetStamina() + amount);
+  if (campaign::ExpeditionStaminaMgr* widget = campaign::ExpeditionStaminaMgr::Instance()) widget->InitInfo();
+}
+
 engine::Routine BuyOnHost(std::string card, int stamina, engine::Handle<看广告获取资源弹窗> view) {
   auto purchase = progression::IRewardCardService::Current().BuyCard(card);
   progression::BuyResult result = progression::BuyResult::Fail;
@@ -31,8 +37,7 @@ engine::Routine BuyOnHost(std::string card, int stamina, engine::Handle<看广�
     while ((result = purchase->Poll()) == progression::BuyResult::Waiting) co_await engine::NextFrame();
   if (result != progression::BuyResult::Success) co_return;
   // Granted whether or not the popup still shows: the ad was watched.
-  if (stamina > 0)
-    campaign::ExpeditionStaminaMgr::SetStamina(campaign::ExpeditionStaminaMgr::OnGetStamina() + stamina);
+  if (stamina > 0) AddStamina(stamina);
   if (看广告获取资源弹窗* v = view.Get()) v->ClosePop();
 }
 
@@ -123,8 +128,7 @@ void 看广告获取资源弹窗::CostGet() {
     if (assets.ChangeFinancial(economy::Currency::Diamond, -StaminaDiamondPrice,
                                economy::MoneyMethods::通用资源补充弹窗) < 0)
       return;
-    campaign::ExpeditionStaminaMgr::SetStamina(campaign::ExpeditionStaminaMgr::OnGetStamina() +
-                                               _staminaAmount);
+    AddStamina(_staminaAmount);
   }
   ClosePop();
 }

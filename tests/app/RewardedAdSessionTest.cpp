@@ -61,7 +61,7 @@ class RewardedAdSessionTest : public ::testing::Test {
   void FirstWinWithTheFreeClaim(const std::string& data) {
     ASSERT_EQ(Tool(data, "set PlayerFirstExpeditionFight int 1"), 0);
     ASSERT_EQ(Tool(data, "--enc set GameLevel 5"), 0);
-    ASSERT_EQ(Play(data, "3500 tap-text 双倍领取\n3620 tap-text 确定\n3700 quit\n"), 0)
+    ASSERT_EQ(Play(data, "3500 tap-text 双倍领取\n3620 tap-text 领取\n3700 quit\n"), 0)
         << ReadAll(dir / "err");
     ASSERT_EQ(Get(data, "goldNumberData"), "{\"key\":\"goldNumberData\",\"type\":\"int\",\"value\":240}\n");
   }
@@ -75,7 +75,7 @@ TEST_F(RewardedAdSessionTest, AnAdWatchedToItsEndMultipliesTheClaim) {
   const fs::path ad = dir / "ad.json";
   // The ad's countdown is 20 s of unscaled time (1200 frames) while the game stands still.
   ASSERT_EQ(Play("watched", "3500 tap-text 双倍领取\n3560 dump " + ad.string() +
-                                "\n4760 tap-text 关闭广告\n4800 tap-text 确定\n4900 quit\n"),
+                                "\n4760 tap-text 关闭广告\n4800 tap-text 领取\n4900 quit\n"),
             0)
       << ReadAll(dir / "err");
   EXPECT_NE(ReadAll(ad).find("关闭广告"), std::string::npos) << "the simulated ad is on the screen";

@@ -340,3 +340,134 @@ TEST_F(SiegeAppTest, TapTextWithNothingToTapNamesTheLineAndExitsTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+bool DumpShows(const fs::path& dump, const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> texts;
+  CollectTexts(nlohmann::json::parse(Slurp(dump))["widgets"], texts);
+  for (const auto& t : texts)
+    if (t.second == text) return true;
+  return false;
+}
+
+}  // namespace
+
+// One player's two days on a scripted clock: the launch's sign-in at 10:00
+// UTC+8, two hours away and back, the next day's sign-in (taken once) and the
+// stamina's daily reset, then the clock set back, which grants nothing.
+TEST_F(SiegeAppTest, ADailySessionOnAScriptedClock) {
+  const std::string tool = SIEGE_BINARY_DIR "/app/siege-tool";
+  const std::string data = (dir / "data").string();
+  auto prefs = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"prefs", "--data-dir", data});
+    return RunProgram(tool, args, dir);
+  };
+  ASSERT_EQ(prefs({"--enc", "set", "GameLevel", "8"}).code, 0);  // sign-in and offline income open
+  ASSERT_EQ(prefs({"set", "StaminaRecord", "string", "12"}).code, 0);
+  // The first day's reset already happened: 12 until midnight of 2026-12-26, UTC+8.
+  ASSERT_EQ(prefs({"set", "endTimeRecord", "string", "1798300800"}).code, 0);
+
+  const auto at = [&](const char* name) { return (dir / name).string(); };
+  fs::path script = Write("days.txt", "160 dump " + at("launch.json") +
+                                          "\n"
+                                          "165 screenshot " +
+                                          at("signin.png") +
+                                          "\n"
+                                          "170 tap-text 领取\n"
+                                          "210 tap-text 领取   # the reward popup\n"
+                                          "250 key escape\n"
+                                          "300 focus lost\n"
+                                          "301 clock +7200\n"
+                                          "302 focus gained\n"
+                                          "360 dump " +
+                                          at("offline.json") +
+                                          "\n"
+                                          "361 screenshot " +
+                                          at("offline.png") +
+                                          "\n"
+                                          "370 tap-text 领取\n"
+                                          "420 clock +86400\n"
+                                          "430 tap-text 武将\n"
+                                          "480 tap-text 主城\n"
+                                          "530 dump " +
+                                          at("day2.json") +
+                                          "\n"
+                                          "540 tap-text 明日送貂蝉\n"
+                                          "590 tap-text 领取\n"
+                                          "630 tap-text 领取\n"
+                                          "670 key escape\n"
+                                          "720 tap-text 七日送吕布\n"
+                                          "770 dump " +
+                                          at("again.json") +
+                                          "\n"
+                                          "780 key escape\n"
+                                          "830 tap-text 挂机\n"
+                                          "880 tap-text 领取   # eight hours, the cap\n"
+                                          "930 clock -10800\n"
+                                          "931 focus lost\n"
+                                          "932 focus gained\n"
+                                          "990 tap-text 挂机\n"
+                                          "1000 dump " +
+                                          at("back.json") +
+                                          "\n"
+                                          "1010 quit\n");
+  auto args = Base();
+  args.insert(args.end(), {"--headless", "--now", "2026-12-26T10:00:00+08:00", "--script", script.string()});
+  Result r = Run(args);
+  ASSERT_EQ(r.code, 0) << r.err;
+
+  EXPECT_TRUE(DumpShows(dir / "launch.json", "第1天"));
+  EXPECT_EQ(FirstTextOf(dir / "launch.json", "Value"), "12/30");
+  EXPECT_EQ(FirstTextOf(dir / "offline.json", "挂机时长").rfind("2:00:0", 0), 0u)
+      << FirstTextOf(dir / "offline.json", "挂机时长");
+  const int twoHours = std::stoi(FirstTextOf(dir / "offline.json", "Amount"));
+  EXPECT_GE(twoHours, 1200);
+  EXPECT_LE(twoHours, 1202);
+  EXPECT_EQ(FirstTextOf(dir / "day2.json", "Value"), "30/30") << "the new day resets the stamina";
+  EXPECT_TRUE(DumpShows(dir / "again.json", "今日已签到，明天再来吧"));
+  EXPECT_FALSE(DumpShows(dir / "again.json", "领取")) << "day 2 is taken once";
+  EXPECT_FALSE(DumpShows(dir / "back.json", "离线收益")) << "a clock set back offers nothing";
+  EXPECT_TRUE(DumpShows(dir / "back.json", "现在还没有收益，请等会再来吧"));
+
+  auto stored = [&](const char* key) { return prefs({"get", key}).out; };
+  EXPECT_EQ(stored("SignInDaysKey"), "{\"key\":\"SignInDaysKey\",\"type\":\"int\",\"value\":2}\n");
+  // Day 1 500, day 2 1000, two hours and then the eight-hour cap at 600 an hour.
+  EXPECT_EQ(stored("goldNumberData"), "{\"key\":\"goldNumberData\",\"type\":\"int\",\"value\":" +
+                                          std::to_string(500 + 1000 + twoHours + 4800) + "}\n");
+  EXPECT_EQ(stored("diamondNumberData"), "{\"key\":\"diamondNumberData\",\"type\":\"int\",\"value\":60}\n");
+}
+
+TEST_F(SiegeAppTest, StaminaDropsOnTheMarchAndComesBackWithTheClock) {
+  const std::string tool = SIEGE_BINARY_DIR "/app/siege-tool";
+  const std::string data = (dir / "data").string();
+  ASSERT_EQ(RunProgram(tool, {"prefs", "--data-dir", data, "--enc", "set", "GameLevel", "8"}, dir).code, 0);
+  auto run = [&](const std::string& name, const std::string& lines) {
+    fs::path script = Write(name, lines);
+    auto args = Base();
+    args.insert(args.end(),
+                {"--headless", "--now", "2026-12-26T10:00:00+08:00", "--script", script.string()});
+    return Run(args);
+  };
+  const std::string home = (dir / "home.json").string(), back = (dir / "back.json").string();
+  // The launch's sign-in is left unopened: its popup is closed with the back key.
+  Result march = run("march.txt", "160 key escape\n200 tap-text 出征\n260 dump " + home + "\n270 quit\n");
+  ASSERT_EQ(march.code, 0) << march.err;
+  EXPECT_EQ(nlohmann::json::parse(Slurp(dir / "home.json"))["scene"], "Expedition");
+  EXPECT_EQ(RunProgram(tool, {"prefs", "--data-dir", data, "get", "StaminaRecord"}, dir).out,
+            "{\"key\":\"StaminaRecord\",\"type\":\"string\",\"value\":\"25\"}\n");
+
+  Result later = run("later.txt", "160 key escape\n170 clock +610\n240 dump " + back + "\n250 quit\n");
+  ASSERT_EQ(later.code, 0) << later.err;
+  EXPECT_EQ(FirstTextOf(dir / "back.json", "Value"), "27/30") << "two points back in ten minutes";
+}
+
+TEST_F(SiegeAppTest, NowMustBeAnIsoTimeWithItsOffset) {
+  for (const char* bad : {"2026-12-26 10:00", "2026-12-26T10:00:00", "yesterday"}) {
+    auto args = Base();
+    args.insert(args.end(), {"--headless", "--frames", "2", "--now", bad});
+    Result r = Run(args);
+    EXPECT_EQ(r.code, 2) << bad;
+    EXPECT_NE(r.err.find("--now needs an ISO 8601 time with its offset"), std::string::npos) << r.err;
+  }
+}

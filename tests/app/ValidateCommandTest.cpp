@@ -63,6 +63,17 @@ TEST_F(ValidateCommandTest, ProblemsArePrintedOnePerLineAndExitOne) {
   EXPECT_NE(r.err.find("problem"), std::string::npos) << r.err;
 }
 
+TEST_F(ValidateCommandTest, TheOfflineIncomeTableIsChecked) {
+  Replace("挂机表.csv", "\n2,\"11,20\",750,8", "\n2,\"12,20\",-750,8");
+  ToolRun r = Validate(dir_ / "assets");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("tables/挂机表.csv:5:coin_speed: coin_speed must be a whole number of at least 0"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("tables/挂机表.csv:5:stage_id: levels 11 to 11 are missing"), std::string::npos)
+      << r.out;
+}
+
 // A lane point near 1e7 once made validate step along the lane for ever, and a
 // map named by a number stopped every map check with a line naming no file.
 TEST_F(ValidateCommandTest, HostileMapsEndWithAProblemNamingTheirFile) {

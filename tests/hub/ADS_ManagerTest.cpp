@@ -41,7 +41,9 @@ class ADS_ManagerTest : public AdsFixture {
     AdsManagerHost host;
     host.showAdLoading = [this] { Step("overlay on"); };
     host.hideAdLoading = [this] { Step("overlay off"); };
-    host.showTip = [this](const std::string& text, float s) { Step("tip " + text + " " + std::to_string(int(s))); };
+    host.showTip = [this](const std::string& text, float s) {
+      Step("tip " + text + " " + std::to_string(int(s)));
+    };
     host.volume = [this] { return volume; };
     host.setVolume = [this](float v) {
       volume = v;
@@ -104,15 +106,17 @@ TEST_F(ADS_ManagerTest, ACompletionRestoresSoundOverlayAndTimeBeforeTheCallerHea
     LoadSlot();
     world->Time().SetTimeScale(0.5f);  // e.g. a slowed battle: it comes back as it was
     std::vector<std::string> got;
-    ASSERT_TRUE(ADS_Manager::UI_ShowRewardedVideo("card", [&](bool ok, const std::string& id, const std::string& x) {
-      Step(std::string("callback ") + (ok ? "true " : "false ") + id + " " + x);
-    }));
+    ASSERT_TRUE(
+        ADS_Manager::UI_ShowRewardedVideo("card", [&](bool ok, const std::string& id, const std::string& x) {
+          Step(std::string("callback ") + (ok ? "true " : "false ") + id + " " + x);
+        }));
     steps.clear();
     View(c.seconds, c.reward);
     const std::string result = c.ok ? "true" : "false";
     ASSERT_GE(steps.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 4),
-              (std::vector<std::string>{"volume 8 @0", "overlay off @0", "count @5", "callback " + result + " R0 card @5"}))
+              (std::vector<std::string>{"volume 8 @0", "overlay off @0", "count @5",
+                                        "callback " + result + " R0 card @5"}))
         << c.seconds;
     // The bus handlers only close the overlay again.
     for (size_t i = 4; i < steps.size(); ++i) EXPECT_EQ(steps[i], "overlay off @5") << c.seconds;
@@ -125,7 +129,8 @@ TEST_F(ADS_ManagerTest, RefusalsTouchNothingAndNeverCallBack) {
   StartWithAnalytics();
   bool called = false;
   const size_t before = steps.size();
-  EXPECT_FALSE(ADS_Manager::UI_ShowRewardedVideo("", [&](bool, const std::string&, const std::string&) { called = true; }));
+  EXPECT_FALSE(ADS_Manager::UI_ShowRewardedVideo(
+      "", [&](bool, const std::string&, const std::string&) { called = true; }));
   EXPECT_EQ(steps.size(), before);
   // No rewarded slot configured: the tip, and nothing else.
   QXHub::ResetAdsForTests();
@@ -134,7 +139,8 @@ TEST_F(ADS_ManagerTest, RefusalsTouchNothingAndNeverCallBack) {
   QXHub::Init(none, {}, std::make_shared<testing::FakeNativeAds>(), {});
   Install();
   steps.clear();
-  EXPECT_FALSE(ADS_Manager::UI_ShowRewardedVideo("card", [&](bool, const std::string&, const std::string&) { called = true; }));
+  EXPECT_FALSE(ADS_Manager::UI_ShowRewardedVideo(
+      "card", [&](bool, const std::string&, const std::string&) { called = true; }));
   EXPECT_EQ(steps, (std::vector<std::string>{"tip 广告尚未加载，请稍后重试 1 @10"}));
   EXPECT_EQ(world->Time().TimeScale(), 1);
   EXPECT_EQ(volume, 0.8f);
@@ -172,9 +178,10 @@ TEST_F(ADS_ManagerTest, AnInterceptorGrantsAtOnceWithoutFreezing) {
   } skip;
   ADS_Manager::RegisterInterceptor(&skip);
   std::string got;
-  EXPECT_TRUE(ADS_Manager::UI_ShowRewardedVideo("free", [&](bool ok, const std::string& id, const std::string& x) {
-    got = std::string(ok ? "true" : "false") + "|" + id + "|" + x;
-  }));
+  EXPECT_TRUE(
+      ADS_Manager::UI_ShowRewardedVideo("free", [&](bool ok, const std::string& id, const std::string& x) {
+        got = std::string(ok ? "true" : "false") + "|" + id + "|" + x;
+      }));
   EXPECT_EQ(got, "true||free");
   EXPECT_EQ(world->Time().TimeScale(), 1);
   ADS_Manager::UnregisterInterceptor(&skip);
@@ -188,7 +195,8 @@ TEST_F(ADS_ManagerTest, AnAnswerInTheSameCallLeavesTheGameRunning) {
     E::RaiseRewardedVideoFailedToPlayEvent(id, "no fill", extra);
   };
   bool ended = false;
-  ASSERT_TRUE(ADS_Manager::UI_ShowRewardedVideo("card", [&](bool, const std::string&, const std::string&) { ended = true; }));
+  ASSERT_TRUE(ADS_Manager::UI_ShowRewardedVideo(
+      "card", [&](bool, const std::string&, const std::string&) { ended = true; }));
   EXPECT_TRUE(ended);
   EXPECT_EQ(world->Time().TimeScale(), 1);
   EXPECT_EQ(volume, 0.8f);
@@ -217,11 +225,12 @@ TEST_F(ADS_ManagerTest, TheRewardedRoadTellsThePlayerHowItEnded) {
     steps.clear();
     c.end(*this);
     EXPECT_EQ(got, std::vector<RewardedOutcome>{c.outcome}) << c.name;
-    const bool tipped = std::any_of(steps.begin(), steps.end(),
-                                    [](const std::string& s) { return s.rfind("tip ", 0) == 0; });
+    const bool tipped =
+        std::any_of(steps.begin(), steps.end(), [](const std::string& s) { return s.rfind("tip ", 0) == 0; });
     EXPECT_EQ(tipped, c.tip != nullptr) << c.name;
     if (c.tip) {
-      EXPECT_NE(std::find(steps.begin(), steps.end(), std::string("tip ") + c.tip + " 1 @10"), steps.end()) << c.name;
+      EXPECT_NE(std::find(steps.begin(), steps.end(), std::string("tip ") + c.tip + " 1 @10"), steps.end())
+          << c.name;
     }
     EXPECT_EQ(world->Time().TimeScale(), 1) << c.name;
   }
@@ -236,7 +245,8 @@ TEST_F(ADS_ManagerTest, ACompletionWithoutExtraOnlyBringsTimeBack) {
   world->Frame(20);
   E::RaiseRewardedVideoGotRewardEvent("R0", "");
   EXPECT_EQ(world->Time().TimeScale(), 1);
-  EXPECT_TRUE(std::none_of(steps.begin(), steps.end(), [](const std::string& s) { return s.rfind("count", 0) == 0; }));
+  EXPECT_TRUE(std::none_of(steps.begin(), steps.end(),
+                           [](const std::string& s) { return s.rfind("count", 0) == 0; }));
 }
 
 TEST_F(ADS_ManagerTest, TheCardIdMessageIsBroadcastWhenTheViewEnds) {

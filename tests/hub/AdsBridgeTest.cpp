@@ -26,7 +26,9 @@ std::string Describe(const bridge::Arg& a) {
     std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
     std::string operator()(bool b) const { return b ? "true" : "false"; }
     std::string operator()(std::int32_t i) const { return std::to_string(i); }
-    std::string operator()(const std::vector<std::string>& v) const { return "[" + std::to_string(v.size()) + "]"; }
+    std::string operator()(const std::vector<std::string>& v) const {
+      return "[" + std::to_string(v.size()) + "]";
+    }
     std::string operator()(const bridge::Proxy& p) const { return "proxy " + p.interfaceName; }
   };
   return std::visit(V{}, a);
@@ -86,23 +88,24 @@ TEST_F(AdsBridgeTest, EveryProviderOperationIsOneMediatorCallWithTheContractsArg
   ads.ShowSplashAd("S0");
   EXPECT_EQ(ads.GetProperty("R0", "ecpm"), "42");
   const std::string S = "Ljava/lang/String;";
-  EXPECT_EQ(bridge->calls,
-            (std::vector<std::string>{
-                "new com.tessalind.hub.panglemediator.SdkWrapperPangleMediator",
-                "#7 Init(\"app-1\", \"Siege Lines\", false, proxy com.tessalind.hub.opensdk.EngineCallbacks) (" + S + S +
-                    "ZLcom/tessalind/hub/opensdk/EngineCallbacks;)V",
-                "#7 LoadRewardAd(\"R0\") (" + S + ")V",  // express is not passed
-                "#7 ShowRewardAd(\"R0\", \"card\") (" + S + S + ")V",
-                "#7 LoadInterstitialAd(\"I0\") (" + S + ")V",
-                "#7 ShowInterstitialAd() ()V",
-                "#7 LoadFullscreenAd(\"F0\") (" + S + ")V",
-                "#7 ShowFullscreenAd() ()V",
-                "#7 DisplayBannerAd(\"B0\", 0) (" + S + "I)V",
-                "#7 DisplayBannerAd(\"B0\", 1) (" + S + "I)V",
-                "#7 RemoveBannerAd() ()V",
-                "#7 ShowSplashAd(\"S0\") (" + S + ")V",
-                "#7 GetProperty(\"R0\", \"ecpm\") (" + S + S + ")" + S,
-            }));
+  EXPECT_EQ(
+      bridge->calls,
+      (std::vector<std::string>{
+          "new com.tessalind.hub.panglemediator.SdkWrapperPangleMediator",
+          "#7 Init(\"app-1\", \"Siege Lines\", false, proxy com.tessalind.hub.opensdk.EngineCallbacks) (" +
+              S + S + "ZLcom/tessalind/hub/opensdk/EngineCallbacks;)V",
+          "#7 LoadRewardAd(\"R0\") (" + S + ")V",  // express is not passed
+          "#7 ShowRewardAd(\"R0\", \"card\") (" + S + S + ")V",
+          "#7 LoadInterstitialAd(\"I0\") (" + S + ")V",
+          "#7 ShowInterstitialAd() ()V",
+          "#7 LoadFullscreenAd(\"F0\") (" + S + ")V",
+          "#7 ShowFullscreenAd() ()V",
+          "#7 DisplayBannerAd(\"B0\", 0) (" + S + "I)V",
+          "#7 DisplayBannerAd(\"B0\", 1) (" + S + "I)V",
+          "#7 RemoveBannerAd() ()V",
+          "#7 ShowSplashAd(\"S0\") (" + S + ")V",
+          "#7 GetProperty(\"R0\", \"ecpm\") (" + S + S + ")" + S,
+      }));
   EXPECT_EQ(ads.GetProvider(), "TouTiao");
   EXPECT_TRUE(ads.EnableAutoFill());
   const std::vector<bridge::Arg> custom{std::string("e"), std::vector<std::string>{"a:b"}};
@@ -127,7 +130,8 @@ TEST_F(AdsBridgeTest, EachCallbackRaisesItsBusEventAtTheNextStepInArrivalOrder) 
   std::vector<std::string> heard;
   std::vector<std::shared_ptr<const void>> keep;
   auto on1 = [&](AdEvent<std::string>& ev, const char* name) {
-    keep.push_back(ev.Subscribe([&heard, name](const std::string& a) { heard.push_back(std::string(name) + " " + a); }));
+    keep.push_back(
+        ev.Subscribe([&heard, name](const std::string& a) { heard.push_back(std::string(name) + " " + a); }));
   };
   auto on2 = [&](AdEvent<std::string, std::string>& ev, const char* name) {
     keep.push_back(ev.Subscribe([&heard, name](const std::string& a, const std::string& b) {
@@ -228,7 +232,8 @@ TEST_F(AdsBridgeTest, AnUnknownCallbackOrAWrongArgumentCountIsLoggedAndDropped) 
   engine::LogCapture log;
   EngineThreadDispatcher::Step();
   EXPECT_EQ(shown, 0);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "dropped an ad callback OnPluginRewardedVideoShown with 1"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "dropped an ad callback OnPluginRewardedVideoShown with 1"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "dropped an ad callback OnPluginSomethingNew"));
   E::OnRewardedVideoShownEvent.Unsubscribe(l);
 }
@@ -242,7 +247,8 @@ TEST_F(AdsBridgeTest, ARewardedViewThroughTheDesktopMediatorsThread) {
   auto provider = std::make_shared<TTAbuAndroidNativeAds>(mediator, "Siege Lines");
   QXHub::Init(testing::RewardSettings(), {}, provider, {});
   std::vector<std::string> order;
-  auto shown = E::OnRewardedVideoShownEvent.Subscribe([&](const std::string&, const std::string&) { order.push_back("shown"); });
+  auto shown = E::OnRewardedVideoShownEvent.Subscribe(
+      [&](const std::string&, const std::string&) { order.push_back("shown"); });
   int calls = 0;
   bool ok = false;
   std::string extra;
@@ -279,7 +285,8 @@ TEST_F(AdsBridgeTest, ARewardedViewThroughTheDesktopMediatorsThread) {
 
 TEST_F(AdsBridgeTest, WithoutAnAdScreenTheDesktopMediatorFailsThePlay) {
   auto mediator = std::make_shared<DesktopMediator>();
-  QXHub::Init(testing::RewardSettings(), {}, std::make_shared<TTAbuAndroidNativeAds>(mediator, "Siege Lines"), {});
+  QXHub::Init(testing::RewardSettings(), {}, std::make_shared<TTAbuAndroidNativeAds>(mediator, "Siege Lines"),
+              {});
   int calls = 0;
   QXHub::ShowRewardedVideoAd(0, "card", [&](bool ok, const std::string&, const std::string&) {
     EXPECT_FALSE(ok);

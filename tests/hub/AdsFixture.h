@@ -11,8 +11,8 @@
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
 #include "engine/WallClock.h"
-#include "hub/INativeAds.h"
 #include "hub/IAdReport.h"
+#include "hub/INativeAds.h"
 #include "hub/QXHub.h"
 #include "hub/ads/QXAds.h"
 
@@ -57,7 +57,8 @@ class RecordingAdReport : public IAdReport {
   AnalyticsVendor Vendor() const override { return AnalyticsVendor::TrackingIO; }
   void Init(const AnalyticsConfig::ConfigItem& c) override { appId = c.appId; }
   std::string Name() const override { return "RecordingAdReport"; }
-  void ReportAd(ReportAction action, const std::string& provider, const std::string& adId, bool success) override {
+  void ReportAd(ReportAction action, const std::string& provider, const std::string& adId,
+                bool success) override {
     const char* names[] = {"Click", "Shown", "Complete"};
     reports.push_back(std::string(names[static_cast<int>(action)]) + " " + provider + " " + adId + " " +
                       (success ? "true" : "false"));

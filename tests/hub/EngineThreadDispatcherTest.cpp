@@ -24,7 +24,8 @@ TEST_F(EngineThreadDispatcherTest, ActionsFromThreeThreadsBetweenTwoStepsAllRunA
   EngineThreadDispatcher::Step();
   std::vector<std::thread> threads;
   for (int t = 0; t < 3; ++t)
-    threads.emplace_back([t, &ran] { EngineThreadDispatcher::DispatchInEngineThread([t, &ran] { ran.push_back(t); }); });
+    threads.emplace_back(
+        [t, &ran] { EngineThreadDispatcher::DispatchInEngineThread([t, &ran] { ran.push_back(t); }); });
   for (auto& th : threads) th.join();
   EXPECT_TRUE(ran.empty());  // handed in, never run by the handing thread
   EngineThreadDispatcher::Step();

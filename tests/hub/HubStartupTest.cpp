@@ -23,7 +23,8 @@ using testing::RecordingAdReport;
 namespace fs = std::filesystem;
 
 TEST(QXHubLoaderTest, TheShippedAssetConfiguresOneRewardedSlotAndTheVendors) {
-  const QXHubSettings s = QXHubLoader::Load(fs::path(SIEGE_SOURCE_DIR) / "assets" / QXHubLoader::kRelativePath);
+  const QXHubSettings s =
+      QXHubLoader::Load(fs::path(SIEGE_SOURCE_DIR) / "assets" / QXHubLoader::kRelativePath);
   ASSERT_TRUE(s.AndroidAdSlots);
   EXPECT_EQ(s.AndroidAdSlots->Provider, Providers::TouTiao);
   ASSERT_EQ(s.AndroidAdSlots->RewardVideoAdIds.size(), 1u);
@@ -44,7 +45,8 @@ TEST(QXHubLoaderTest, BadAssetsAreRefusedWithTheFieldNamed) {
       {"{", "QXHubLoader: not valid JSON"},
       {"[]", "QXHubLoader: not valid JSON"},
       {R"({"other": {}})", "没有设置settings"},
-      {R"({"settings": {"AndroidAdSlots": {"Provider": "Admob"}}})", "AndroidAdSlots.Provider: unknown value \"Admob\""},
+      {R"({"settings": {"AndroidAdSlots": {"Provider": "Admob"}}})",
+       "AndroidAdSlots.Provider: unknown value \"Admob\""},
       {R"({"settings": {"AndroidAdSlots": {"Provider": 9}}})", "AndroidAdSlots.Provider: unknown value 9"},
       {R"({"settings": {"AndroidAdSlots": {"RewardVideoAdIds": [{"adId": 5}]}}})",
        "AndroidAdSlots.RewardVideoAdIds[0].adId: must be a text"},
@@ -117,7 +119,8 @@ TEST_F(HubStartupTest, AnAdReportWithoutItsEntryIsLeftOffAndTheAdsStillRun) {
   auto report = std::make_shared<RecordingAdReport>();
   engine::LogCapture log;
   QXHub::Init(settings, {}, std::make_shared<FakeNativeAds>(), {report});
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "AndroidAdReport has no entry for the vendor TrackingIO"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "AndroidAdReport has no entry for the vendor TrackingIO"));
   EXPECT_TRUE(QXHub::IsAdsServiceEnabled());
   EXPECT_TRUE(QXHub::PrepareToShowRewardAd(0));
   EXPECT_TRUE(report->reports.empty());

@@ -93,8 +93,10 @@ TEST_F(OtherAdSlotsTest, ShowWithoutALoadedAdCompletesAtOnce) {
 TEST_F(OtherAdSlotsTest, TheBannerGoesWhereAskedAndItsDisplayActionRunsOnce) {
   auto& ads = StartAll();
   int displayed = 0, failed = 0;
-  QXAds::ShowBanner(true, [&] { ++displayed; }, [&] { ++failed; });
-  QXAds::ShowBanner(false, [&] { ++displayed; }, [&] { ++failed; });
+  QXAds::ShowBanner(
+      true, [&] { ++displayed; }, [&] { ++failed; });
+  QXAds::ShowBanner(
+      false, [&] { ++displayed; }, [&] { ++failed; });
   E::RaiseBannerShownEvent("B0");
   E::RaiseBannerShownEvent("B0");
   E::RaiseBannerFailedEvent("B0", "gone");
@@ -131,8 +133,10 @@ TEST_F(OtherAdSlotsTest, BypassAdAnswersWhileFrozenAndEveryViewFails) {
   EXPECT_EQ(bypass->GetProvider(), "TouTiao");
   world->Time().SetTimeScale(0);
   std::vector<std::string> heard;
-  auto shown = E::OnRewardedVideoShownEvent.Subscribe([&](const std::string&, const std::string&) { heard.push_back("shown"); });
-  auto got = E::OnRewardedVideoGotRewardEvent.Subscribe([&](const std::string&, const std::string&) { heard.push_back("reward"); });
+  auto shown = E::OnRewardedVideoShownEvent.Subscribe(
+      [&](const std::string&, const std::string&) { heard.push_back("shown"); });
+  auto got = E::OnRewardedVideoGotRewardEvent.Subscribe(
+      [&](const std::string&, const std::string&) { heard.push_back("reward"); });
   int calls = 0;
   bool ok = true;
   QXAds::ShowRewardedVideo(0, "card", [&](bool o, const std::string&, const std::string&) {

@@ -109,16 +109,17 @@ TEST_F(RedDotTest, EachBadgeAsksTheFeatureBehindIt) {
       {"the cavalry's unlock note seen", 11,
        [](RedDotTest&) { MilitaryManager::SetUnlockRecord(MilitaryKind::HighSoldier); }, RedDots::士兵Tab,
        false},
-      {"sign-in due 300 s before the boundary", 8,
+      // The device clock decides, as for the take: 299 s before the boundary is still today.
+      {"sign-in due at the boundary", 8,
+       [now](RedDotTest& t) {
+         HomeSeams::Current().showSignIn = [] {};
+         t.store.SetInt(shell::RedDotUtils::kSignInKey, int(now));
+       },
+       RedDots::签到, true},
+      {"sign-in taken, 299 s before the boundary", 8,
        [now](RedDotTest& t) {
          HomeSeams::Current().showSignIn = [] {};
          t.store.SetInt(shell::RedDotUtils::kSignInKey, int(now + 299));
-       },
-       RedDots::签到, true},
-      {"sign-in not due yet", 8,
-       [now](RedDotTest& t) {
-         HomeSeams::Current().showSignIn = [] {};
-         t.store.SetInt(shell::RedDotUtils::kSignInKey, int(now + 300));
        },
        RedDots::签到, false},
       {"no sign-in in the game yet", 8, {}, RedDots::签到, false},

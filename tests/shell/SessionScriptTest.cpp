@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/WallClock.h"
 #include "shell/AppOptions.h"
 #include "shell/SessionScript.h"
 
@@ -55,7 +56,9 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"-1 tap 1 2", "frame must be a whole number"},
       {"1.5 quit", "frame must be a whole number"},
       {"7", "a command must follow the frame"},
-      {"7 jump 1 2", "unknown command 'jump' (tap, tap-text, drag, hold, key, focus, rewarded-ad, screenshot, dump, quit)"},
+      {"7 jump 1 2",
+       "unknown command 'jump' (tap, tap-text, drag, hold, key, clock, focus, rewarded-ad, screenshot, "
+       "dump, quit)"},
       {"7 tap 1", "'tap' takes 2 arguments, got 1"},
       {"7 tap 1 2 3", "'tap' takes 2 arguments, got 3"},
       {"7 tap a 2", "position is not a number"},
@@ -80,6 +83,13 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"7 tap-text    ", "'tap-text' needs the text of a widget"},
       {"7 dump", "'dump' takes 1 argument, got 0"},
       {"7 dump a.json b.json", "'dump' takes 1 argument, got 2"},
+      {"7 clock 60", "clock needs +SECONDS or -SECONDS"},
+      {"7 clock +", "clock needs +SECONDS or -SECONDS"},
+      {"7 clock +-5", "clock needs +SECONDS or -SECONDS"},
+      {"7 clock +1.5", "clock needs +SECONDS or -SECONDS"},
+      {"7 clock +99999999999", "clock needs +SECONDS or -SECONDS"},
+      {"7 clock", "'clock' takes 1 argument, got 0"},
+      {"7 focus", "'focus' takes 1 argument, got 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -92,6 +102,15 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
     EXPECT_NE(error->message.find(c.complaint), std::string::npos) << error->message;
     EXPECT_TRUE(script.Commands().empty());  // nothing of a bad script is kept
   }
+}
+
+TEST(SessionScript, ClockJumpsAddUpPerFrame) {
+  SessionScript script;
+  ASSERT_FALSE(SessionScript::Parse("5 clock +7200\n5 clock -200\n9 clock +86400\n", "c", script));
+  EXPECT_EQ(script.ClockJumpAt(5), 7000);
+  EXPECT_EQ(script.ClockJumpAt(9), 86400);
+  EXPECT_EQ(script.ClockJumpAt(6), 0);
+  EXPECT_EQ(script.LastFrame(), 9);
 }
 
 TEST(SessionScript, FocusChangesAndRewardedAdsComeAtTheirFrame) {
@@ -219,6 +238,10 @@ TEST(AppOptions, ParsesGoodAndRejectsBadArguments) {
       {{"--fast"}, "unknown option '--fast'"},
       {{"--dump-ui", "ui.json", "--headless", "--frames", "3"}, ""},
       {{"--dump-ui"}, "--dump-ui needs a file"},
+      {{"--now"}, "--now needs a time"},
+      {{"--now", "2026-12-26T10:00:00"}, "--now needs an ISO 8601 time with its offset"},
+      {{"--now", "2026-02-30T10:00:00+08:00"}, "--now needs an ISO 8601 time with its offset"},
+      {{"--now", "tomorrow"}, "--now needs an ISO 8601 time with its offset"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -241,6 +264,34 @@ TEST(AppOptions, ParsesGoodAndRejectsBadArguments) {
 }
 
 // Nobody plays a headless level without a script, so the bot does.
+TEST(AppOptions, NowReadsTheMomentAndItsZone) {
+  struct Case {
+    const char* text;
+    int64_t unix;
+    int32_t offset;
+  };
+  const Case cases[] = {
+      {"2026-12-26T10:00:00+08:00", 1798250400, 28800},  // 02:00 UTC
+      {"2026-12-26T02:00:00Z", 1798250400, 0},
+      {"2026-12-25T21:00-0500", 1798250400, -18000},
+      {"2024-02-29T00:00:00+08:00", 1709136000, 28800},  // a leap day
+      {"1969-12-31T23:59:59Z", -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    shell::AppOptions o = shell::AppOptions::Parse({"--now", c.text}, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(o.nowUnixSeconds, c.unix);
+    EXPECT_EQ(o.nowOffsetSeconds, c.offset);
+  }
+  for (const char* bad : {"2023-02-29T00:00:00Z", "2026-12-26T24:00:00Z", "2026-12-26T10:00:00+08:00x",
+                          "2026-12-26 10:00:00Z", "2026-12-26T10:00:00+15:00"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(engine::ParseIsoTime(bad).has_value());
+  }
+}
+
 TEST(AppOptions, BotPlaysOnlyWhenAskedOrInAHeadlessLevelRunWithoutAScript) {
   struct Case {
     std::vector<std::string> args;

@@ -32,7 +32,8 @@ class SimulatedAdTest : public ShellFixture {
     Frame();
   }
   shell::SimulatedAdScreen* OpenAd() {
-    EXPECT_TRUE(hub::ADS_Manager::RequestRewardedAd("card", [this](hub::RewardedOutcome o) { outcomes.push_back(o); }));
+    EXPECT_TRUE(hub::ADS_Manager::RequestRewardedAd(
+        "card", [this](hub::RewardedOutcome o) { outcomes.push_back(o); }));
     for (int hop = 0; hop < 3 && !shell::SimulatedAdScreen::Current(); ++hop) Hop();
     return shell::SimulatedAdScreen::Current();
   }
