@@ -5,6 +5,7 @@
 #include "app/tool/ToolCommand.h"
 #include "battle/validate/ConfigValidator.h"
 #include "battle_heroes/skills/SkillTableValidator.h"
+#include "economy/shop/ShopTableValidator.h"
 #include "engine/AssetLocator.h"
 #include "engine/Log.h"
 
@@ -42,6 +43,7 @@ int RunValidate(const std::vector<std::string>& args) {
   // Loaders log what they reject; the problem lines already say it.
   engine::Log::SetEchoToStderr(false);
   battle_heroes::SkillTableValidator::Install();
+  battle::ConfigValidator::AddCheck({"shop tables", "tables/", &economy::ValidateShopTables});
   core::Problems problems = battle::ConfigValidator::ValidateAll(root);
   for (const core::Problem& p : problems) std::printf("%s\n", core::FormatProblem(p).c_str());
   if (!problems.empty()) {
