@@ -71,16 +71,16 @@ View* AdTile(GameObject* parent, const char* name, const RectF& rect, const std:
   ShellUi::AddImage(tile, "Back", boxTile ? "shop_tile_gold" : "shop_tile", {0, 0, rect.w, rect.h});
   Label(tile, "Title", title, 42, {0, 14, rect.w, 60}, boxTile ? screens::kGold : kBrown)->bold = true;
   auto* view = tile->AddComponent<View>();
-  const float iconSize = boxTile ? 190 : 120;
-  ShellUi::AddImage(tile, "Icon", icon, {(rect.w - iconSize) / 2, 76, iconSize, iconSize});
+  const float iconSize = boxTile ? 190 : 100;
+  ShellUi::AddImage(tile, "Icon", icon, {(rect.w - iconSize) / 2, 72, iconSize, iconSize});
   if (!boxTile) {
-    engine::Text* amount = Label(tile, "Amount", "", 40, {0, 196, rect.w, 50}, kBrown);
+    engine::Text* amount = Label(tile, "Amount", "", 40, {0, 170, rect.w, 46}, kBrown);
     amount->bold = true;
     view->text_CurrencyCount = amount;
   }
   view->text_CurrentTime =
       Label(tile, "Times", "", 28, {0, rect.h - 52, rect.w, 40}, boxTile ? screens::kCream : kBrown);
-  WireAdTile(view, tile, rect.w, boxTile ? 262 : 246, "免费领取");
+  WireAdTile(view, tile, rect.w, boxTile ? 262 : 218, "免费领取");
   return view;
 }
 
@@ -151,46 +151,46 @@ void BuildBoxes(GameObject* root) {
 }
 
 void BuildResources(GameObject* root) {
-  GameObject* row = ShellUi::MakePanel(root, "Resources", {0, 925, 1080, 320});
-  AdTile<ShopGetDiamond>(row, "FreeDiamond", {30, 0, 500, 320}, "免费钻石", "shop_diamond_pile", false);
-  AdTile<ShopGetGold>(row, "FreeGold", {550, 0, 500, 320}, "免费金币", "shop_gold_pile", false);
+  GameObject* row = ShellUi::MakePanel(root, "Resources", {0, 920, 1080, 365});
+  AdTile<ShopGetDiamond>(row, "FreeDiamond", {30, 0, 500, 365}, "免费钻石", "shop_diamond_pile", false);
+  AdTile<ShopGetGold>(row, "FreeGold", {550, 0, 500, 365}, "免费金币", "shop_gold_pile", false);
 }
 
 void BuildExchangeAndDaily(GameObject* root, ShopUI* ui) {
-  GameObject* row = ShellUi::MakePanel(root, "Bottom", {0, 1255, 1080, 300});
-  GameObject* ex = ShellUi::MakePanel(row, "Exchange", {30, 0, 500, 300});
-  ShellUi::AddImage(ex, "Back", "shop_tile", {0, 0, 500, 300});
+  GameObject* row = ShellUi::MakePanel(root, "Bottom", {0, 1295, 1080, 265});
+  GameObject* ex = ShellUi::MakePanel(row, "Exchange", {30, 0, 500, 265});
+  ShellUi::AddImage(ex, "Back", "shop_tile", {0, 0, 500, 265});
   Label(ex, "Title", "钻石兑换金币", 40, {0, 12, 500, 60})->bold = true;
   auto* exchange = ex->AddComponent<ShopGetGoldByDiamond>();
-  ShellUi::AddImage(ex, "DiamondIcon", "icon_diamond", {40, 90, 80, 80});
-  exchange->text_ReduceCurrencyCount = Label(ex, "Reduce", "", 36, {30, 170, 100, 44});
-  ShellUi::AddImage(ex, "Arrow", "shop_exchange", {190, 90, 120, 80});
-  ShellUi::AddImage(ex, "GoldIcon", "icon_gold", {380, 90, 80, 80});
-  exchange->text_AddCurrencyCount = Label(ex, "Add", "", 36, {340, 170, 160, 44});
+  ShellUi::AddImage(ex, "DiamondIcon", "icon_diamond", {40, 66, 70, 70});
+  exchange->text_ReduceCurrencyCount = Label(ex, "Reduce", "", 36, {20, 136, 110, 40});
+  ShellUi::AddImage(ex, "Arrow", "shop_exchange", {190, 66, 120, 70});
+  ShellUi::AddImage(ex, "GoldIcon", "icon_gold", {390, 66, 70, 70});
+  exchange->text_AddCurrencyCount = Label(ex, "Add", "", 36, {345, 136, 160, 40});
   engine::Handle<ShopGetGoldByDiamond> h(exchange);
   exchange->button_GetCurrency =
-      ShellUi::AddButton(ex, "ExchangeBtn", "btn_yellow", {130, 214, 240, 76}, "兑换", {});
+      ShellUi::AddButton(ex, "ExchangeBtn", "btn_yellow", {130, 180, 240, 72}, "兑换", {});
 
   // The daily box card, whose first box is free.
-  GameObject* daily = ShellUi::MakePanel(row, "DailyBox", {550, 0, 500, 300});
-  ShellUi::AddImage(daily, "Back", "shop_tile_gold", {0, 0, 500, 300});
+  GameObject* daily = ShellUi::MakePanel(row, "DailyBox", {550, 0, 500, 265});
+  ShellUi::AddImage(daily, "Back", "shop_tile_gold", {0, 0, 500, 265});
   Label(daily, "Title", "每日宝箱", 40, {0, 12, 500, 60}, screens::kGold)->bold = true;
-  ShellUi::AddImage(daily, "Icon", "box_golden_closed", {30, 70, 150, 150});
+  ShellUi::AddImage(daily, "Icon", "box_golden_closed", {30, 66, 140, 140});
   auto* card = daily->AddComponent<ShopCard>();
   engine::Handle<ShopCard> hc(card);
-  engine::Button* free = ShellUi::AddButton(daily, "FreeBtn", "btn_green", {210, 100, 260, 90}, "", [hc] {
+  engine::Button* free = ShellUi::AddButton(daily, "FreeBtn", "btn_green", {200, 80, 270, 90}, "", [hc] {
     if (ShopCard* c = hc.Get()) c->Click();
   });
   card->freeBtnLayout = free->GetGameObject();
-  card->freeText = Label(free->GetGameObject(), "Text", "免费领取", 36, {0, 0, 260, 90}, screens::kCream);
+  card->freeText = Label(free->GetGameObject(), "Text", "免费领取", 36, {0, 0, 270, 90}, screens::kCream);
   card->freeText->bold = true;
-  GameObject* cd = ShellUi::MakePanel(daily, "CdDisplay", {210, 196, 260, 50});
-  card->cdText = Label(cd, "Text", "", 30, {0, 0, 260, 50}, screens::kCream);
+  GameObject* cd = ShellUi::MakePanel(daily, "CdDisplay", {200, 174, 270, 44});
+  card->cdText = Label(cd, "Text", "", 30, {0, 0, 270, 44}, screens::kCream);
   cd->SetActive(false);
   auto* pool = daily->AddComponent<CardPool>();
   pool->goldBoxCard = card;
   ui->m_GoldCard = card;
-  ui->m_GoldTimesText = Label(daily, "Times", "", 30, {0, 244, 500, 44}, screens::kCream);
+  ui->m_GoldTimesText = Label(daily, "Times", "", 30, {0, 212, 500, 44}, screens::kCream);
 }
 
 }  // namespace
