@@ -97,10 +97,30 @@ size_t BonusManager::PickWeighted(const std::vector<int>& weights, int64_t r) {
 }
 
 std::optional<BonusResult> BonusManager::GetBonusItem(int id, int position) {
+  return GetBonusItemAt(id, position, core::ValueControl::GameLevel());
+}
+
+std::vector<BonusResult> BonusManager::DrawPool(int id) {
+  std::vector<BonusResult> rewards;
+  for (int position = 1;; ++position) {
+    std::optional<BonusResult> reward = GetBonusItem(id, position);
+    if (!reward) break;
+    rewards.push_back(std::move(*reward));
+  }
+  return rewards;
+}
+
+int BonusManager::LastStage(int id) const {
+  int last = 0;
+  for (const BonusConfigItem& row : _luckDraws)
+    if (row.Id == id) last = std::max(last, row.stageMax);
+  return last;
+}
+
+std::optional<BonusResult> BonusManager::GetBonusItemAt(int id, int position, int level) {
   for (BonusResultInterceptor* interceptor : _interceptors) {
     if (std::optional<BonusResult> answer = interceptor->GetBonusItem(id, position)) return answer;
   }
-  const int level = core::ValueControl::GameLevel();
   std::vector<const BonusConfigItem*> candidates;
   for (const BonusConfigItem& row : _luckDraws) {
     if (row.Id == id && row.Position == position && row.stageMin <= level && level <= row.stageMax)

@@ -29,6 +29,12 @@ class BonusManager {
   // The weighted draw of one reward of pool id, slot position, among the rows
   // valid at the current main level; none when there is no such row.
   std::optional<BonusResult> GetBonusItem(int id, int position);
+  // The same draw among the rows valid at the given level.
+  std::optional<BonusResult> GetBonusItemAt(int id, int position, int level);
+  // Rewards of positions 1, 2, 3, ... of a pool until a position has no row.
+  std::vector<BonusResult> DrawPool(int id);
+  // The highest level any row of the pool is valid at (0 for an empty pool).
+  int LastStage(int id) const;
   // Index of the first entry whose running total of weights is at least r
   // (so r = 0 picks the first entry, even one of weight 0).
   static size_t PickWeighted(const std::vector<int>& weights, int64_t r);

@@ -612,6 +612,30 @@ SHOP_STAGES = [(1, 30), (31, 70), (71, MAIN_LEVELS)]
 FRAGMENT_HEROES = [101, 102, 103, 104, 201, 202, 203, 205, 301, 302, 303, 304, 308]
 
 
+# Mystery-shop slots whose goods cost ads instead of diamonds.
+MYSTERY_AD_SLOTS = (2, 5)
+
+
+def mystery_offer(hero, tier, slot):
+    """A fragment offer: hero,count then $diamonds, or @ads alone for an ad price."""
+    ads = 1 + slot // 3
+    if slot in MYSTERY_AD_SLOTS:
+        return f"{hero},{1 + tier}@{ads}"
+    return f"{hero},{1 + tier}${15 * (1 + tier) + 5 * slot}@{ads}"
+
+
+def mystery_rows():
+    """The catalogue of the mystery shop: every hero it can list, per slot."""
+    rows = []
+    for position in (1, 2, 3):
+        for slot in range(position, 7, 3):
+            heroes = FRAGMENT_HEROES[(slot - 1) * 2 % len(FRAGMENT_HEROES):][:4] or FRAGMENT_HEROES[:4]
+            for hero in heroes:
+                rows.append({"goods_id": len(rows) + 1, "goods_position": position, "goods_type": 3,
+                             "goods_number": f"{hero},1"})
+    return rows
+
+
 def shop_rows():
     """Pools: 1 diamonds for an ad, 2 gold for an ad, 3 golden box, 4 miracle
     box, 5 mystery-shop slots, 6 gold bought with diamonds."""
@@ -637,11 +661,11 @@ def shop_rows():
         add(4, 2, stage, 2, 30 * grow, 100)
         add(4, 3, stage, 3, "|".join(f"{h},{2 + tier}" for h in FRAGMENT_HEROES), 100)
         add(4, 4, stage, 3, "|".join(f"{h},{1 + tier}" for h in FRAGMENT_HEROES[8:]), 100)
-        # Mystery shop: six slots of fragment offers with a diamond price or ads.
+        # Mystery shop: six slots of fragment offers, bought with diamonds or,
+        # in the slots of MYSTERY_AD_SLOTS, by watching ads.
         for slot in range(1, 7):
             heroes = FRAGMENT_HEROES[(slot - 1) * 2 % len(FRAGMENT_HEROES):][:4] or FRAGMENT_HEROES[:4]
-            offers = "|".join(f"{h},{1 + tier}${15 * (1 + tier) + 5 * slot}@{1 + slot // 3}" for h in heroes)
-            add(5, slot, stage, 3, offers, 100)
+            add(5, slot, stage, 3, "|".join(mystery_offer(h, tier, slot) for h in heroes), 100)
         # Gold for diamonds: gold gained $ diamonds paid.
         add(6, 1, stage, 1, f"{5000 * grow}${50}", 100)
     return rows
@@ -689,6 +713,9 @@ def main():
         ("id", "编号", "int"), ("stage_id", "关卡范围", "int[]"), ("jackpottype", "奖池", "int"),
         ("rewardpos", "奖励位置", "int"), ("type", "奖励类型", "int"), ("prop", "奖励内容", "string"),
         ("groupprop", "权重", "int")], shop_rows())
+    write_table(out, "神秘商店表.csv", [
+        ("goods_id", "商品编号", "int"), ("goods_position", "商品位置", "int"),
+        ("goods_type", "奖励类型", "int"), ("goods_number", "奖励内容", "string")], mystery_rows(), skip=2)
     write_table(out, "签到表.csv", [
         ("id", "编号", "int"), ("signin", "签到类型", "int"), ("day", "天数", "int"),
         ("type", "奖励类型", "int"), ("prop", "奖励内容", "string")], sign_in_rows())

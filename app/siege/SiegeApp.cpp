@@ -33,6 +33,7 @@
 #include "engine/ui/WidgetTree.h"
 #include "hub/ads/ADS_Manager.h"
 #include "hub/analytics/AnalyticsEventFile.h"
+#include "shell/shop/ShopPage.h"
 #include "shell/AppInput.h"
 #include "shell/AppOptions.h"
 #include "shell/SaveNotices.h"
@@ -227,6 +228,7 @@ int RunSiege(const std::vector<std::string>& args) {
   shell::ShellScenes::Register(engine);
   shell::InstallHeroAndMilitaryPages();
   shell::DailyLoop::Install(engine);
+  shell::InstallShopPage();
   battle::BattleScenes::Register(engine);
   battle_heroes::InstallIntoBattleScene();
   battle::ResultScreenWiring::Install();

@@ -6,6 +6,7 @@
 #include "battle/validate/ConfigValidator.h"
 #include "battle_heroes/skills/SkillTableValidator.h"
 #include "economy/offline/OfflineConfig.h"
+#include "economy/shop/ShopTableValidator.h"
 #include "engine/AssetLocator.h"
 #include "engine/Log.h"
 
@@ -44,6 +45,7 @@ int RunValidate(const std::vector<std::string>& args) {
   engine::Log::SetEchoToStderr(false);
   battle_heroes::SkillTableValidator::Install();
   battle::ConfigValidator::AddCheck({"offline income table", "tables/", economy::OfflineConfig::Validate});
+  battle::ConfigValidator::AddCheck({"shop tables", "tables/", &economy::ValidateShopTables});
   core::Problems problems = battle::ConfigValidator::ValidateAll(root);
   for (const core::Problem& p : problems) std::printf("%s\n", core::FormatProblem(p).c_str());
   if (!problems.empty()) {
