@@ -25,7 +25,7 @@ using E = AdEventDefine;
 class StepAnalytics : public IAnalytics {
  public:
   explicit StepAnalytics(std::vector<std::string>& steps) : steps_(steps) {}
-  void TrackCustomEvents(const std::string& id, const Info& info) override {
+  void CustomEvent(const std::string& id, const Info& info) override {
     steps_.push_back("event " + id + (info && !info->empty() ? " " + info->front() : ""));
   }
 
