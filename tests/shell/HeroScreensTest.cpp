@@ -162,6 +162,7 @@ TEST_F(HeroPageTest, DetailLevelsUpWithGoldAndARefusedPaymentChangesNothing) {
   EXPECT_EQ(LevelOf(101), 2);
   EXPECT_EQ(Gold(), 5);
   EXPECT_EQ(CostMethods(), std::vector<std::string>{"升级武将"});  // reason 13
+  EXPECT_EQ(RoleLevels(), std::vector<std::string>{"升级/英雄/2"});
   EXPECT_EQ(Detail()->Model().levelText, "Lv2");
   Seconds(0.7);
   EXPECT_TRUE(Screenshot("hero_detail.png"));
@@ -182,6 +183,7 @@ TEST_F(HeroPageTest, BreakthroughGateTakesAWatchedAdOrItsCountdown) {
     store.DeleteAll();
     engine::ViewManager::Instance().HideAll();
     Seconds(0.3);
+    sink->events.clear();
     Own(101, HeroLevel::Create(1, 5));
     HeroManager::SetLevel(101, HeroLevel::Create(1, 5));  // opens the gate of level 5
     progression::testing::FakeRewardCards cards;
@@ -204,6 +206,7 @@ TEST_F(HeroPageTest, BreakthroughGateTakesAWatchedAdOrItsCountdown) {
       Frames(2);
     }
     EXPECT_EQ(LevelOf(101), c.passes ? 6 : 5);
+    EXPECT_EQ(RoleLevels(), c.passes ? std::vector<std::string>{"升级/英雄/6"} : std::vector<std::string>{});
     EXPECT_EQ(PopupShows(HeroUpLevelOrUpgradePopup::PopupName), c.passes);
     if (c.passes) {
       EXPECT_EQ(ResultTitle(), "突破成功");
