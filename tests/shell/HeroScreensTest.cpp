@@ -219,6 +219,29 @@ TEST_F(HeroPageTest, BreakthroughGateTakesAWatchedAdOrItsCountdown) {
   }
 }
 
+// The detail closed while the gate's ad ran: the watched breakthrough is
+// still taken, for the hero it was bought for, and reported.
+TEST_F(HeroPageTest, ABreakthroughWatchedAfterItsScreenClosedStillPasses) {
+  Own(101, HeroLevel::Create(1, 5));
+  HeroManager::SetLevel(101, HeroLevel::Create(1, 5));
+  progression::testing::FakeRewardCards cards;
+  progression::ScopedRewardCardService scoped(cards);
+  HeroPanel* page = Open();
+  page->ShowDetail(101);
+  Frames(2);
+  Tap(DetailPart("HasHeroButtons/突破按钮"));
+  ASSERT_EQ(cards.titles.size(), 1u);
+  world->Destroy(Detail()->GetGameObject());
+  world->Destroy(Find("PagePreview_武将"));
+  Frames(2);
+  ASSERT_EQ(Detail(), nullptr);
+  sink->events.clear();
+  cards.Settle(progression::BuyResult::Success);
+  Frames(1);
+  EXPECT_EQ(LevelOf(101), 6);
+  EXPECT_EQ(RoleLevels(), std::vector<std::string>{"升级/英雄/6"});
+}
+
 TEST_F(HeroPageTest, TopLevelShowsItselfAndStarUpSpendsFragments) {
   battle::ExpeditionManager::SetPlayerThreeExpeditionFight(false);
   int top = 1;  // the last level with a gold row
