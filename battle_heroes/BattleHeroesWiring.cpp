@@ -1,10 +1,12 @@
 #include "battle_heroes/BattleHeroesWiring.h"
 
+#include "battle/result/BattleReports.h"
 #include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle_heroes/BattleMarchContext.h"
 #include "battle_heroes/EnemyAIMgr.h"
 #include "battle_heroes/ai/SkillAIManager.h"
 #include "battle_heroes/buffs/BuffChoiceWiring.h"
+#include "battle_heroes/buffs/ExpeditionBuffMgr.h"
 #include "battle_heroes/skills/SkillEffectsView.h"
 #include "engine/Engine.h"
 #include "battle_heroes/heroes/HeroBarInstall.h"
@@ -29,6 +31,7 @@ void InstallIntoBattleScene() {
   };
   battle::ExpeditionSceneMgr::onBattleBuilt = [](battle::ExpeditionSceneMgr& scene) { InstallHeroBar(scene); };
   BattleGuideWiring::Install();
+  battle::BattleReporter::luckyTexts = ExpeditionBuffMgr::LuckyTexts;
 }
 
 }  // namespace siege::battle_heroes

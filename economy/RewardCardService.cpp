@@ -48,6 +48,7 @@ std::unique_ptr<progression::IRewardCardPurchase> RewardCardService::BuyCard(
 
 void RewardCardService::Install() {
   static RewardCardService service;
+  ShopManager::InstallCardLookup();
   progression::IRewardCardService::SetCurrent(&service);
 }
 

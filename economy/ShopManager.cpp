@@ -9,8 +9,9 @@
 #include "core/PrefValue.h"
 #include "core/TimeManger.h"
 #include "engine/Log.h"
-#include "hub/QXHub.h"
 #include "hub/ads/ADS_Manager.h"
+#include "hub/analytics/ReportEvents.h"
+#include "hub/analytics/StatData.h"
 
 namespace siege::economy {
 
@@ -35,13 +36,9 @@ ShopManager::AdRoad& Road() {
 }
 
 void ReportAdButtonClick(const Card& card) {
-  if (!hub::QXHub::IsAnalyticsEnabled()) {
-    Log::Info("没有开启埋点上报");
-    return;
-  }
-  hub::QXHub::TrackCustomEvents("ad_button_click",
-                                std::vector<std::string>{"cardId:" + card.id, "ad_position_type:" + card.type,
-                                                         "ad_position:" + card.title});
+  hub::ReportEvents::AdButtonClick click;
+  click.cardId = card.id;
+  click.Report();
 }
 
 int32_t Entry(const std::map<const Card*, int32_t>& map, const Card& card) {
@@ -85,7 +82,17 @@ struct Purchase {
 
 }  // namespace
 
+void ShopManager::InstallCardLookup() {
+  hub::AdStatData::SetCardLookup([](const std::string& id) -> std::optional<hub::AdStatData::CardPlace> {
+    const Card* card = GetCardById(id);
+    if (card == nullptr) return std::nullopt;
+    return hub::AdStatData::CardPlace{card->type, card->title};
+  });
+}
+
 ShopManager::ShopManager() {
+  // Ad events name their card's placement from here on.
+  InstallCardLookup();
   const Cards& c = Cards::Get();
   CoolDownTime = {{&c.神奇宝箱, 14400}};
   DecreaseCdAds = {{&c.神奇宝箱, 7200}};
@@ -122,9 +129,10 @@ engine::ValueRoutine<BuyResult> ShopManager::BuyCard(const Card& card, std::func
   auto purchase = std::make_shared<Purchase>();
   purchase->card = &card;
   purchase->callback = std::move(callback);
+  ShopManager& shop = Instance();
   ReportAdButtonClick(card);
-  if (Instance().GetCdRemaining(card) > 0) {
-    if (Instance().GetCdDecrease(card) == 0) {
+  if (shop.GetCdRemaining(card) > 0) {
+    if (shop.GetCdDecrease(card) == 0) {
       co_yield BuyResult::Fail;
       purchase->Call(false);
       co_return;

@@ -38,6 +38,8 @@ class ShopManager {
   // A fresh instance on the next use, and the ad road back to the ad manager.
   static void ResetForTests();
   static void SetAdRoad(AdRoad road);
+  // Lets ad analytics events carry their card's type and title.
+  static void InstallCardLookup();
 
   // One step per frame: Waiting while the ad runs, then Success or Fail.
   // The callback runs exactly once, with true only for Success; on a refusal

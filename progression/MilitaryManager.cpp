@@ -23,16 +23,6 @@ bool IsKind(MilitaryKind kind) { return static_cast<int>(kind) >= 0 && static_ca
 
 std::string LevelKey(MilitaryKind kind) { return MilitaryManager::GetPrefsKeys(kind) + ToString(kind); }
 
-struct PendingPurchase {
-  std::unique_ptr<IRewardCardPurchase> purchase;
-  std::function<void(bool)> callback;
-};
-
-std::vector<PendingPurchase>& Pending() {
-  static std::vector<PendingPurchase> pending;
-  return pending;
-}
-
 }  // namespace
 
 HeroLevel MilitaryManager::GetLevel(MilitaryKind kind) {
@@ -166,24 +156,8 @@ bool MilitaryManager::BreakThroughUpGrade(MilitaryKind kind) {
 
 void MilitaryManager::CompleteBreakThrough(MilitaryKind, const std::string& card,
                                            std::function<void(bool)> callback) {
-  Pending().push_back({IRewardCardService::Current().BuyCard(card), std::move(callback)});
-}
-
-void MilitaryManager::Update() {
-  auto& pending = Pending();
-  std::vector<std::function<void()>> finished;
-  for (auto it = pending.begin(); it != pending.end();) {
-    const BuyResult result = it->purchase->Poll();
-    if (result == BuyResult::Waiting) {
-      ++it;
-      continue;
-    }
-    if (it->callback)
-      finished.push_back([cb = std::move(it->callback), result] { cb(result == BuyResult::Success); });
-    it = pending.erase(it);
-  }
-  // Callbacks run after the list is settled: they may start another purchase.
-  for (auto& call : finished) call();
+  // Dropping the handle stops nothing: the decision reaches the callback.
+  IRewardCardService::Current().BuyCard(card, std::move(callback));
 }
 
 int MilitaryManager::GetAwakenCost(MilitaryKind kind) {
@@ -272,6 +246,6 @@ int MilitaryManager::GetPVPMilitaryPower() {
   return static_cast<int>((e1 + e2 + e3) / 3 + static_cast<float>(s) * 0.5f);
 }
 
-void MilitaryManager::ResetForTests() { Pending().clear(); }
+void MilitaryManager::ResetForTests() {}
 
 }  // namespace siege::progression

@@ -50,11 +50,10 @@ class MilitaryManager {
   // current level has no gate (not a multiple of 5, or the top level).
   static bool BreakThroughUpGrade(MilitaryKind kind);
   // Buys card (建筑突破 / 士兵突破) with a rewarded ad; callback(true) after a
-  // watched ad, and the caller then performs the level-up. Driven by Update.
+  // watched ad, and the caller then performs the level-up. The callback is
+  // the purchase's decision: it runs even when the asking screen is gone.
   static void CompleteBreakThrough(MilitaryKind kind, const std::string& card,
                                    std::function<void(bool)> callback);
-  // Once a frame: finishes running ad purchases.
-  static void Update();
   static int GetAwakenCost(MilitaryKind kind);
   static int GetAwakenLevel(MilitaryKind kind);
 

@@ -20,6 +20,10 @@ MergeMain* MergeMain::GetInstance() { return g_instance.Get(); }
 
 void MergeMain::Awake() {
   g_instance = this;
+  StartProcessReports(GetEngine());
+}
+
+void MergeMain::StartProcessReports(engine::Engine& engine) {
   if (g_processStartupDone) return;
   g_processStartupDone = true;
   hub::AdReportManager::Instance().Init();
@@ -27,7 +31,7 @@ void MergeMain::Awake() {
   hub::UserInfoReportManager::Init();
   // Play time is counted across every scene from here on.
   engine::GameObject* timer = engine::GameObject::Create("UserTimeReport");
-  GetEngine().DontDestroyOnLoad(timer);
+  engine.DontDestroyOnLoad(timer);
   timer->AddComponent<hub::UserTimeReport>();
 }
 

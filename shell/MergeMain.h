@@ -29,6 +29,9 @@ class MergeMain : public engine::Component {
   static std::string getTimes();
 
   // Whether this process already ran the once-per-process home start-up.
+  // The process's report managers and play-time report, once per process:
+  // from the home scene, or before a battle entered straight from start-up.
+  static void StartProcessReports(engine::Engine& engine);
   static bool ProcessStartupDone();
   static void ResetForTests();
 };

@@ -71,7 +71,11 @@ void BuildLoading(engine::Engine& engine) {
   loading->image_Progress = fill;
   loading->text_Progress = percent;
   // A level asked for on the command line is played straight after loading.
-  if (g_requestedLevel) loading->sceneName = battle::ExpeditionManager::SectionSceneName;
+  if (g_requestedLevel) {
+    loading->sceneName = battle::ExpeditionManager::SectionSceneName;
+    // The home scene is skipped: its process start-up comes first.
+    MergeMain::StartProcessReports(engine);
+  }
 }
 
 void BuildTransition(engine::Engine&) {

@@ -1,17 +1,16 @@
 #include "battle/result/UIGameOverExpdContinuous.h"
 
-#include <exception>
 #include <string>
 
-#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/data/IExpeditionScene.h"
 #include "battle/data/SectionData.h"
 #include "battle/result/ResultRewardList.h"
-#include "economy/BonusManager.h"
+#include "battle/result/UIGameOverExpedition.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/Handle.h"
 #include "engine/SceneManager.h"
 #include "progression/IRewardCardService.h"
 
@@ -88,17 +87,17 @@ void UIGameOverExpdContinuous::Leave() {
   GetEngine().Scenes().LoadScene(ExpeditionSceneMgr::kHomeScene);
 }
 
+std::vector<economy::BonusResult> UIGameOverExpdContinuous::Bonuses() const {
+  std::vector<economy::BonusResult> out;
+  for (const auto& item : expeditionRewardItem)
+    if (item.bonus) out.push_back(*item.bonus);
+  return out;
+}
+
 void UIGameOverExpdContinuous::Grant(int multiply) {
   if (claimed_) return;
   claimed_ = true;
-  for (const auto& item : expeditionRewardItem) {
-    if (!item.bonus) continue;
-    try {
-      economy::BonusManager::Instance().ApplyBonus(*item.bonus, economy::MoneyMethods::多倍领取, multiply);
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("结算奖励发放失败：") + e.what());
-    }
-  }
+  UIGameOverExpedition::ApplyAll(Bonuses(), economy::MoneyMethods::多倍领取, multiply);
   Leave();
 }
 
@@ -109,19 +108,22 @@ void UIGameOverExpdContinuous::NormalGet() {
 
 void UIGameOverExpdContinuous::DoubleGet() {
   if (claimed_ || purchasing_ || leaving_) return;
-  purchasing_ = true;
-  purchase_ = StartRoutine(BuyCard());
+  BuyCard();
 }
 
-engine::Routine UIGameOverExpdContinuous::BuyCard() {
-  std::unique_ptr<progression::IRewardCardPurchase> purchase =
-      progression::IRewardCardService::Current().BuyCard(Card2x);
-  progression::BuyResult result = progression::BuyResult::Fail;
-  if (purchase) {
-    while ((result = purchase->Poll()) == progression::BuyResult::Waiting) co_await engine::NextFrame();
-  }
-  purchasing_ = false;
-  if (result == progression::BuyResult::Success) Grant(2);
+void UIGameOverExpdContinuous::BuyCard() {
+  purchasing_ = true;
+  // Granted on the decision: a panel gone before the ad ended still credits it.
+  engine::Handle<UIGameOverExpdContinuous> self(this);
+  purchase_ =
+      progression::IRewardCardService::Current().BuyCard(Card2x, [self, bonuses = Bonuses()](bool watched) {
+        if (UIGameOverExpdContinuous* panel = self.Get()) {
+          panel->purchasing_ = false;
+          if (watched) panel->Grant(2);
+        } else if (watched) {
+          UIGameOverExpedition::ApplyAll(bonuses, economy::MoneyMethods::多倍领取, 2);
+        }
+      });
 }
 
 }  // namespace siege::battle

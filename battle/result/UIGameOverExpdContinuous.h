@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "economy/ArenaRewardItem.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "progression/IRewardCardService.h"
 
 namespace siege::engine {
 class Button;
@@ -65,15 +67,16 @@ class UIGameOverExpdContinuous : public engine::Component {
  private:
   void Leave();
   void Grant(int multiply);
+  std::vector<economy::BonusResult> Bonuses() const;
   void DoubleGet();
   void NormalGet();
-  engine::Routine BuyCard();
+  void BuyCard();
 
   const IExpeditionScene* scene_ = nullptr;
   bool claimed_ = false;
   bool purchasing_ = false;
   bool leaving_ = false;
-  engine::Routine purchase_;
+  std::unique_ptr<progression::IRewardCardPurchase> purchase_;
 };
 
 }  // namespace siege::battle

@@ -178,7 +178,12 @@ engine::Routine UIGameOverExpedition::PlainClaimLater() {
 }
 
 void UIGameOverExpedition::ApplyAll(MoneyMethods method, int multiply) {
-  for (const BonusResult& bonus : Bonuses()) {
+  ApplyAll(Bonuses(), method, multiply);
+}
+
+void UIGameOverExpedition::ApplyAll(const std::vector<BonusResult>& bonuses, MoneyMethods method,
+                                    int multiply) {
+  for (const BonusResult& bonus : bonuses) {
     try {
       economy::BonusManager::Instance().ApplyBonus(bonus, method, multiply);
     } catch (const std::exception& e) {
@@ -205,20 +210,23 @@ void UIGameOverExpedition::多倍领取() {
     Set是第一次多倍奖励(true);
     return;
   }
-  purchasing_ = true;
-  purchase_ = StartRoutine(BuyCard(m == 3 ? CardMany : Card2x, m));
+  BuyCard(m == 3 ? CardMany : Card2x, m);
 }
 
-engine::Routine UIGameOverExpedition::BuyCard(std::string card, int m) {
-  std::unique_ptr<progression::IRewardCardPurchase> purchase =
-      progression::IRewardCardService::Current().BuyCard(card);
-  progression::BuyResult result = progression::BuyResult::Fail;
-  if (purchase) {
-    // Frames, not game time: the ad pauses the game clock.
-    while ((result = purchase->Poll()) == progression::BuyResult::Waiting) co_await engine::NextFrame();
-  }
-  purchasing_ = false;
-  if (result == progression::BuyResult::Success) 获取多倍领取(m);
+void UIGameOverExpedition::BuyCard(const std::string& card, int m) {
+  purchasing_ = true;
+  // Granted on the purchase's decision, not from this screen's polling: a
+  // screen gone before the ad ended still credits what was watched for.
+  engine::Handle<UIGameOverExpedition> self(this);
+  purchase_ =
+      progression::IRewardCardService::Current().BuyCard(card, [self, bonuses = Bonuses(), m](bool watched) {
+        if (UIGameOverExpedition* screen = self.Get()) {
+          screen->purchasing_ = false;
+          if (watched) screen->获取多倍领取(m);
+        } else if (watched) {
+          ApplyAll(bonuses, MoneyMethods::多倍领取, m);
+        }
+      });
 }
 
 void UIGameOverExpedition::获取多倍领取(int m) {

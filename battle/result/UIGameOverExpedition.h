@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "economy/MoneyMethods.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "progression/IRewardCardService.h"
 
 namespace siege::engine {
 class Button;
@@ -115,13 +117,17 @@ class UIGameOverExpedition : public engine::Component {
   void HidePanels();
   void Awake() override { HidePanels(); }
 
+  // Credits each reward; one that fails is logged and the others still go.
+  static void ApplyAll(const std::vector<economy::BonusResult>& bonuses, economy::MoneyMethods method,
+                       int multiply);
+
  private:
   SectionType Type() const;
   std::vector<economy::BonusResult> Bonuses() const;
   void ApplyAll(economy::MoneyMethods method, int multiply);
   void ShowPlainClaim(bool opaque);
   engine::Routine PlainClaimLater();
-  engine::Routine BuyCard(std::string card, int m);
+  void BuyCard(const std::string& card, int m);
 
   const IExpeditionScene* scene_ = nullptr;
   bool claimed_ = false;
@@ -130,7 +136,7 @@ class UIGameOverExpedition : public engine::Component {
   bool arena_ = false;
   bool multipleOffered_ = false;
   engine::Routine buttonRoutine_;
-  engine::Routine purchase_;
+  std::unique_ptr<progression::IRewardCardPurchase> purchase_;
 };
 
 }  // namespace siege::battle

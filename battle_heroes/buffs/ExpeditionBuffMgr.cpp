@@ -173,31 +173,44 @@ bool ExpeditionBuffMgr::BuyOffer(int n) {
       !offer_[static_cast<size_t>(n - 1)])
     return false;
   const int times = times_;
-  purchase_ = StartRoutine(Buy(times == 1 ? k远征Buff选择 : k远征Buff加倍, [this, n, times] {
+  Buy(times == 1 ? k远征Buff选择 : k远征Buff加倍, [this, n, times] {
     std::string error;
     // The pick the card was bought for must still be the open one.
     if (open_ && times_ == times && !Take(n, error)) engine::Log::Error(error);
-  }));
+  });
   return true;
 }
 
 bool ExpeditionBuffMgr::BuyReRoll() {
   if (!open_ || times_ < 2 || buying_) return false;
-  purchase_ = StartRoutine(Buy(k远征Buff更换, [this] {
+  Buy(k远征Buff更换, [this] {
     std::string error;
     if (!ReRoll(error)) engine::Log::Error(error);
-  }));
+  });
   return true;
 }
 
-engine::Routine ExpeditionBuffMgr::Buy(std::string card, std::function<void()> onSuccess) {
+void ExpeditionBuffMgr::Buy(const std::string& card, std::function<void()> onSuccess) {
   buying_ = true;
-  std::unique_ptr<progression::IRewardCardPurchase> purchase =
-      progression::IRewardCardService::Current().BuyCard(card);
-  while (purchase->Poll() == progression::BuyResult::Waiting) co_await engine::NextFrame();
-  buying_ = false;
-  // An ad not watched to the end, or a card still cooling down, leaves the offer.
-  if (purchase->Poll() == progression::BuyResult::Success) onSuccess();
+  // Taken on the purchase's decision, whatever became of the panel that
+  // asked; the choice belongs to this battle, so it needs the manager alive.
+  engine::Handle<ExpeditionBuffMgr> self(this);
+  purchase_ = progression::IRewardCardService::Current().BuyCard(
+      card, [self, onSuccess = std::move(onSuccess)](bool watched) {
+        ExpeditionBuffMgr* mgr = self.Get();
+        if (mgr == nullptr) return;
+        mgr->buying_ = false;
+        // An ad not watched to the end, or a card still cooling down, leaves the offer.
+        if (watched) onSuccess();
+      });
+}
+
+std::vector<std::string> ExpeditionBuffMgr::LuckyTexts() {
+  std::vector<std::string> out;
+  if (Instance != nullptr)
+    for (const ExpeditionBuffData& b : Instance->选择的buff)
+      out.push_back(b.name + std::to_string(b.quality));
+  return out;
 }
 
 float ExpeditionBuffMgr::FirstValueOf(BuffType type, battle::BuildBelong side) const {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "progression/IRewardCardService.h"
 
 namespace siege::engine {
 class GameObject;
@@ -87,6 +89,9 @@ class ExpeditionBuffMgr : public engine::Component, public battle::IBuffChoice {
   bool isGetWeiJingSoldier() const;
   const std::vector<ExpeditionBuffData>& GetMergeCurrentBuff() const { return m_CurrentBuff; }
   const std::vector<ExpeditionBuffData>& OnGetCurrentBuff() const { return 选择的buff; }
+  // The buffs picked in the running battle, in order, as name and quality
+  // (the battle's start report); none without a battle.
+  static std::vector<std::string> LuckyTexts();
 
   // The open offer and its pick number.
   const BuffOffer& Offer() const { return offer_; }
@@ -106,13 +111,13 @@ class ExpeditionBuffMgr : public engine::Component, public battle::IBuffChoice {
   void Open(BuffOffer offer, int times);
   float FirstValueOf(BuffType type, battle::BuildBelong side) const;
   engine::Routine SecondPickLater();
-  engine::Routine Buy(std::string card, std::function<void()> onSuccess);
+  void Buy(const std::string& card, std::function<void()> onSuccess);
 
   BuffOffer offer_;
   int times_ = 0;
   bool open_ = false;
   bool buying_ = false;
-  engine::Routine purchase_;
+  std::unique_ptr<progression::IRewardCardPurchase> purchase_;
 };
 
 }  // namespace siege::battle_heroes

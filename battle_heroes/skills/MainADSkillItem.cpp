@@ -3,6 +3,7 @@
 #include "battle_heroes/skills/ExpeditionHeroSkillPanel.h"
 #include "core/ValueControl.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 
 namespace siege::battle_heroes {
 
@@ -25,7 +26,7 @@ void MainADSkillItem::OnAddAdSkillNum() {
   // The click that ends a long press buys and casts nothing.
   if (IsCd() || longPressTriggered || IsBuying()) return;
   if (residueNum <= 0) {
-    buying_ = StartRoutine(AddADSkillNum());
+    AddADSkillNum();
     return;
   }
   --residueNum;
@@ -33,18 +34,20 @@ void MainADSkillItem::OnAddAdSkillNum() {
   OnInitADShow();
 }
 
-engine::Routine MainADSkillItem::AddADSkillNum() {
-  std::unique_ptr<progression::IRewardCardPurchase> purchase =
-      progression::IRewardCardService::Current().BuyCard(kCardTitle);
-  progression::BuyResult result = purchase->Poll();
-  while (result == progression::BuyResult::Waiting) {
-    co_await engine::NextFrame();
-    result = purchase->Poll();
-  }
-  if (result != progression::BuyResult::Success) co_return;
-  if (auto* panel = ExpeditionHeroSkillPanel::Instance) ++panel->ADSkillByNum;
-  residueNum = kUsesPerPurchase;
-  OnInitADShow();
+void MainADSkillItem::AddADSkillNum() {
+  buying_ = true;
+  // The uses are added on the purchase's decision; they belong to this
+  // battle's button, so a button gone by then takes nothing.
+  engine::Handle<MainADSkillItem> self(this);
+  purchase_ = progression::IRewardCardService::Current().BuyCard(kCardTitle, [self](bool watched) {
+    MainADSkillItem* item = self.Get();
+    if (item == nullptr) return;
+    item->buying_ = false;
+    if (!watched) return;
+    if (auto* panel = ExpeditionHeroSkillPanel::Instance) ++panel->ADSkillByNum;
+    item->residueNum = kUsesPerPurchase;
+    item->OnInitADShow();
+  });
 }
 
 }  // namespace siege::battle_heroes

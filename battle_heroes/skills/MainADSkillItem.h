@@ -26,14 +26,15 @@ class MainADSkillItem : public HeroSkillCastItem {
   void OnAddAdSkillNum();
   void SetlightEffectActive(bool) override {}
   // A purchase is running.
-  bool IsBuying() const { return buying_.IsValid() && !buying_.IsDone(); }
+  bool IsBuying() const { return buying_; }
 
  protected:
   void OnClicked() override { OnAddAdSkillNum(); }
 
  private:
-  engine::Routine AddADSkillNum();
-  engine::Routine buying_;
+  void AddADSkillNum();
+  bool buying_ = false;
+  std::unique_ptr<progression::IRewardCardPurchase> purchase_;
 };
 
 }  // namespace siege::battle_heroes

@@ -278,6 +278,7 @@ void HeroDetailPanel::LevelUp() {
   const progression::HeroStep step = HeroProgress::LevelUp(
       _heroId, screens::Payment(economy::Currency::Gold, economy::MoneyMethods::升级武将));
   ShowStep(step);
+  screens::ReportHeroStep(_heroId, step, false);
   if (!step.Done()) return;
   screens::PlaySound("hero_level_up");
   RestartVfx();
@@ -287,6 +288,7 @@ void HeroDetailPanel::LevelUp() {
 void HeroDetailPanel::Upgrade() {
   const progression::HeroStep step = HeroProgress::StarUp(_heroId);
   ShowStep(step);
+  screens::ReportHeroStep(_heroId, step, true);
   if (!step.Done()) return;
   screens::PlaySound("觉醒");
   Invalidate();
@@ -298,27 +300,29 @@ void HeroDetailPanel::Upgrade() {
 void HeroDetailPanel::StartBreaktroughtADS() {
   // One ad at a time: a second tap while one runs would buy twice.
   if (buying_) return;
-  StartRoutine(WatchAd());
-}
-
-engine::Routine HeroDetailPanel::WatchAd() {
   buying_ = true;
-  auto purchase = progression::IRewardCardService::Current().BuyCard(progression::RewardCards::英雄突破);
-  progression::BuyResult result = purchase->Poll();
-  while (result == progression::BuyResult::Waiting) {
-    co_await engine::NextFrame();
-    result = purchase->Poll();
-  }
-  buying_ = false;
-  if (result == progression::BuyResult::Success)
-    BreakThroughSuccess(true);
-  else
-    screens::Tip(screens::kAdFailedText);
+  // Granted on the purchase's decision: a panel closed while the ad ran
+  // still gets the breakthrough that was watched for.
+  engine::Handle<HeroDetailPanel> self(this);
+  const int heroId = _heroId;
+  purchase_ = progression::IRewardCardService::Current().BuyCard(
+      progression::RewardCards::英雄突破, [self, heroId](bool watched) {
+        HeroDetailPanel* panel = self.Get();
+        if (panel) panel->buying_ = false;
+        if (!watched) {
+          if (panel) screens::Tip(screens::kAdFailedText);
+        } else if (panel && panel->_heroId == heroId) {
+          panel->BreakThroughSuccess(true);
+        } else {
+          screens::ReportHeroStep(heroId, HeroProgress::BreakThrough(heroId, true), false);
+        }
+      });
 }
 
 void HeroDetailPanel::BreakThroughSuccess(bool adWatched) {
   const progression::HeroStep step = HeroProgress::BreakThrough(_heroId, adWatched);
   ShowStep(step);
+  screens::ReportHeroStep(_heroId, step, false);
   if (!step.Done()) return;
   DialogUtils::ShowHeroUpLevelOrUpgrade(_heroId, step.before, step.after);
   Invalidate();

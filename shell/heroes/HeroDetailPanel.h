@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/Button.h"
@@ -8,6 +9,7 @@
 #include "engine/Routine.h"
 #include "progression/HeroDetailModel.h"
 #include "progression/HeroProgress.h"
+#include "progression/IRewardCardService.h"
 #include "shell/DirtyAwareBehaviour.h"
 
 namespace siege::engine {
@@ -64,11 +66,11 @@ class HeroDetailPanel : public DirtyAwareBehaviour {
   void BreakThroughSuccess(bool adWatched);
   void RestartVfx();
   engine::Routine CountDown();
-  engine::Routine WatchAd();
 
   progression::HeroDetailModel model_;
   engine::Routine countdown_;
   bool buying_ = false;
+  std::unique_ptr<progression::IRewardCardPurchase> purchase_;
 };
 
 }  // namespace siege::shell

@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "progression/HeroSlotManager.h"
-#include "progression/MilitaryManager.h"
 
 namespace siege::shell {
 
@@ -14,9 +13,6 @@ void ProgressionTicker::Ensure(engine::Engine& engine) {
   engine.DontDestroyOnLoad(o);
 }
 
-void ProgressionTicker::Update() {
-  progression::HeroSlotManager::Instance().Update();
-  progression::MilitaryManager::Update();
-}
+void ProgressionTicker::Update() { progression::HeroSlotManager::Instance().Update(); }
 
 }  // namespace siege::shell

@@ -6,6 +6,11 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/ViewManager.h"
+#include "hub/analytics/ReportManagers.h"
+#include "progression/HeroConfig.h"
+#include "progression/HeroProgress.h"
+#include "progression/MilitaryManager.h"
+#include "progression/MilitaryProgress.h"
 #include "shell/DialogUtils.h"
 #include "shell/ShellUi.h"
 #include "shell/SoundControl.h"
@@ -26,6 +31,20 @@ std::function<bool(int)> Payment(economy::Currency currency, economy::MoneyMetho
     if (assets.GetFinancial(currency) < price) return false;
     return assets.ChangeFinancial(currency, -price, reason) >= 0;
   };
+}
+
+void ReportHeroStep(int heroId, const progression::HeroStep& step, bool isStar) {
+  if (!step.Done()) return;
+  const progression::HeroData* hero = progression::HeroConfig::GetHero(heroId);
+  hub::UserInfoReportManager::UpdateHeroReport(heroId, isStar ? step.after.Grade : step.after.Level, isStar,
+                                               hero ? hero->Name : "");
+}
+
+void ReportMilitaryStep(progression::MilitaryKind kind, const progression::MilitaryStep& step, bool isStar) {
+  if (!step.Done()) return;
+  hub::UserInfoReportManager::MilitaryUpdateReport(static_cast<int>(kind),
+                                                   isStar ? step.after.Grade : step.after.Level, isStar,
+                                                   progression::MilitaryManager::GetName(kind).value_or(""));
 }
 
 void PlaySound(const std::string& name) {

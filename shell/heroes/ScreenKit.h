@@ -15,6 +15,12 @@ class GameObject;
 class Image;
 }  // namespace siege::engine
 
+namespace siege::progression {
+struct HeroStep;
+struct MilitaryStep;
+enum class MilitaryKind;
+}  // namespace siege::progression
+
 namespace siege::shell::screens {
 
 // What the hero and military screens share: tips, payments, sounds and the
@@ -27,6 +33,10 @@ void Tip(const std::string& text, float seconds = 1);
 std::function<bool(int)> Payment(economy::Currency currency, economy::MoneyMethods reason);
 int Balance(economy::Currency currency);
 void PlaySound(const std::string& name);
+// Analytics of a step taken (nothing for a refused one): the level after a
+// level-up or breakthrough, the grade after an awakening (isStar).
+void ReportHeroStep(int heroId, const progression::HeroStep& step, bool isStar);
+void ReportMilitaryStep(progression::MilitaryKind kind, const progression::MilitaryStep& step, bool isStar);
 // The text shown when a rewarded ad did not end in a reward.
 inline constexpr const char* kAdFailedText = "广告尚未加载，请稍后重试";
 

@@ -172,11 +172,13 @@ engine::Routine UpGradeBase::ClickText() {
   }
 }
 
-void UpGradeBase::After(const progression::MilitaryStep& step, bool showPopup, const char* sound) {
+void UpGradeBase::After(const progression::MilitaryStep& step, bool showPopup, const char* sound,
+                        bool isStar) {
   if (!step.Done()) {
     screens::Tip(MilitaryProgress::RefusalText(step, kind));
     return;
   }
+  screens::ReportMilitaryStep(kind, step, isStar);
   screens::PlaySound(sound);
   if (showPopup) DialogUtils::ShowUpLevelOrUpgrade(kind, step.before, step.after);
   PlayVfx();
@@ -198,8 +200,12 @@ void UpGradeBase::OnAdUpGrade() {
   if (buying_) return;
   buying_ = true;
   engine::Handle<UpGradeBase> self(this);
-  MilitaryManager::CompleteBreakThrough(kind, 突破广告(), [self](bool watched) {
-    if (!self) return;
+  MilitaryManager::CompleteBreakThrough(kind, 突破广告(), [self, kind = kind](bool watched) {
+    if (!self) {
+      // The screen closed while the ad ran: the breakthrough is still earned.
+      if (watched) screens::ReportMilitaryStep(kind, MilitaryProgress::BreakThrough(kind, true), false);
+      return;
+    }
     self->buying_ = false;
     if (!watched) {
       screens::Tip(screens::kAdFailedText);
@@ -212,7 +218,7 @@ void UpGradeBase::OnAdUpGrade() {
 void UpGradeBase::OnAwaken() {
   const progression::MilitaryStep step =
       MilitaryProgress::Awaken(kind, screens::Payment(economy::Currency::Diamond, 觉醒()));
-  After(step, true, "觉醒");
+  After(step, true, "觉醒", true);
 }
 
 void UpGradeBase::PlayVfx() {

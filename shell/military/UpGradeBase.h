@@ -57,7 +57,8 @@ class UpGradeBase : public engine::Component {
   virtual economy::MoneyMethods 觉醒() const = 0;
 
  private:
-  void After(const progression::MilitaryStep& step, bool showPopup, const char* sound);
+  // isStar: an awakening (else a level step), for the analytics.
+  void After(const progression::MilitaryStep& step, bool showPopup, const char* sound, bool isStar = false);
   engine::Routine ClickText();
 
   progression::MilitaryCardModel model_;

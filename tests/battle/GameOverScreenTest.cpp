@@ -25,6 +25,7 @@
 #include "hub/QXHub.h"
 #include "hub/RecordingAnalytics.h"
 #include "progression/IRewardCardService.h"
+#include "tests/progression/FakeRewardCards.h"
 #include "tests/battle/BattleClockFixture.h"
 
 namespace siege::battle {
@@ -40,28 +41,7 @@ using testing::MakeSection;
 
 constexpr double kStep = 1.0 / 60.0;
 
-// A reward-card service whose purchases wait a few frames and then end as told.
-class ResultTestCardService : public progression::IRewardCardService {
- public:
-  class Purchase : public progression::IRewardCardPurchase {
-   public:
-    Purchase(int frames, BuyResult end) : frames_(frames), end_(end) {}
-    BuyResult Poll() override { return frames_-- > 0 ? BuyResult::Waiting : end_; }
-
-   private:
-    int frames_;
-    BuyResult end_;
-  };
-
-  std::unique_ptr<progression::IRewardCardPurchase> BuyCard(const std::string& cardTitle, std::function<void(bool)>) override {
-    cards.push_back(cardTitle);
-    return std::make_unique<Purchase>(waitFrames, result);
-  }
-
-  int waitFrames = 3;
-  BuyResult result = BuyResult::Fail;
-  std::vector<std::string> cards;
-};
+using ResultTestCardService = progression::testing::FakeRewardCards;
 
 // The result screen over a level record built in code, with a recording
 // analytics sink, fresh currencies and the home and battle scenes as stubs.
@@ -264,7 +244,7 @@ TEST_F(GameOverScreenTest, FirstMultipleClaimIsFreeAndMultiplies) {
   ASSERT_TRUE(UIGameOverExpedition::是第一次多倍奖励());
   screen->多倍领取();
   screen->多倍领取();
-  EXPECT_TRUE(cards.cards.empty());  // no ad
+  EXPECT_TRUE(cards.titles.empty());  // no ad
   EXPECT_EQ(Gold(), 200);
   EXPECT_EQ(Diamond(), 10);
   EXPECT_EQ(CurrencyReports(), (std::vector<std::string>{"多倍领取/金币/200", "多倍领取/钻石/10"}));
@@ -310,7 +290,6 @@ TEST_F(GameOverScreenTest, LaterMultipleClaimNeedsTheAd) {
     PlayerAssetsManager::ResetForTests();
     sink->events.clear();
     ResultTestCardService cards;
-    cards.result = c.result;
     progression::ScopedRewardCardService scoped(cards);
     UIGameOverExpedition::Set是第一次多倍奖励(true);
     SetGameLevel(6);
@@ -320,7 +299,10 @@ TEST_F(GameOverScreenTest, LaterMultipleClaimNeedsTheAd) {
     EXPECT_TRUE(screen->Purchasing());
     EXPECT_EQ(Gold(), 0);
     engine.RunFrames(6, kStep);
-    EXPECT_EQ(cards.cards, std::vector<std::string>{c.card});
+    EXPECT_EQ(Gold(), 0) << "nothing before the ad's decision";
+    ASSERT_EQ(cards.titles, std::vector<std::string>{c.card});
+    cards.Settle(c.result);
+    engine.RunFrames(1, kStep);
     EXPECT_FALSE(screen->Purchasing());
     EXPECT_EQ(Gold(), c.goldAfter);
     if (c.result == BuyResult::Fail) {
@@ -336,6 +318,35 @@ TEST_F(GameOverScreenTest, LaterMultipleClaimNeedsTheAd) {
     ASSERT_TRUE(RunUntilScene("merge"));
     engine.Scenes().LoadScene(ExpeditionManager::SectionSceneName);
     engine.RunFrames(1, kStep);
+  }
+}
+
+// The multiple claim is granted on the ad's decision: a screen closed while
+// the ad ran still credits what was watched for, and only that.
+TEST_F(GameOverScreenTest, AScreenGoneMidAdStillGetsTheWatchedClaim) {
+  struct Case {
+    BuyResult result;
+    std::vector<std::string> reports;
+  };
+  for (const Case& c : {Case{BuyResult::Success, {"多倍领取/金币/200"}}, Case{BuyResult::Fail, {}}}) {
+    SCOPED_TRACE(static_cast<int>(c.result));
+    store.DeleteAll();
+    ValueControl::ResetCaches();
+    PlayerAssetsManager::ResetForTests();
+    sink->events.clear();
+    ResultTestCardService cards;
+    progression::ScopedRewardCardService scoped(cards);
+    UIGameOverExpedition::Set是第一次多倍奖励(true);
+    SetGameLevel(6);
+    UIGameOverExpedition* screen = Open(Scene(SectionType::Main, 6), true);
+    screen->多倍领取();
+    engine.Destroy(screen->GetGameObject());
+    engine.RunFrames(1, kStep);
+    ASSERT_EQ(cards.titles.size(), 1u);
+    cards.Settle(c.result);
+    engine.RunFrames(1, kStep);
+    EXPECT_EQ(Gold(), c.result == BuyResult::Success ? 200 : 0);
+    EXPECT_EQ(CurrencyReports(), c.reports);
   }
 }
 
@@ -528,7 +539,6 @@ TEST_F(GameOverScreenTest, ContinuousRunPanelLeadsOnOrEnds) {
     PlayerAssetsManager::ResetForTests();
     store.DeleteAll();
     ResultTestCardService cards;
-    cards.result = c.ad;
     progression::ScopedRewardCardService scoped(cards);
     UIGameOverExpdContinuous* panel = GameOverLayout::BuildContinuous();
     std::string calls;
@@ -549,6 +559,7 @@ TEST_F(GameOverScreenTest, ContinuousRunPanelLeadsOnOrEnds) {
     ASSERT_NE(button, nullptr);
     button->onClick.Invoke();
     button->onClick.Invoke();
+    if (!cards.titles.empty()) cards.Settle(c.ad);
     engine.RunFrames(6, kStep);
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(Gold(), c.gold);

@@ -55,6 +55,11 @@ TEST_F(BuffChoice, TwoPaidPicksThenTheBattleStarts) {
   Buy(2, BuyResult::Success);
   EXPECT_EQ(cards.titles, std::vector<std::string>{"远征Buff选择"});
   EXPECT_EQ(got, std::vector<int>{first});
+  const ExpeditionBuffData* firstBuff = ExpeditionBuffConfig::GetBuffById(first);
+  ASSERT_NE(firstBuff, nullptr);
+  const std::string firstText = firstBuff->name + std::to_string(firstBuff->quality);
+  EXPECT_EQ(ExpeditionBuffMgr::LuckyTexts(), std::vector<std::string>{firstText})
+      << "the start report's lucky1";
   EXPECT_EQ(hides, 1);
   EXPECT_EQ(shownMissions, 0) << "the first pick does not start the battle";
   EXPECT_FALSE(mgr->IsOpen());
@@ -80,6 +85,9 @@ TEST_F(BuffChoice, TwoPaidPicksThenTheBattleStarts) {
   ASSERT_EQ(mgr->m_CurrentBuff.size(), 1u);
   EXPECT_EQ(mgr->m_CurrentBuff[0].skill_uid, strongest);
   EXPECT_EQ(mgr->选择的buff.size(), 2u);
+  const ExpeditionBuffData* second = ExpeditionBuffConfig::GetBuffById(strongest);
+  EXPECT_EQ(ExpeditionBuffMgr::LuckyTexts(),
+            (std::vector<std::string>{firstText, second->name + std::to_string(second->quality)}));
   Seconds(2);
   EXPECT_EQ(shownMissions, 1);
   EXPECT_FALSE(mgr->IsOpen());

@@ -191,12 +191,15 @@ TEST_F(SkillBar, DragReleaseCastsOnlyOnAFittingTarget) {
 }
 
 // A purchase through the reward-card service that answers after a frame.
+// Reward cards whose ads end at once, as told.
 class FakeCards : public progression::IRewardCardService {
  public:
   progression::BuyResult answer = progression::BuyResult::Success;
   std::vector<std::string> titles;
-  std::unique_ptr<progression::IRewardCardPurchase> BuyCard(const std::string& title, std::function<void(bool)>) override {
+  std::unique_ptr<progression::IRewardCardPurchase> BuyCard(const std::string& title,
+                                                            std::function<void(bool)> onDecided) override {
     titles.push_back(title);
+    if (onDecided) onDecided(answer == progression::BuyResult::Success);
     return std::make_unique<Purchase>(answer);
   }
 
@@ -204,11 +207,10 @@ class FakeCards : public progression::IRewardCardService {
   class Purchase : public progression::IRewardCardPurchase {
    public:
     explicit Purchase(progression::BuyResult answer) : answer_(answer) {}
-    progression::BuyResult Poll() override { return polls_++ == 0 ? progression::BuyResult::Waiting : answer_; }
+    progression::BuyResult Poll() override { return answer_; }
 
    private:
     progression::BuyResult answer_;
-    int polls_ = 0;
   };
 };
 

@@ -10,6 +10,7 @@
 #include "economy/RewardCardService.h"
 #include "economy/ShopManager.h"
 #include "engine/Engine.h"
+#include "hub/analytics/ReportEvents.h"
 #include "tests/economy/EconomyFixture.h"
 
 namespace siege::economy {
@@ -231,6 +232,33 @@ TEST_F(ShopManagerTest, BuyCardStepsFromClickToResult) {
     EXPECT_EQ(sink->events[0].info,
               (std::vector<std::string>{"cardId:" + c.card->id, "ad_position_type:" + c.card->type,
                                         "ad_position:" + c.card->title}));
+  }
+}
+
+// Ad events sent below the economy name their card's placement once the
+// shop is up: the title, not the field name, where the two differ.
+TEST_F(ShopManagerTest, AdEventsCarryTheirCardsTypeAndTitle) {
+  hub::AdStatData::SetCardLookup(nullptr);
+  ShopManager::Instance();
+  struct Case {
+    std::string cardId;
+    std::vector<std::string> items;
+  } cases[] = {
+      {C().结束多倍奖励.id,
+       {"ad_type:Reward", "code_id:r1", "ad_platform:", "cardId:奖励关卡_结束3倍奖励",
+        "ad_position_type:奖励关卡", "ad_position:结束3倍奖励"}},
+      {"not-a-card",
+       {"ad_type:Reward", "code_id:r1", "ad_platform:", "cardId:not-a-card", "ad_position:not-a-card"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cardId);
+    sink->events.clear();
+    hub::ReportEvents::AdShown shown;
+    shown.ad_type = "Reward";
+    shown.code_id = "r1";
+    shown.cardId = c.cardId;
+    shown.Report();
+    EXPECT_EQ(OnlyEvent("ad_show"), c.items);
   }
 }
 

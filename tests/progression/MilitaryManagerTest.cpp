@@ -82,16 +82,13 @@ TEST_F(MilitaryManagerTest, BreakThroughAdGoesThroughTheRewardCards) {
   std::vector<bool> outcomes;
   MilitaryManager::CompleteBreakThrough(MilitaryKind::Turret, RewardCards::建筑突破,
                                         [&](bool ok) { outcomes.push_back(ok); });
-  MilitaryManager::Update();
   EXPECT_EQ(outcomes, std::vector<bool>{false});  // the stand-in fails
   FakeRewardCards cards;
   ScopedRewardCardService scope(cards);
   MilitaryManager::CompleteBreakThrough(MilitaryKind::LowSoldier, RewardCards::士兵突破,
                                         [&](bool ok) { outcomes.push_back(ok); });
-  MilitaryManager::Update();
   EXPECT_EQ(outcomes.size(), 1u);
   cards.Settle(BuyResult::Success);
-  MilitaryManager::Update();
   EXPECT_EQ(outcomes, (std::vector<bool>{false, true}));
   EXPECT_EQ(cards.titles, std::vector<std::string>{"士兵突破"});
 }

@@ -120,6 +120,21 @@ class HeroScreensTest : public ::testing::Test {
     }
     return out;
   }
+  // The "role_level" events as "method/role_type/role_level".
+  std::vector<std::string> RoleLevels() const {
+    std::vector<std::string> out;
+    for (const auto& e : sink->events) {
+      if (e.eventId != "role_level" || !e.info) continue;
+      std::string level, type, method;
+      for (const std::string& item : *e.info) {
+        if (item.rfind("role_level:", 0) == 0) level = item.substr(11);
+        if (item.rfind("role_type:", 0) == 0) type = item.substr(10);
+        if (item.rfind("method:", 0) == 0) method = item.substr(7);
+      }
+      out.push_back(method + "/" + type + "/" + level);
+    }
+    return out;
+  }
   // Saves the frame; every picture on it must be one the game paints.
   bool Screenshot(const std::string& name) {
     std::string unknown;

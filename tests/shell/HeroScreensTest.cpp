@@ -162,6 +162,7 @@ TEST_F(HeroPageTest, DetailLevelsUpWithGoldAndARefusedPaymentChangesNothing) {
   EXPECT_EQ(LevelOf(101), 2);
   EXPECT_EQ(Gold(), 5);
   EXPECT_EQ(CostMethods(), std::vector<std::string>{"升级武将"});  // reason 13
+  EXPECT_EQ(RoleLevels(), std::vector<std::string>{"升级/英雄/2"});
   EXPECT_EQ(Detail()->Model().levelText, "Lv2");
   Seconds(0.7);
   EXPECT_TRUE(Screenshot("hero_detail.png"));
@@ -182,6 +183,7 @@ TEST_F(HeroPageTest, BreakthroughGateTakesAWatchedAdOrItsCountdown) {
     store.DeleteAll();
     engine::ViewManager::Instance().HideAll();
     Seconds(0.3);
+    sink->events.clear();
     Own(101, HeroLevel::Create(1, 5));
     HeroManager::SetLevel(101, HeroLevel::Create(1, 5));  // opens the gate of level 5
     progression::testing::FakeRewardCards cards;
@@ -204,6 +206,7 @@ TEST_F(HeroPageTest, BreakthroughGateTakesAWatchedAdOrItsCountdown) {
       Frames(2);
     }
     EXPECT_EQ(LevelOf(101), c.passes ? 6 : 5);
+    EXPECT_EQ(RoleLevels(), c.passes ? std::vector<std::string>{"升级/英雄/6"} : std::vector<std::string>{});
     EXPECT_EQ(PopupShows(HeroUpLevelOrUpgradePopup::PopupName), c.passes);
     if (c.passes) {
       EXPECT_EQ(ResultTitle(), "突破成功");
@@ -214,6 +217,29 @@ TEST_F(HeroPageTest, BreakthroughGateTakesAWatchedAdOrItsCountdown) {
     world->Destroy(Find("PagePreview_武将"));
     Frames(1);
   }
+}
+
+// The detail closed while the gate's ad ran: the watched breakthrough is
+// still taken, for the hero it was bought for, and reported.
+TEST_F(HeroPageTest, ABreakthroughWatchedAfterItsScreenClosedStillPasses) {
+  Own(101, HeroLevel::Create(1, 5));
+  HeroManager::SetLevel(101, HeroLevel::Create(1, 5));
+  progression::testing::FakeRewardCards cards;
+  progression::ScopedRewardCardService scoped(cards);
+  HeroPanel* page = Open();
+  page->ShowDetail(101);
+  Frames(2);
+  Tap(DetailPart("HasHeroButtons/突破按钮"));
+  ASSERT_EQ(cards.titles.size(), 1u);
+  world->Destroy(Detail()->GetGameObject());
+  world->Destroy(Find("PagePreview_武将"));
+  Frames(2);
+  ASSERT_EQ(Detail(), nullptr);
+  sink->events.clear();
+  cards.Settle(progression::BuyResult::Success);
+  Frames(1);
+  EXPECT_EQ(LevelOf(101), 6);
+  EXPECT_EQ(RoleLevels(), std::vector<std::string>{"升级/英雄/6"});
 }
 
 TEST_F(HeroPageTest, TopLevelShowsItselfAndStarUpSpendsFragments) {

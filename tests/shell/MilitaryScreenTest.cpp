@@ -76,11 +76,14 @@ TEST_F(MilitaryPageTest, LevelUpChargesGoldWithItsReasonOrSaysWhyNot) {
     EXPECT_EQ(MilitaryManager::GetLevel(c.kind), HeroLevel::OnlyLevel(1));
     EXPECT_EQ(Tip(), "金币不足，升级需要" + std::to_string(cost) + "金币");
     EXPECT_TRUE(CostMethods().empty());
+    EXPECT_TRUE(RoleLevels().empty()) << "a refused step reports nothing";
     SetGold(cost);
     Tap(Part(page, c.kind, "normalUpGradeBtn"));
     EXPECT_EQ(MilitaryManager::GetLevel(c.kind), HeroLevel::OnlyLevel(2));
     EXPECT_EQ(Gold(), 0);
     EXPECT_EQ(CostMethods(), std::vector<std::string>{c.reason});
+    EXPECT_EQ(RoleLevels(),
+              std::vector<std::string>{std::string("升级/") + (c.soldierPage ? "士兵" : "建筑") + "/2"});
     EXPECT_EQ(TextOf(Part(page, c.kind, "level")), "Lv.2");
     Seconds(0.7);
     EXPECT_TRUE(Screenshot(c.soldierPage ? "military_soldiers.png" : "military_buildings.png"));
@@ -134,6 +137,25 @@ TEST_F(MilitaryPageTest, AGateTakesAWatchedAdOrOpensItsFreeStepAfterTheWait) {
   EXPECT_TRUE(Screenshot("military_result_breakthrough.png"));
 }
 
+// The screen closed while the gate's ad ran: the watched breakthrough is
+// still taken, and reported.
+TEST_F(MilitaryPageTest, AGateWatchedAfterItsScreenClosedStillOpens) {
+  progression::testing::FakeRewardCards cards;
+  progression::ScopedRewardCardService scoped(cards);
+  MilitaryManager::SetLevel(MilitaryKind::LowSoldier, HeroLevel::OnlyLevel(5));
+  MilitaryManager::MarkBreakThroughStart(MilitaryKind::LowSoldier);
+  MilitaryPanel* page = Open(6);
+  Tap(Part(page, MilitaryKind::LowSoldier, "adUpGradeBtn"));
+  ASSERT_EQ(cards.titles.size(), 1u);
+  world->Destroy(Find("PagePreview_军事"));
+  Frames(1);
+  sink->events.clear();
+  cards.Settle(progression::BuyResult::Success);
+  Frames(1);
+  EXPECT_EQ(MilitaryManager::GetLevel(MilitaryKind::LowSoldier), HeroLevel::OnlyLevel(6));
+  EXPECT_EQ(RoleLevels(), std::vector<std::string>{"升级/士兵/6"});
+}
+
 TEST_F(MilitaryPageTest, AwakeningChargesDiamondsOnceItsLevelIsReached) {
   const int needed = MilitaryManager::GetAwakenLevel(MilitaryKind::LowSoldier);
   const int diamonds = MilitaryManager::GetAwakenCost(MilitaryKind::LowSoldier);
@@ -153,6 +175,7 @@ TEST_F(MilitaryPageTest, AwakeningChargesDiamondsOnceItsLevelIsReached) {
   EXPECT_EQ(MilitaryManager::GetLevel(MilitaryKind::LowSoldier), HeroLevel::Create(1, needed));
   EXPECT_EQ(economy::PlayerAssetsManager::Instance().GetFinancial(economy::Currency::Diamond), 10);
   EXPECT_EQ(CostMethods(), std::vector<std::string>{"士兵觉醒"});
+  EXPECT_EQ(RoleLevels(), std::vector<std::string>{"觉醒/士兵/1"});
   EXPECT_EQ(Result()->Model().title, "觉醒成功");
   EXPECT_FALSE(Result()->Model().skillText.empty());
   Seconds(0.5);
