@@ -12,7 +12,26 @@ namespace {
 
 Engine* g_current = nullptr;
 
+void LogFailure(const char* what, const Component* c, const char* reason) {
+  std::string line = std::string(what) + " of " + (c ? c->RoutineOwnerName() : std::string("a component")) + " failed";
+  if (reason) line += std::string(": ") + reason;
+  Log::Error(line);
+}
+
+bool DueForUpdate(const Component* c) {
+  return c && c->IsStarted() && c->IsActiveAndEnabled() && !c->IsDestroying();
+}
+
 }  // namespace
+
+Component* UpdateRun::Next() {
+  current_ = nullptr;
+  while (next_ < end_) {
+    Component* c = list_[next_++];
+    if (DueForUpdate(c)) return current_ = c;
+  }
+  return nullptr;
+}
 
 Engine::Engine() : previous_(g_current), previousServices_(Services::Current()) {
   g_current = this;
@@ -46,9 +65,24 @@ void Engine::Call(Component* c, Fn fn, const char* what) {
   try {
     (c->*fn)();
   } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " of " + c->RoutineOwnerName() + " failed: " + e.what());
+    LogFailure(what, c, e.what());
   } catch (...) {
-    Log::Error(std::string(what) + " of " + c->RoutineOwnerName() + " failed");
+    LogFailure(what, c, nullptr);
+  }
+}
+
+void Engine::UpdateTogether(UpdateRunFn fn, std::size_t begin, std::size_t end) {
+  UpdateRun run(updaters_, begin, end);
+  // One that throws is logged and the run goes on after it, as with single Updates.
+  for (;;) {
+    try {
+      fn(run);
+      return;
+    } catch (const std::exception& e) {
+      LogFailure("Update", run.current_, e.what());
+    } catch (...) {
+      LogFailure("Update", run.current_, nullptr);
+    }
   }
 }
 
@@ -69,9 +103,18 @@ void Engine::Frame(double realDelta) {
   std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
 
   phase_ = FramePhase::Update;
-  for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
+  for (std::size_t i = 0, n = updaters_.size(); i < n;) {
     Component* c = updaters_[i];
-    if (c && c->started_ && c->enabledInWorld_ && !c->destroying_) Call(c, &Component::Update, "Update");
+    if (c && c->updateRun_) {
+      // Holes (removed components) do not break a run.
+      std::size_t end = i + 1;
+      while (end < n && (!updaters_[end] || updaters_[end]->updateRun_ == c->updateRun_)) ++end;
+      UpdateTogether(c->updateRun_, i, end);
+      i = end;
+      continue;
+    }
+    if (DueForUpdate(c)) Call(c, &Component::Update, "Update");
+    ++i;
   }
 
   phase_ = FramePhase::Routines;

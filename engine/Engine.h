@@ -126,6 +126,8 @@ class Engine {
   }
   template <class Fn>
   void Call(Component* c, Fn fn, const char* what);
+  // The Updates of updaters_[begin, end), all of one UpdateRunFn.
+  void UpdateTogether(UpdateRunFn fn, std::size_t begin, std::size_t end);
 
   FrameTime time_;
   EventBus events_;
