@@ -223,19 +223,30 @@ void Engine::Refresh(Component* c) {
   }
 }
 
-void Engine::CollectComponents(GameObject* o, std::vector<Component*>& out) const {
-  for (auto& c : o->components_) out.push_back(c.get());
+Engine::ScratchList::ScratchList(Engine& e)
+    : engine_(e),
+      list_((e.scratch_.size() <= e.scratchInUse_ ? e.scratch_.emplace_back() : e.scratch_[e.scratchInUse_])) {
+  ++engine_.scratchInUse_;
+}
+
+Engine::ScratchList::~ScratchList() {
+  list_.clear();
+  --engine_.scratchInUse_;
+}
+
+void Engine::CollectComponents(GameObject* o, std::vector<Handle<Component>>& out) const {
+  for (auto& c : o->components_) out.emplace_back(c.get());
   for (auto& child : o->children_) CollectComponents(child.get(), out);
 }
 
 void Engine::RefreshSubtree(GameObject* o) {
-  std::vector<Component*> comps;
-  CollectComponents(o, comps);
+  ScratchList scratch(*this);
+  std::vector<Handle<Component>>& handles = *scratch;
+  CollectComponents(o, handles);
   if (buildDepth_ > 0) {
-    deferred_.insert(deferred_.end(), comps.begin(), comps.end());
+    deferred_.insert(deferred_.end(), handles.begin(), handles.end());
     return;
   }
-  std::vector<Handle<Component>> handles(comps.begin(), comps.end());
   for (auto& h : handles)
     if (Component* c = h.Get()) Refresh(c);
 }
@@ -266,9 +277,9 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 }
 
 void Engine::DestroyNow(GameObject* o) {
-  std::vector<Component*> comps;
-  CollectComponents(o, comps);
-  std::vector<Handle<Component>> handles(comps.begin(), comps.end());
+  ScratchList scratch(*this);
+  std::vector<Handle<Component>>& handles = *scratch;
+  CollectComponents(o, handles);
   for (auto& h : handles) {
     Component* c = h.Get();
     if (!c || !c->enabledInWorld_) continue;
@@ -310,15 +321,16 @@ void Engine::DestroyNow(Component* c) {
 }
 
 void Engine::ProcessDestroys() {
+  // Never nested: the callbacks it runs cannot start a frame or a scene load.
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-    auto objects = std::move(destroyObjects_);
-    destroyObjects_.clear();
-    auto comps = std::move(destroyComponents_);
-    destroyComponents_.clear();
-    for (auto& h : comps)
+    destroyingObjects_.swap(destroyObjects_);
+    destroyingComponents_.swap(destroyComponents_);
+    for (auto& h : destroyingComponents_)
       if (Component* c = h.Get()) DestroyNow(c);
-    for (auto& h : objects)
+    for (auto& h : destroyingObjects_)
       if (GameObject* o = h.Get()) DestroyNow(o);
+    destroyingObjects_.clear();
+    destroyingComponents_.clear();
   }
   if (holes_ > 0) {
     holes_ = 0;

@@ -26,6 +26,7 @@ void SoldierPathFinding::Awake() {
 
 void SoldierPathFinding::OnEnable() {
   auto& bus = engine::EventBus::Current();
+  subs_.reserve(5);
   subs_.push_back(
       bus.AddListener<bool>(EventName::OnCompletedGame, [this](bool win) { OnCompletedGame(win); }));
   subs_.push_back(bus.AddListener<ExpeditionBuffData>(
