@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,14 @@ namespace siege::engine {
 
 class Engine;
 class GameObject;
+class UpdateRun;
+
+// A class with a static UpdateTogether(UpdateRun&) gets its Updates that way:
+// each unbroken run of its components in update order goes to one call, which
+// updates them in that order exactly as their Update would (many units can
+// then share what they read of the world). The run skips the components that
+// would get no Update at their turn.
+using UpdateRunFn = void (*)(UpdateRun& run);
 
 // Base of every behaviour on a scene object. Life cycle, per component:
 //   Awake        when added to an active object (or at its first activation);
@@ -74,6 +83,24 @@ class Component : public Tracked, public RoutineOwner {
   // Set when registered: the class has its own Update / LateUpdate to call.
   bool hasUpdate_ = true;
   bool hasLateUpdate_ = true;
+  UpdateRunFn updateRun_ = nullptr;
+};
+
+// The components of one run, handed out in update order.
+class UpdateRun {
+ public:
+  // The next one due for its Update, nullptr at the end of the run.
+  Component* Next();
+
+ private:
+  friend class Engine;
+  // The engine's list of Update callers may grow during the run: indices, not pointers.
+  UpdateRun(const std::vector<Component*>& list, std::size_t begin, std::size_t end)
+      : list_(list), next_(begin), end_(end) {}
+  const std::vector<Component*>& list_;
+  std::size_t next_;
+  std::size_t end_;
+  Component* current_ = nullptr;
 };
 
 }  // namespace siege::engine

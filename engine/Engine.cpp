@@ -12,7 +12,26 @@ namespace {
 
 Engine* g_current = nullptr;
 
+void LogFailure(const char* what, const Component* c, const char* reason) {
+  std::string line = std::string(what) + " of " + (c ? c->RoutineOwnerName() : std::string("a component")) + " failed";
+  if (reason) line += std::string(": ") + reason;
+  Log::Error(line);
+}
+
+bool DueForUpdate(const Component* c) {
+  return c && c->IsStarted() && c->IsActiveAndEnabled() && !c->IsDestroying();
+}
+
 }  // namespace
+
+Component* UpdateRun::Next() {
+  current_ = nullptr;
+  while (next_ < end_) {
+    Component* c = list_[next_++];
+    if (DueForUpdate(c)) return current_ = c;
+  }
+  return nullptr;
+}
 
 Engine::Engine() : previous_(g_current), previousServices_(Services::Current()) {
   g_current = this;
@@ -46,9 +65,24 @@ void Engine::Call(Component* c, Fn fn, const char* what) {
   try {
     (c->*fn)();
   } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " of " + c->RoutineOwnerName() + " failed: " + e.what());
+    LogFailure(what, c, e.what());
   } catch (...) {
-    Log::Error(std::string(what) + " of " + c->RoutineOwnerName() + " failed");
+    LogFailure(what, c, nullptr);
+  }
+}
+
+void Engine::UpdateTogether(UpdateRunFn fn, std::size_t begin, std::size_t end) {
+  UpdateRun run(updaters_, begin, end);
+  // One that throws is logged and the run goes on after it, as with single Updates.
+  for (;;) {
+    try {
+      fn(run);
+      return;
+    } catch (const std::exception& e) {
+      LogFailure("Update", run.current_, e.what());
+    } catch (...) {
+      LogFailure("Update", run.current_, nullptr);
+    }
   }
 }
 
@@ -69,9 +103,18 @@ void Engine::Frame(double realDelta) {
   std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
 
   phase_ = FramePhase::Update;
-  for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
+  for (std::size_t i = 0, n = updaters_.size(); i < n;) {
     Component* c = updaters_[i];
-    if (c && c->started_ && c->enabledInWorld_ && !c->destroying_) Call(c, &Component::Update, "Update");
+    if (c && c->updateRun_) {
+      // Holes (removed components) do not break a run.
+      std::size_t end = i + 1;
+      while (end < n && (!updaters_[end] || updaters_[end]->updateRun_ == c->updateRun_)) ++end;
+      UpdateTogether(c->updateRun_, i, end);
+      i = end;
+      continue;
+    }
+    if (DueForUpdate(c)) Call(c, &Component::Update, "Update");
+    ++i;
   }
 
   phase_ = FramePhase::Routines;
@@ -180,19 +223,30 @@ void Engine::Refresh(Component* c) {
   }
 }
 
-void Engine::CollectComponents(GameObject* o, std::vector<Component*>& out) const {
-  for (auto& c : o->components_) out.push_back(c.get());
+Engine::ScratchList::ScratchList(Engine& e)
+    : engine_(e),
+      list_((e.scratch_.size() <= e.scratchInUse_ ? e.scratch_.emplace_back() : e.scratch_[e.scratchInUse_])) {
+  ++engine_.scratchInUse_;
+}
+
+Engine::ScratchList::~ScratchList() {
+  list_.clear();
+  --engine_.scratchInUse_;
+}
+
+void Engine::CollectComponents(GameObject* o, std::vector<Handle<Component>>& out) const {
+  for (auto& c : o->components_) out.emplace_back(c.get());
   for (auto& child : o->children_) CollectComponents(child.get(), out);
 }
 
 void Engine::RefreshSubtree(GameObject* o) {
-  std::vector<Component*> comps;
-  CollectComponents(o, comps);
+  ScratchList scratch(*this);
+  std::vector<Handle<Component>>& handles = *scratch;
+  CollectComponents(o, handles);
   if (buildDepth_ > 0) {
-    deferred_.insert(deferred_.end(), comps.begin(), comps.end());
+    deferred_.insert(deferred_.end(), handles.begin(), handles.end());
     return;
   }
-  std::vector<Handle<Component>> handles(comps.begin(), comps.end());
   for (auto& h : handles)
     if (Component* c = h.Get()) Refresh(c);
 }
@@ -223,9 +277,9 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 }
 
 void Engine::DestroyNow(GameObject* o) {
-  std::vector<Component*> comps;
-  CollectComponents(o, comps);
-  std::vector<Handle<Component>> handles(comps.begin(), comps.end());
+  ScratchList scratch(*this);
+  std::vector<Handle<Component>>& handles = *scratch;
+  CollectComponents(o, handles);
   for (auto& h : handles) {
     Component* c = h.Get();
     if (!c || !c->enabledInWorld_) continue;
@@ -267,15 +321,16 @@ void Engine::DestroyNow(Component* c) {
 }
 
 void Engine::ProcessDestroys() {
+  // Never nested: the callbacks it runs cannot start a frame or a scene load.
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-    auto objects = std::move(destroyObjects_);
-    destroyObjects_.clear();
-    auto comps = std::move(destroyComponents_);
-    destroyComponents_.clear();
-    for (auto& h : comps)
+    destroyingObjects_.swap(destroyObjects_);
+    destroyingComponents_.swap(destroyComponents_);
+    for (auto& h : destroyingComponents_)
       if (Component* c = h.Get()) DestroyNow(c);
-    for (auto& h : objects)
+    for (auto& h : destroyingObjects_)
       if (GameObject* o = h.Get()) DestroyNow(o);
+    destroyingObjects_.clear();
+    destroyingComponents_.clear();
   }
   if (holes_ > 0) {
     holes_ = 0;

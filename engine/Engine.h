@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -114,7 +115,21 @@ class Engine {
   void Unregister(Component* c);
   void Refresh(Component* c);
   void RefreshSubtree(GameObject* o);
-  void CollectComponents(GameObject* o, std::vector<Component*>& out) const;
+  void CollectComponents(GameObject* o, std::vector<Handle<Component>>& out) const;
+  // A list for the components of a subtree, kept for reuse: the callbacks
+  // run while one is in use may need another (an OnDisable that hides an object).
+  class ScratchList {
+   public:
+    explicit ScratchList(Engine& e);
+    ~ScratchList();
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    std::vector<Handle<Component>>& operator*() { return list_; }
+
+   private:
+    Engine& engine_;
+    std::vector<Handle<Component>>& list_;
+  };
   void MarkDestroying(GameObject* o);
   void DestroyNow(GameObject* o);
   void DestroyNow(Component* c);
@@ -126,6 +141,8 @@ class Engine {
   }
   template <class Fn>
   void Call(Component* c, Fn fn, const char* what);
+  // The Updates of updaters_[begin, end), all of one UpdateRunFn.
+  void UpdateTogether(UpdateRunFn fn, std::size_t begin, std::size_t end);
 
   FrameTime time_;
   EventBus events_;
@@ -144,6 +161,12 @@ class Engine {
   std::size_t holes_ = 0;  // nullptrs in components_
   std::vector<ObjectRef> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;
+  // The lists of the destroy pass being run; swapped with the two above so
+  // neither gives its memory away.
+  std::vector<ObjectRef> destroyingObjects_;
+  std::vector<Handle<Component>> destroyingComponents_;
+  std::deque<std::vector<Handle<Component>>> scratch_;  // a deque: a nested list does not move the others
+  std::size_t scratchInUse_ = 0;
   std::map<std::string, ObjectTemplate, std::less<>> templates_;
   int buildDepth_ = 0;
   std::vector<Handle<Component>> deferred_;  // refreshes held back by a build

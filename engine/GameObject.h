@@ -64,6 +64,7 @@ class GameObject : public Tracked {
     Component& base = *component;
     base.hasUpdate_ = OwnUpdate<T>();
     base.hasLateUpdate_ = OwnLateUpdate<T>();
+    if constexpr (requires(UpdateRun& run) { T::UpdateTogether(run); }) base.updateRun_ = &T::UpdateTogether;
     return static_cast<T*>(Attach(std::move(component)));
   }
   template <class T>

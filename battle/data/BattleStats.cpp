@@ -36,7 +36,9 @@ float BattleStats::SoldierPower(BuildKind kind, BuildBelong side, const SectionD
 
 progression::HeroPropertyData BattleStats::HeroExtra(BuildBelong side, const SectionData* section) const {
   if (side == BuildBelong::Player) return progression::HeroPropertyManager::GetPlayerExtra();
-  std::vector<progression::EnemyHeroRef> refs;
+  // Asked at every arrival: the list keeps its memory from one call to the next.
+  static thread_local std::vector<progression::EnemyHeroRef> refs;
+  refs.clear();
   if (section)
     for (const auto& hero : section->EnemyHeros)
       refs.push_back({hero.HeroId, static_cast<int>(hero.BuildBelong), hero.HeroLevel});

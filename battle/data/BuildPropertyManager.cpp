@@ -15,7 +15,7 @@ BuildPropertyData BuildPropertyManager::GetPlayerExtra(BuildKind kind) {
 BuildPropertyData BuildPropertyManager::GetEnemyExtra(BuildBelong bl, const SectionData* record,
                                                       BuildKind kind) {
   if (!record) return BuildPropertyData(0);
-  EnemyAIData entry = record->GetEnemyAIData(bl == BuildBelong::Neutrality ? BuildBelong::Enemy : bl);
+  const EnemyAIData& entry = record->GetEnemyAIData(bl == BuildBelong::Neutrality ? BuildBelong::Enemy : bl);
   int level = 0;
   switch (kind) {
     case BuildKind::LowBarracks:

@@ -100,11 +100,12 @@ void SectionData::SetPVPData(const std::vector<const PVPEnemyData*>& opponents, 
   prefab = "1v1_level" + std::to_string(ConfigRandom().Range(1, 8));
 }
 
-EnemyAIData SectionData::GetEnemyAIData(BuildBelong side) const {
+const EnemyAIData& SectionData::GetEnemyAIData(BuildBelong side) const {
   for (const EnemyAIData& entry : enemyAIDatas) {
     if (entry.BuildBelong == side) return entry;
   }
-  return EnemyAIData();
+  static const EnemyAIData none;
+  return none;
 }
 
 const EnemyAIData* SectionData::FindEnemyAIData(BuildBelong side) const {

@@ -28,8 +28,8 @@ class SectionData {
   // Refills an arena record for the coming battle: the first opponent is
   // Enemy, later ones YellowEnemy.
   void SetPVPData(const std::vector<const PVPEnemyData*>& opponents, const PVPHeroPool& pool);
-  // A copy of the side's entry, or the all-zero entry when there is none.
-  EnemyAIData GetEnemyAIData(BuildBelong side) const;
+  // The side's entry, or the all-zero entry when there is none.
+  const EnemyAIData& GetEnemyAIData(BuildBelong side) const;
   // The same entry in place (nullptr for a side the level lacks), for readers
   // asking every frame.
   const EnemyAIData* FindEnemyAIData(BuildBelong side) const;

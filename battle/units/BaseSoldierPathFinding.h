@@ -31,6 +31,10 @@ class BaseSoldierPathFinding : public SoldierPathFinding {
   static constexpr float kBoxHeight = 2;
   void Awake() override;
 
+  // Soldiers update a run at a time (see MarchTogether), so the steps stay those of SoldierPathFinding.
+  void Update() final { SoldierPathFinding::Update(); }
+  static void UpdateTogether(engine::UpdateRun& run) { MarchTogether(run); }
+
   void OnApplyDamage(float hurtNum, bool removeForce) override;
   void UpdatePatrol() override;
   void OnSetBuff() override;
@@ -39,6 +43,7 @@ class BaseSoldierPathFinding : public SoldierPathFinding {
   bool IsReleased() const { return released_; }
 
  protected:
+  void OnStep() final { SoldierPathFinding::OnStep(); }
   // The model's scale before any attack bonus.
   float baseModelScale_ = 1;
 

@@ -40,6 +40,8 @@ class SoldierAnimatorController {
   void PlayAttackEffect();
   // Advances the death animation by the frame's game time step.
   void Tick(float deltaTime);
+  // A death animation is running: a Tick may end it and call the death callback.
+  bool DeathRunning() const { return deathLeft_ >= 0 && animator_; }
 
   float deathDuration = kDeathDuration;
 

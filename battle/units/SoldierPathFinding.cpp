@@ -1,6 +1,8 @@
 #include "battle/units/SoldierPathFinding.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "battle/buildings/BuildBaseMgr.h"
 #include "battle/data/ExpeditionBuffData.h"
@@ -24,6 +26,7 @@ void SoldierPathFinding::Awake() {
 
 void SoldierPathFinding::OnEnable() {
   auto& bus = engine::EventBus::Current();
+  subs_.reserve(5);
   subs_.push_back(
       bus.AddListener<bool>(EventName::OnCompletedGame, [this](bool win) { OnCompletedGame(win); }));
   subs_.push_back(bus.AddListener<ExpeditionBuffData>(
@@ -54,41 +57,81 @@ void SoldierPathFinding::Update() {
 
 void SoldierPathFinding::OnStep() {
   auto& ctx = Context();
-  if (ctx.IsPauseGame() || GetEngine().Time().DeltaTime() == 0 || isFrozen || isSkillTime) return;
+  const float dt = GetEngine().Time().DeltaTime();
+  if (ctx.IsPauseGame() || dt == 0 || isFrozen || isSkillTime) return;
   if (State != AIState::Run) return;
-  if (!(MoveStepGoesOn())) return;
+  StepOn(ctx, ReadMarchValues(ctx, m_BelongType), dt);
+}
+
+void SoldierPathFinding::MarchTogether(engine::UpdateRun& run) {
+  // The context's answers per side (BuildBelong + 1), read when first needed.
+  const IMarchContext* read = nullptr;
+  bool pause = false;
+  std::array<std::optional<MarchValues>, 5> values;
+  while (engine::Component* c = run.Next()) {
+    auto& unit = static_cast<SoldierPathFinding&>(*c);
+    // As Update: the death animation runs on game time, frozen or not.
+    const float dt = unit.GetEngine().Time().DeltaTime();
+    const bool dying = unit.animatorController.DeathRunning();
+    unit.animatorController.Tick(dt);
+    // The end of a death releases the unit, which may change what the context answers.
+    if (dying) read = nullptr;
+    if (unit.IsDestroying()) continue;
+    IMarchContext& ctx = unit.Context();
+    if (&ctx != read) {
+      read = &ctx;
+      pause = ctx.IsPauseGame();
+      values = {};
+    }
+    if (pause || dt == 0 || unit.isFrozen || unit.isSkillTime) continue;
+    if (unit.State != AIState::Run) continue;
+    auto& side = values[static_cast<std::size_t>(static_cast<int>(unit.m_BelongType) + 1)];
+    if (!side) side = ReadMarchValues(ctx, unit.m_BelongType);
+    if (!unit.StepOn(ctx, *side, dt)) read = nullptr;
+  }
+}
+
+SoldierPathFinding::MarchValues SoldierPathFinding::ReadMarchValues(const IMarchContext& ctx, BuildBelong side) {
+  return {ctx.OnGetExtraMoveSpeed(side), ctx.OnSkillAddMoveSpeedValue(side), ctx.OnGetBeautiesSkillValue(side)};
+}
+
+bool SoldierPathFinding::StepOn(IMarchContext& ctx, const MarchValues& values, float deltaTime) {
+  const Walk walk = WalkStep(values, deltaTime);
+  if (walk != Walk::On) return walk == Walk::NoLane;
   float percent = GetCurrentPathPercent();
   if (percent >= 0.6f && percent < 0.65f && ctx.IsSkillMomentPending()) {
     engine::EventBus::Current().Raise<bool>(EventName::SkillTimeState, true);
     ctx.OnSkillMoment();
+    return false;
   }
+  return true;
 }
 
 bool SoldierPathFinding::MoveStepGoesOn() {
-  auto& ctx = Context();
-  const float buffMove = ctx.OnGetExtraMoveSpeed(m_BelongType);
-  const float skillMove = ctx.OnSkillAddMoveSpeedValue(m_BelongType);
-  const float slow = ctx.OnGetBeautiesSkillValue(m_BelongType);
-  speedEffectShown = buffMove > 0 || skillMove > 0;
-  waterEffectShown = slow != 1;
+  return WalkStep(ReadMarchValues(Context(), m_BelongType), GetEngine().Time().DeltaTime()) == Walk::On;
+}
+
+SoldierPathFinding::Walk SoldierPathFinding::WalkStep(const MarchValues& values, float deltaTime) {
+  speedEffectShown = values.buffMove > 0 || values.skillMove > 0;
+  waterEffectShown = values.slow != 1;
   if (GetCurrentPathPercent() == 1) {
     UpdatePatrol();
-    return false;
+    return Walk::LaneEnded;
   }
-  if (curretIndex < 0 || curretIndex >= static_cast<int>(m_PathList.size())) return false;
-  const float step = (speed + skillMove) * GetEngine().Time().DeltaTime() * slow;
+  if (curretIndex < 0 || curretIndex >= static_cast<int>(m_PathList.size())) return Walk::NoLane;
+  const float step = (speed + values.skillMove) * deltaTime * values.slow;
   // A unit slowed to a standstill stays where it is rather than counting as arrived.
-  if (!(step > 0)) return true;
+  if (!(step > 0)) return Walk::On;
   const engine::BezierPath* lane = m_PathList[static_cast<std::size_t>(curretIndex)];
   currentTime = std::clamp(currentTime + (isNeedReverse ? -step : step), 0.f, lane->Length());
   const engine::Vec3 p = lane->PointAtDistance(currentTime);
   if (p == position) {
     UpdatePatrol();
-    return false;
+    return Walk::LaneEnded;
   }
   forward = (p - position).Normalized();
   position = p;
-  return true;
+  return Walk::On;
 }
 
 SoldierPathFinding::LaneStep SoldierPathFinding::EnterNextLane() {

@@ -14,6 +14,7 @@
 
 namespace siege::engine {
 class BezierPath;
+class UpdateRun;
 }
 
 namespace siege::battle {
@@ -120,6 +121,9 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
   // The walk of one frame in state Run; false when the lane ended (the next
   // lane or the arrival has been taken) and the frame stops there.
   bool MoveStepGoesOn();
+  // The Updates of a run of units that step as OnStep does: what they read
+  // of their context is read once, and again after a unit did more than walk.
+  static void MarchTogether(engine::UpdateRun& run);
   // curretIndex + 1 and the entry into that lane from its nearer end.
   LaneStep EnterNextLane();
   void OnSelectBuff(const ExpeditionBuffData& buff);
@@ -128,6 +132,19 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
   engine::Routine Thaw(float time);
 
  private:
+  // What the walk reads of the context each frame, for the unit's side.
+  struct MarchValues {
+    float buffMove = 0;
+    float skillMove = 0;
+    float slow = 1;
+  };
+  static MarchValues ReadMarchValues(const IMarchContext& ctx, BuildBelong side);
+  enum class Walk { On, NoLane, LaneEnded };
+  Walk WalkStep(const MarchValues& values, float deltaTime);
+  // OnStep past its pause checks; false when more than a walk happened (the
+  // next lane or the arrival, the tutorial's skill moment).
+  bool StepOn(IMarchContext& ctx, const MarchValues& values, float deltaTime);
+
   IMarchContext* context_ = nullptr;
   std::vector<engine::Subscription> subs_;
   engine::Routine thaw_;

@@ -258,6 +258,56 @@ TEST_F(MarchingUnits, NothingMovesWhilePaused) {
   EXPECT_FLOAT_EQ(unit->animator.speed, 1);
 }
 
+// Soldiers of a frame read their context together; an arrival that changes
+// it must reach the units after it in that frame.
+TEST_F(MarchingUnits, AContextChangedByAnArrivalHoldsTheUnitsAfterItInTheSameFrame) {
+  struct Case {
+    const char* name;
+    std::function<void()> change, undo;
+  };
+  const Case cases[] = {
+      {"pause popup", [this] { context.paused = true; }, [this] { context.paused = false; }},
+      {"slowed to a standstill", [this] { context.slow = 0; }, [this] { context.slow = 1; }},
+  };
+  const auto previous = BaseSoldierPathFinding::onArrive;
+  float x = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* near = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {x, 0, 0});
+    auto* nearTarget = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {x + 10, 0, 0});
+    auto* far = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {x, 0, 20});
+    auto* farTarget = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {x, 0, 500});
+    x += 100;
+    Road(near, nearTarget);
+    Road(far, farTarget);
+    StartBattle();
+    // The nearer unit comes first in the update order.
+    Send(near, nearTarget, 2);
+    Send(far, farTarget, 2);
+    auto marching = Marching(BuildBelong::Player);
+    ASSERT_EQ(marching.size(), 2u);
+    SoldierPathFinding* later = marching.back();
+    bool arrived = false;
+    BaseSoldierPathFinding::onArrive = [&](BaseSoldierPathFinding&, BuildBaseMgr&) {
+      arrived = true;
+      c.change();
+    };
+    engine::Vec3 before = later->position;
+    while (!arrived && engine.Time().FrameCount() < 4000) {
+      before = later->position;
+      engine.RunFrames(1, kStep);
+    }
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(later->position, before);
+    BaseSoldierPathFinding::onArrive = previous;
+    c.undo();
+    engine.RunFrames(1, kStep);
+    EXPECT_NE(later->position, before);
+    later->OnApplyDamage(100, true);
+    RunSeconds(1);
+  }
+}
+
 TEST_F(MarchingUnits, TutorialSkillMomentPausesEveryUnitOnce) {
   auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
   auto* target = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {60, 0, 0});

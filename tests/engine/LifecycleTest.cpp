@@ -106,6 +106,31 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"c:OnDisable"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Hides another object from its OnDisable, inside the first object's own hiding.
+class HidesOnDisable : public Component {
+ public:
+  explicit HidesOnDisable(GameObject* other) : other_(other) {}
+  void OnDisable() override { other_->SetActive(false); }
+
+ private:
+  GameObject* other_;
+};
+
+TEST(Lifecycle, HidingAnObjectFromOnDisableLeavesTheOuterHidingWhole) {
+  Log_ log;  // outlives the engine, whose teardown still logs
+  Engine engine;
+  GameObject* inner = GameObject::Create("inner");
+  inner->AddComponent<Recorder>(log, "i1");
+  inner->AddComponent<Recorder>(log, "i2");
+  GameObject* outer = GameObject::Create("outer");
+  outer->AddComponent<HidesOnDisable>(inner);
+  outer->AddComponent<Recorder>(log, "o1");
+  GameObject::Create("child", outer)->AddComponent<Recorder>(log, "o2");
+  log.clear();
+  outer->SetActive(false);
+  EXPECT_EQ(log, (Log_{"i1:OnDisable", "i2:OnDisable", "o1:OnDisable", "o2:OnDisable"}));
+}
+
 TEST(Lifecycle, ComponentOnInactiveObjectAwakesAtFirstActivation) {
   Log_ log;  // outlives the engine, whose teardown still logs
   Engine engine;
