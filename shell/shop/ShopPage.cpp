@@ -259,6 +259,8 @@ void ShopUI::OnEnable() {
 }
 
 void ShopUI::Update() {
+  // Like the ad buttons, the free box counter turns over with the day while the page is open.
+  if (endTime < core::TimeManger::GetTimeStamp()) ResetEndTime();
   engine::Input* input = AppInput::Current();
   if (!input || (!input->GetKeyDown(engine::Key::Escape) && !input->GetKeyDown(engine::Key::Home))) return;
   // A popup over the shop takes the back key first.

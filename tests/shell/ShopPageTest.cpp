@@ -363,8 +363,8 @@ TEST_F(ShopPageTest, TheDailyBoxCardsFirstBoxIsFreeAndEachBoxCountsDown) {
   EXPECT_EQ(ui->m_GoldTimesText->text, "免费次数已用完");
   CloseAll();
   wallClock.SetUnixSeconds(kMidnight + 60);
-  ui->Show(false);
-  EXPECT_EQ(ui->m_GoldTimesText->text, "剩余免费次数：10/10") << "a new day gives ten again";
+  Frames(1);
+  EXPECT_EQ(ui->m_GoldTimesText->text, "剩余免费次数：10/10") << "a new day gives ten again, page open";
 
   // The shortening display of a card whose ad takes hours off its cooldown.
   engine::GameObject* o = engine.CreateObject("Miracle");
