@@ -75,21 +75,23 @@ TEST(ShopSessionTest, FreeGoldTwiceADailyBoxAndTheNextDaysFreshCounts) {
   const std::string script = "160 dump " + at("launch.json") +
                              "\n170 tap-text 领取\n210 tap-text 领取\n250 key escape\n"
                              "300 tap-text 商店\n"
-                             "350 tap " + gold + "\n360 dump " + at("ad.json") +
-                             "\n1560 tap-text 关闭广告\n1600 dump " + at("first.json") +
-                             "\n1610 tap-text 领取\n1660 dump " + at("cooldown.json") +
+                             "350 tap " +
+                             gold + "\n360 dump " + at("ad.json") + "\n1560 tap-text 关闭广告\n1600 dump " +
+                             at("first.json") + "\n1610 tap-text 领取\n1660 dump " + at("cooldown.json") +
                              "\n1670 clock +60\n"
-                             "1700 tap " + gold + "\n2910 tap-text 关闭广告\n2950 tap-text 领取\n"
+                             "1700 tap " +
+                             gold +
+                             "\n2910 tap-text 关闭广告\n2950 tap-text 领取\n"
                              "3000 tap 885 1595   # the daily box, the first one without an ad\n"
-                             "3090 dump " + at("chest.json") +
-                             "\n3100 tap-text 领取\n3135 dump " + at("fly.json") +
+                             "3090 dump " +
+                             at("chest.json") + "\n3100 tap-text 领取\n3135 dump " + at("fly.json") +
                              "\n3200 clock +86400\n3210 dump " + at("nextday.json") +
                              "\n3220 tap-text 主城\n3270 tap-text 明日送貂蝉\n3320 tap-text 领取\n"
                              "3360 tap-text 领取\n3400 quit\n";
   std::ofstream(dir / "shop.txt") << script;
   const auto r = RunProgram(SIEGE_BINARY_DIR "/app/siege",
-                            {"--data-dir", data, "--assets", SIEGE_SOURCE_DIR "/assets", "--headless", "--now",
-                             "2026-12-26T10:00:00+08:00", "--script", (dir / "shop.txt").string()},
+                            {"--data-dir", data, "--assets", SIEGE_SOURCE_DIR "/assets", "--headless",
+                             "--now", "2026-12-26T10:00:00+08:00", "--script", (dir / "shop.txt").string()},
                             dir, "SIEGE_AUDIO=off ");
   ASSERT_EQ(r.code, 0) << r.err;
 

@@ -7,8 +7,8 @@
 
 #include "core/PrefValue.h"
 #include "core/TimeManger.h"
-#include "core/ValueRegulate.h"
 #include "core/ValueControl.h"
+#include "core/ValueRegulate.h"
 #include "economy/BonusManager.h"
 #include "economy/PlayerAssetsManager.h"
 #include "economy/ShopManager.h"
@@ -149,7 +149,8 @@ TEST_F(ShopPageTest, AdButtonsCountTenADayWithAMinuteBetweenAdsAndResetAtMidnigh
     EXPECT_GT(Balance(c.currency), before);
     EXPECT_EQ(store.GetInt(c.countKey, -1), 9);
     EXPECT_EQ(ShopManager::Instance().GetCdRemaining(*button->offer.card), 60);
-    EXPECT_FALSE(button->button_GetCurrency->GetGameObject()->ActiveSelf()) << "the clock takes the button's place";
+    EXPECT_FALSE(button->button_GetCurrency->GetGameObject()->ActiveSelf())
+        << "the clock takes the button's place";
     EXPECT_EQ(button->text_Cd->text, "1:00");
     CloseAll();
 
@@ -173,7 +174,8 @@ TEST_F(ShopPageTest, AdButtonsCountTenADayWithAMinuteBetweenAdsAndResetAtMidnigh
   // The stored boundary is the day's last second.
   wallClock.SetUnixSeconds(kMidnight);
   Frames(2);
-  for (const Case& c : cases) EXPECT_EQ(store.GetInt(c.countKey, -1), 0) << c.name << ": not yet past midnight";
+  for (const Case& c : cases)
+    EXPECT_EQ(store.GetInt(c.countKey, -1), 0) << c.name << ": not yet past midnight";
   wallClock.SetUnixSeconds(kMidnight + 1);
   Frames(2);
   for (const Case& c : cases) {
@@ -261,8 +263,8 @@ TEST_F(ShopPageTest, TheExchangeSellsGoldForDiamondsAtTheTablesRate) {
     SCOPED_TRACE(c.name);
     economy::PlayerAssetsManager::ResetForTests();
     store.DeleteKey("goldNumberData");
-    economy::PlayerAssetsManager::Instance().ChangeFinancial(Currency::Diamond, c.diamonds - Balance(Currency::Diamond),
-                                                             economy::MoneyMethods::GM);
+    economy::PlayerAssetsManager::Instance().ChangeFinancial(
+        Currency::Diamond, c.diamonds - Balance(Currency::Diamond), economy::MoneyMethods::GM);
     exchange->positionInShop = c.position;
     exchange->Awake();
     exchange->Click();
@@ -290,7 +292,9 @@ struct Interceptor : engine::Component, CardBuyInterceptor {
     log->push_back(name + ".OnIntercepted");
     if (throws) throw std::runtime_error("boom");
   }
-  void OnFinally(bool intercepted) override { log->push_back(name + ".OnFinally " + (intercepted ? "1" : "0")); }
+  void OnFinally(bool intercepted) override {
+    log->push_back(name + ".OnFinally " + (intercepted ? "1" : "0"));
+  }
 };
 
 TEST_F(ShopPageTest, BuyInterceptorsRunInOrderAndTheFirstThatInterceptsEndsThePurchase) {
@@ -301,11 +305,19 @@ TEST_F(ShopPageTest, BuyInterceptorsRunInOrderAndTheFirstThatInterceptsEndsThePu
     bool clicked;
   };
   const Case cases[] = {
-      {"none intercepts", false, false, false,
-       {"a.Intercept", "a.OnFinally 0", "b.Intercept", "b.OnFinally 0"}, true},
+      {"none intercepts",
+       false,
+       false,
+       false,
+       {"a.Intercept", "a.OnFinally 0", "b.Intercept", "b.OnFinally 0"},
+       true},
       {"the first intercepts", true, false, true, {"a.Intercept", "a.OnIntercepted", "a.OnFinally 1"}, false},
-      {"the second intercepts", false, false, true,
-       {"a.Intercept", "a.OnFinally 0", "b.Intercept", "b.OnIntercepted", "b.OnFinally 1"}, false},
+      {"the second intercepts",
+       false,
+       false,
+       true,
+       {"a.Intercept", "a.OnFinally 0", "b.Intercept", "b.OnIntercepted", "b.OnFinally 1"},
+       false},
       {"the first throws", true, true, false, {"a.Intercept", "a.OnIntercepted", "a.OnFinally 1"}, false},
   };
   for (const Case& c : cases) {
