@@ -1,6 +1,7 @@
 #include "shell/ExitApp.h"
 
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -27,6 +28,8 @@ void ExitApp::Update() {
   if (!input->GetKeyDown(engine::Key::Escape) && !input->GetKeyDown(engine::Key::Home)) return;
   // The back key closes the top popup first; that press is not a step towards quitting.
   if (auto* views = engine::ViewManager::InstanceOrNull(); views && views->AnyShowingThatSuspendsBack()) return;
+  const int64_t frame = GetEngine().Time().FrameCount();
+  if (takenFrame_ == frame) return;
   if (canExit) {
     if (engine::Application* app = engine::Application::CurrentOrNull()) {
       app->Quit();
@@ -36,7 +39,17 @@ void ExitApp::Update() {
     return;
   }
   canExit = true;
+  armedFrame_ = frame;
   window_ = StartRoutine(CloseWindow());
+}
+
+void ExitApp::BackTakenByPage() {
+  const int64_t frame = GetEngine().Time().FrameCount();
+  takenFrame_ = frame;
+  if (armedFrame_ == frame) {
+    canExit = false;
+    StopRoutine(window_);
+  }
 }
 
 engine::Routine ExitApp::CloseWindow() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Routine.h"
 
@@ -19,6 +21,9 @@ class ExitApp : public engine::Component {
   bool canExit = false;
 
   void BanButton(bool b) { ban = b; }
+  // A page closed itself on this frame's back key: that press is no step
+  // towards quitting, whichever of the two heard it first.
+  void BackTakenByPage();
 
   void Start() override;
   void Update() override;
@@ -27,6 +32,7 @@ class ExitApp : public engine::Component {
  private:
   engine::Routine CloseWindow();
   engine::Routine window_;
+  int64_t takenFrame_ = -1, armedFrame_ = -1;
 };
 
 }  // namespace siege::shell

@@ -61,18 +61,32 @@ int ShopGetByAdBase::StoredCount(const ShopAdOffer& o) { return Store().GetInt(o
 
 int ShopGetByAdBase::currentTime() const { return StoredCount(offer); }
 
-bool ShopGetByAdBase::ResetIfDue(const ShopAdOffer& o) {
-  if (Store().GetInt(o.boundaryKey, 0) >= core::TimeManger::GetTimeStamp()) return false;
-  Store().SetInt(o.countKey, o.maxTime);
+namespace {
+
+bool DayOver(const ShopAdOffer& o) { return Store().GetInt(o.boundaryKey, 0) < core::TimeManger::GetTimeStamp(); }
+
+void StoreNextBoundary(const ShopAdOffer& o) {
   Store().SetInt(o.boundaryKey, static_cast<int32_t>(core::TimeManger::OnGetTwoentyFourTime()));
+}
+
+// The day's last use keeps only the cooldown the purchase gave the card.
+void CoolDownUnlessLast(const ShopAdOffer& o, int left) {
+  if (left > 0 && o.card) ShopManager::Instance().SetWhenCoolDown(*o.card, core::TimeManger::GetLiftTimes(o.cdTime));
+}
+
+}  // namespace
+
+bool ShopGetByAdBase::ResetIfDue(const ShopAdOffer& o) {
+  if (!DayOver(o)) return false;
+  Store().SetInt(o.countKey, o.maxTime);
+  StoreNextBoundary(o);
   return true;
 }
 
 void ShopGetByAdBase::SpendOne(const ShopAdOffer& o) {
   const int left = StoredCount(o) - 1;
   Store().SetInt(o.countKey, left);
-  // The day's last use keeps only the cooldown the purchase gave the card.
-  if (left > 0 && o.card) ShopManager::Instance().SetWhenCoolDown(*o.card, core::TimeManger::GetLiftTimes(o.cdTime));
+  CoolDownUnlessLast(o, left);
 }
 
 std::vector<BonusResult> ShopGetByAdBase::DrawAndCredit(int pool, MoneyMethods method) {
@@ -91,10 +105,10 @@ void ShopGetByAdBase::Shade(bool shaded) {
 }
 
 void ShopGetByAdBase::TrySetFullOfCurrencyTime() {
-  if (Store().GetInt(offer.boundaryKey, 0) >= core::TimeManger::GetTimeStamp()) return;
+  if (!DayOver(offer)) return;
   if (engine::Text* t = text_CurrencyCount.Get()) t->GetGameObject()->SetActive(false);
   SetCurrencyTime(offer.maxTime);
-  Store().SetInt(offer.boundaryKey, static_cast<int32_t>(core::TimeManger::OnGetTwoentyFourTime()));
+  StoreNextBoundary(offer);
 }
 
 void ShopGetByAdBase::Start() { StartUp(); }
@@ -134,8 +148,7 @@ void ShopGetByAdBase::SetCurrencyTime(int time) {
 
 void ShopGetByAdBase::ReduceTime() {
   SetCurrencyTime(currentTime() - 1);
-  if (currentTime() > 0 && offer.card)
-    ShopManager::Instance().SetWhenCoolDown(*offer.card, core::TimeManger::GetLiftTimes(offer.cdTime));
+  CoolDownUnlessLast(offer, currentTime());
 }
 
 std::vector<BonusResult> ShopGetByAdBase::GetReward(int id, MoneyMethods moneyMethod) {
@@ -179,21 +192,22 @@ const std::vector<BonusResult>& ShopGetCurrencyBase::Bonus() {
 
 std::vector<BonusResult> ShopGetCurrencyBase::GetBonus() { return economy::BonusManager::Instance().DrawPool(offer.pool); }
 
-void ShopGetCurrencyBase::SetCacheBonus() {
-  _cachedBonus = GetBonus();
-  _hasCache = true;
+void ShopGetCurrencyBase::ShowAmount() {
   if (engine::Text* t = text_CurrencyCount.Get()) {
     t->GetGameObject()->SetActive(true);
     t->text = "x" + std::to_string(GetCurrencyCount());
   }
 }
 
+void ShopGetCurrencyBase::SetCacheBonus() {
+  _cachedBonus = GetBonus();
+  _hasCache = true;
+  ShowAmount();
+}
+
 void ShopGetCurrencyBase::StartUp() {
   ShopGetByAdBase::StartUp();
-  if (engine::Text* t = text_CurrencyCount.Get()) {
-    t->GetGameObject()->SetActive(true);
-    t->text = "x" + std::to_string(GetCurrencyCount());
-  }
+  ShowAmount();
 }
 
 void ShopGetCurrencyBase::SetCurrencyTime(int time) {

@@ -93,6 +93,8 @@ class ShopGetCurrencyBase : public ShopGetByAdBase {
 
  protected:
   void SetCacheBonus();
+  // The amount the next success grants, on the button.
+  void ShowAmount();
   std::vector<economy::BonusResult> _cachedBonus;
   bool _hasCache = false;
 };

@@ -8,12 +8,17 @@
 #include "core/TimeManger.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/ui/ViewManager.h"
 #include "engine/RectTransform.h"
 #include "shell/HomePages.h"
+#include "shell/AppInput.h"
+#include "shell/ExitApp.h"
 #include "shell/ShellUi.h"
 #include "shell/heroes/HeroArt.h"
 #include "shell/heroes/ScreenKit.h"
 #include "shell/home/MergeUI.h"
+#include "shell/home/TabGroup.h"
 #include "shell/rewards/RewardArt.h"
 #include "shell/rewards/RewardPopups.h"
 #include "shell/rewards/看广告获取资源弹窗.h"
@@ -248,13 +253,48 @@ void ShopUI::OnUpdateReduce() {
   InitFreeTimesText();
 }
 
+void ShopUI::OnEnable() {
+  // Opened by its tab as Show opens it: a day gone meanwhile resets.
+  if (endTime != 0 && endTime < core::TimeManger::GetTimeStamp()) ResetEndTime();
+}
+
+void ShopUI::Update() {
+  // Like the ad buttons, the free box counter turns over with the day while the page is open.
+  if (endTime < core::TimeManger::GetTimeStamp()) ResetEndTime();
+  engine::Input* input = AppInput::Current();
+  if (!input || (!input->GetKeyDown(engine::Key::Escape) && !input->GetKeyDown(engine::Key::Home))) return;
+  // A popup over the shop takes the back key first.
+  if (auto* views = engine::ViewManager::InstanceOrNull(); views && views->AnyShowingThatSuspendsBack()) return;
+  if (!ShopTabSelected()) return;
+  Close(MainTabs::Camp);
+  if (ExitApp* exit = ExitApp::Instance()) exit->BackTakenByPage();
+}
+
+bool ShopUI::ShopTabSelected() {
+  MergeUI* ui = MergeUI::GetInstance();
+  TabGroup* tabs = ui ? ui->tab.Get() : nullptr;
+  return tabs && tabs->SelectedTab() == MainTabs::Shop;
+}
+
 void ShopUI::Show(bool checkShopGuide) {
   if (endTime < core::TimeManger::GetTimeStamp()) ResetEndTime();
-  if (MergeUI* ui = MergeUI::GetInstance()) ui->ShowShopUi(checkShopGuide);
+  MergeUI* ui = MergeUI::GetInstance();
+  if (!ui) return;
+  ui->ShowShopUi(checkShopGuide);
+  // The page lives on the shop tab here, not on an overlay.
+  if (!ui->ui_Shop.Get())
+    if (TabGroup* tabs = ui->tab.Get()) tabs->SelectTab(MainTabs::Shop);
 }
 
 void ShopUI::Close(MainTabs selectTab) {
-  if (MergeUI* ui = MergeUI::GetInstance()) ui->CloseShopUi(selectTab);
+  MergeUI* ui = MergeUI::GetInstance();
+  if (!ui) return;
+  if (ui->ui_Shop.Get()) {
+    ui->CloseShopUi(selectTab);
+    return;
+  }
+  ui->isOpenTwoUI = false;
+  if (ShopTabSelected()) ui->tab->SelectTab(selectTab);
 }
 
 GameObject* BuildShopPage(GameObject& parent) {

@@ -29,6 +29,8 @@ class ShopUI : public engine::Component {
   static ShopUI* GetInstance();
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
+  void Update() override;
   void OnDestroy() override;
 
   void ResetEndTime();
@@ -37,6 +39,8 @@ class ShopUI : public engine::Component {
   void Show(bool checkShopGuide);
   void Close(MainTabs selectTab);
   void OnCreateHero(int) {}
+  // The shop page is the one the tab bar shows.
+  static bool ShopTabSelected();
 };
 
 // Registers the shop page on the "商店" tab, its pictures, and the shop's
