@@ -92,8 +92,7 @@ void HeroDefenseRange::FollowOwner() {
 
 void HeroDefenseRange::Start() { FollowOwner(); }
 
-bool HeroDefenseRange::Inside(engine::Vec3 p) const {
-  const engine::Vec3 c = Centre();
+bool HeroDefenseRange::Inside(engine::Vec3 c, engine::Vec3 p) {
   return std::abs(p.x - c.x) <= kSizeX / 2 && std::abs(p.y - c.y) <= kSizeY / 2 &&
          std::abs(p.z - c.z) <= kSizeZ / 2;
 }
@@ -107,11 +106,12 @@ void HeroDefenseRange::Update() {
   // Filled in the list kept from the frame before last: no allocation once warm.
   std::vector<const ISoldierPathFinding*>& now = insideBefore_;
   now.clear();
+  const engine::Vec3 centre = Centre();  // once, not per unit: every unit is looked at
   for (BuildBelong side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy}) {
     if (!Meets(*layer, side)) continue;
     registry->ForEachSoldier(side, [&](const ISoldierPathFinding* unit) {
       const engine::Vec3 p = unit->GetPosition();
-      if (!Inside(p)) return;
+      if (!Inside(centre, p)) return;
       now.push_back(unit);
       if (std::find(inside_.begin(), inside_.end(), unit) == inside_.end()) SaveDirection(p);
     });

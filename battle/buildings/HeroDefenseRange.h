@@ -54,7 +54,7 @@ class HeroDefenseRange : public engine::Component {
 
  private:
   engine::Vec3 Centre() const;
-  bool Inside(engine::Vec3 p) const;
+  static bool Inside(engine::Vec3 centre, engine::Vec3 p);
   void FollowOwner();
   // Units inside the box at the last look, to tell new arrivals.
   std::vector<const ISoldierPathFinding*> inside_;
