@@ -61,6 +61,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
   bool executing = false;
   bool endRequested = false;
   bool queued = false;       // in the scheduler's running list
+  uint32_t slot = 0;         // while queued: the scheduler's slot for it
   bool queuedAtEnd = false;  // in the scheduler's end-of-frame list
 };
 

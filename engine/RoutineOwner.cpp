@@ -51,13 +51,18 @@ Routine RoutineOwner::StartRoutine(Routine routine) {
 
 void RoutineOwner::StopRoutine(const Routine& routine) {
   auto& s = routine.state_;
-  if (s && s->owner == this && s->status == RoutineStatus::Running) s->status = RoutineStatus::Stopped;
+  if (s && s->owner == this && s->status == RoutineStatus::Running) {
+    s->status = RoutineStatus::Stopped;
+    if (s->scheduler) s->scheduler->NoteStopped();
+  }
 }
 
 void RoutineOwner::StopAllRoutines() {
   for (auto& w : routines_)
-    if (auto s = w.lock(); s && s->owner == this && s->status == RoutineStatus::Running)
+    if (auto s = w.lock(); s && s->owner == this && s->status == RoutineStatus::Running) {
       s->status = RoutineStatus::Stopped;
+      if (s->scheduler) s->scheduler->NoteStopped();
+    }
 }
 
 int RoutineOwner::RunningRoutineCount() const {

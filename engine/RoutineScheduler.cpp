@@ -1,7 +1,10 @@
 #include "engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "engine/Log.h"
@@ -13,6 +16,17 @@ namespace {
 // Frame times add up float deltas; without slack a 1 s wait at 1/60 s frames
 // could take 61 frames instead of 60.
 constexpr double kTimeSlack = 1e-6;
+// Timed waits leave their heap this much before they end; the exact check decides.
+constexpr double kTakeEarly = 1e-3;
+
+// Separate queues kept per wait length before the rest share a heap.
+constexpr std::size_t kLanes = 16;
+
+// Orders a heap by the earliest due on top.
+struct LaterDue {
+  template <class T>
+  bool operator()(const T& a, const T& b) const { return a.due > b.due; }
+} constexpr Later;
 
 std::string Describe(const std::exception_ptr& error) {
   try {
@@ -39,7 +53,136 @@ std::size_t RoutineScheduler::RunningCount() const {
 void RoutineScheduler::Track(const std::shared_ptr<detail::RoutineState>& root) {
   if (root->queued) return;
   root->queued = true;
+  if (freeSlots_.empty()) {
+    root->slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  } else {
+    root->slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  }
+  slots_[root->slot] = {static_cast<uint32_t>(running_.size()), ++nextStamp_};
   running_.push_back(root);
+}
+
+void RoutineScheduler::File(detail::RoutineState& root) {
+  using detail::WaitKind;
+  if (!root.queued || root.status != detail::RoutineStatus::Running) return;
+  slots_[root.slot].stamp = ++nextStamp_;
+  switch (root.wait) {
+    case WaitKind::GameSeconds:
+    case WaitKind::RealSeconds:
+      FileTimed(root, root.slot, true);
+      break;
+    case WaitKind::EndOfFrame:
+      break;  // in the end-of-frame list
+    default:
+      poll_.push_back({root.slot, slots_[root.slot].stamp});
+      break;
+  }
+}
+
+void RoutineScheduler::Refile(const detail::RoutineState& root, uint32_t slot) {
+  using detail::WaitKind;
+  if (root.status != detail::RoutineStatus::Running || root.wait == WaitKind::EndOfFrame) return;
+  const bool timed = root.wait == WaitKind::GameSeconds || root.wait == WaitKind::RealSeconds;
+  if (timed && !TimeHasCome(root))
+    FileTimed(root, slot, false);
+  else  // its time has come but it could not go on (the wait began this frame, its owner cannot run)
+    poll_.push_back({slot, slots_[slot].stamp});
+}
+
+void RoutineScheduler::FileTimed(const detail::RoutineState& root, uint32_t slot, bool inOrder) {
+  TimedWaits& waits = root.wait == detail::WaitKind::GameSeconds ? game_ : real_;
+  double due = root.waitStart + root.waitSeconds - kTakeEarly;
+  if (std::isnan(due)) due = std::numeric_limits<double>::infinity();  // never ends; keeps the order sound
+  const Timed entry{due, slot, slots_[slot].stamp};
+  ++timedCount_;
+  if (inOrder) {
+    Lane* lane = nullptr;
+    for (Lane& l : waits.lanes) {
+      if (l.seconds == root.waitSeconds) {
+        lane = &l;
+        break;
+      }
+      if (!lane && l.Empty()) lane = &l;
+    }
+    if (!lane && waits.lanes.size() < kLanes) lane = &waits.lanes.emplace_back();
+    if (lane && (lane->seconds == root.waitSeconds || lane->Empty())) {
+      if (lane->Empty()) {
+        lane->seconds = root.waitSeconds;
+        lane->queue.clear();
+        lane->head = 0;
+      }
+      if (lane->queue.empty() || lane->queue.back().due <= due) {
+        lane->queue.push_back(entry);
+        if (timedCount_ > 2 * running_.size() + 64) SweepStale();
+        return;
+      }
+    }
+  }
+  waits.heap.push_back(entry);
+  std::push_heap(waits.heap.begin(), waits.heap.end(), Later);
+  if (timedCount_ > 2 * running_.size() + 64) SweepStale();
+}
+
+// Routines that waited anew or left keep stale entries until their time; they
+// are swept before they outnumber the live ones.
+void RoutineScheduler::SweepStale() {
+  auto stale = [this](const Timed& t) { return !Live(t.slot, t.stamp); };
+  timedCount_ = 0;
+  for (TimedWaits* waits : {&game_, &real_}) {
+    for (Lane& lane : waits->lanes) {
+      lane.queue.erase(lane.queue.begin(), lane.queue.begin() + static_cast<std::ptrdiff_t>(lane.head));
+      lane.head = 0;
+      std::erase_if(lane.queue, stale);
+      timedCount_ += lane.queue.size();
+    }
+    std::erase_if(waits->heap, stale);
+    std::make_heap(waits->heap.begin(), waits->heap.end(), Later);
+    timedCount_ += waits->heap.size();
+  }
+}
+
+void RoutineScheduler::Ask(uint32_t slot) {
+  const uint32_t pos = slots_[slot].pos;
+  asking_[pos / 64] |= uint64_t{1} << (pos % 64);
+}
+
+void RoutineScheduler::TakeDue(TimedWaits& waits, double now) {
+  for (Lane& lane : waits.lanes) {
+    while (!lane.Empty() && lane.queue[lane.head].due <= now) {
+      const Timed& t = lane.queue[lane.head++];
+      --timedCount_;
+      if (Live(t.slot, t.stamp)) Ask(t.slot);
+    }
+    if (lane.Empty()) {
+      lane.queue.clear();
+      lane.head = 0;
+    } else if (lane.head > 64 && lane.head * 2 > lane.queue.size()) {
+      // A lane that never runs dry drops what it has handed out, in place.
+      lane.queue.erase(lane.queue.begin(), lane.queue.begin() + static_cast<std::ptrdiff_t>(lane.head));
+      lane.head = 0;
+    }
+  }
+  while (!waits.heap.empty() && waits.heap.front().due <= now) {
+    std::pop_heap(waits.heap.begin(), waits.heap.end(), Later);
+    const Timed t = waits.heap.back();
+    waits.heap.pop_back();
+    --timedCount_;
+    if (Live(t.slot, t.stamp)) Ask(t.slot);
+  }
+}
+
+void RoutineScheduler::Compact() {
+  compact_ = false;
+  std::erase_if(running_, [this](const auto& s) {
+    if (s->status == detail::RoutineStatus::Running) return false;
+    s->queued = false;
+    slots_[s->slot].stamp = ++nextStamp_;
+    freeSlots_.push_back(s->slot);
+    return true;
+  });
+  for (std::size_t i = 0; i < running_.size(); ++i) slots_[running_[i]->slot].pos = static_cast<uint32_t>(i);
 }
 
 void RoutineScheduler::QueueEndOfFrame(detail::RoutineState& root) {
@@ -48,17 +191,15 @@ void RoutineScheduler::QueueEndOfFrame(detail::RoutineState& root) {
   atEnd_.push_back(root.shared_from_this());
 }
 
+bool RoutineScheduler::TimeHasCome(const detail::RoutineState& root) const {
+  const double now = root.wait == detail::WaitKind::GameSeconds ? time_.Time() : time_.UnscaledTime();
+  return now - root.waitStart + kTimeSlack >= root.waitSeconds;
+}
+
 bool RoutineScheduler::IsDue(detail::RoutineState& root) {
   using detail::WaitKind;
   if (root.status != detail::RoutineStatus::Running || root.executing) return false;
   if (FrameCount() <= root.waitFrame) return false;
-  // Most routines wait for a time still to come: that answer needs no look at
-  // the owner (another object in memory), and asks nothing of game code.
-  if (root.wait == WaitKind::GameSeconds && !(time_.Time() - root.waitStart + kTimeSlack >= root.waitSeconds))
-    return false;
-  if (root.wait == WaitKind::RealSeconds &&
-      !(time_.UnscaledTime() - root.waitStart + kTimeSlack >= root.waitSeconds))
-    return false;
   if (root.wait == WaitKind::EndOfFrame) return false;
   if (!root.owner || !root.owner->CanRunRoutines()) return false;
   switch (root.wait) {
@@ -66,9 +207,8 @@ bool RoutineScheduler::IsDue(detail::RoutineState& root) {
     case WaitKind::NextFrame:
       return true;
     case WaitKind::GameSeconds:
-      return time_.Time() - root.waitStart + kTimeSlack >= root.waitSeconds;
     case WaitKind::RealSeconds:
-      return time_.UnscaledTime() - root.waitStart + kTimeSlack >= root.waitSeconds;
+      return TimeHasCome(root);
     case WaitKind::EndOfFrame:
       return false;
     case WaitKind::Routine:
@@ -87,18 +227,32 @@ bool RoutineScheduler::IsDue(detail::RoutineState& root) {
 }
 
 void RoutineScheduler::ResumeDue() {
+  // Who to ask is settled before anyone steps: routines started or waiting
+  // anew during the step are filed for later frames.
   const std::size_t n = running_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    // The list holds the state while it is asked; a copy only to step it, as Step may grow the list.
-    if (!IsDue(*running_[i])) continue;
-    auto root = running_[i];
-    Step(root);
+  asking_.assign((n + 63) / 64, 0);
+  for (const Polled& p : poll_)
+    if (Live(p.slot, p.stamp)) Ask(p.slot);
+  poll_.clear();
+  TakeDue(game_, time_.Time());
+  TakeDue(real_, time_.UnscaledTime());
+  const uint64_t passStamp = nextStamp_;
+  for (std::size_t word = 0; word < asking_.size(); ++word) {
+    for (uint64_t bits = asking_[word]; bits != 0; bits &= bits - 1) {
+      const std::size_t pos = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      detail::RoutineState& root = *running_[pos];
+      // Stepped earlier in this pass (restarted by another routine): it waits anew.
+      if (slots_[root.slot].stamp > passStamp) continue;
+      if (!IsDue(root)) {
+        Refile(root, root.slot);
+        continue;
+      }
+      // The list holds the state; a copy only to step it, as Step may grow the list.
+      auto keep = running_[pos];
+      Step(keep);
+    }
   }
-  std::erase_if(running_, [](const auto& s) {
-    if (s->status == detail::RoutineStatus::Running) return false;
-    s->queued = false;
-    return true;
-  });
+  if (compact_) Compact();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
@@ -132,10 +286,12 @@ void RoutineScheduler::Step(const std::shared_ptr<detail::RoutineState>& root) {
     Conclude(*root);
   else if (root->endRequested)
     End(*root);
+  File(*root);
 }
 
 void RoutineScheduler::Conclude(detail::RoutineState& root) {
   root.status = detail::RoutineStatus::Done;
+  compact_ = true;
   if (root.error)
     Log::Error("Routine of " + OwnerName(root) + " ended by an exception: " + Describe(root.error));
   root.DestroyFrame();
@@ -143,6 +299,7 @@ void RoutineScheduler::Conclude(detail::RoutineState& root) {
 
 void RoutineScheduler::End(detail::RoutineState& root) {
   root.status = detail::RoutineStatus::Done;
+  compact_ = true;
   if (root.executing) {
     root.endRequested = true;
     return;

@@ -11,6 +11,10 @@ namespace siege::engine {
 
 // Resumes the routines whose waits have ended. The engine calls ResumeDue after
 // Update and ResumeEndOfFrame after LateUpdate; both read the frame clock.
+//
+// Timed waits sit in heaps by their end, so a frame asks only the routines
+// whose time has come and those that must be asked every frame (next frame,
+// a condition, another routine), in the order they were started.
 class RoutineScheduler {
  public:
   explicit RoutineScheduler(const FrameTime& time) : time_(time) {}
@@ -31,13 +35,62 @@ class RoutineScheduler {
   int64_t EndOfFrameTarget() const { return endPassed_ == FrameCount() ? FrameCount() + 1 : FrameCount(); }
   void Step(const std::shared_ptr<detail::RoutineState>& root);
   void End(detail::RoutineState& root);
+  // A routine stopped: it leaves the running list at this or the next routine step.
+  void NoteStopped() { compact_ = true; }
 
  private:
+  // A tracked routine. Its stamp changes whenever the routine waits anew or
+  // leaves the running list, so older entries filed for it are ignored.
+  struct Slot {
+    uint32_t pos = 0;  // its place in running_
+    uint64_t stamp = 0;
+  };
+  struct Timed {
+    double due;  // a little before the wait ends; the exact check stays in IsDue
+    uint32_t slot;
+    uint64_t stamp;
+  };
+  struct Polled {
+    uint32_t slot;
+    uint64_t stamp;
+  };
+  // Waits of one length, filed as the clock goes on, end in the order filed:
+  // a queue per length keeps them sorted at no cost. Other waits go to a heap.
+  struct Lane {
+    double seconds = 0;
+    std::vector<Timed> queue;
+    std::size_t head = 0;
+    bool Empty() const { return head == queue.size(); }
+  };
+  struct TimedWaits {
+    std::vector<Lane> lanes;
+    std::vector<Timed> heap;  // min-heap by due
+  };
+
   bool IsDue(detail::RoutineState& root);
+  bool TimeHasCome(const detail::RoutineState& root) const;
   void Conclude(detail::RoutineState& root);
+  // Files a routine by what it waits for.
+  void File(detail::RoutineState& root);
+  // A routine asked and not resumed waits on.
+  void Refile(const detail::RoutineState& root, uint32_t slot);
+  void FileTimed(const detail::RoutineState& root, uint32_t slot, bool inOrder);
+  void TakeDue(TimedWaits& waits, double now);
+  void Ask(uint32_t slot);
+  void SweepStale();
+  void Compact();
+  bool Live(uint32_t slot, uint64_t stamp) const { return slots_[slot].stamp == stamp; }
 
   const FrameTime& time_;
-  std::vector<std::shared_ptr<detail::RoutineState>> running_;
+  std::vector<std::shared_ptr<detail::RoutineState>> running_;  // start order
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  TimedWaits game_, real_;
+  std::size_t timedCount_ = 0;  // entries in game_ and real_, stale ones included
+  std::vector<Polled> poll_;      // asked every frame
+  std::vector<uint64_t> asking_;  // this frame's routines to ask: a bit per place in running_
+  uint64_t nextStamp_ = 0;
+  bool compact_ = false;
   std::vector<std::shared_ptr<detail::RoutineState>> atEnd_;
   std::vector<std::shared_ptr<detail::RoutineState>> endStep_;  // the list being stepped
   int64_t endPassed_ = -1;  // last frame whose end-of-frame step has begun

@@ -151,6 +151,10 @@ void BuildBaseMgr::InitMode() {
 
 void BuildBaseMgr::OnDestroy() {
   if (auto* r = Registry()) r->OnRemoveBuild(this);
+  // The neighbours keep no lane to a building that is gone: a route search
+  // would read it.
+  for (const PathInfo& lane : m_NearbyBuild)
+    if (lane.m_Pos && lane.m_Pos != this) lane.m_Pos->m_NearbyBuild.RemoveTo(this);
   completedSub_.Reset();
 }
 

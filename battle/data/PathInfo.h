@@ -19,14 +19,19 @@ struct PathInfo {
   const engine::BezierPath* m_Path = nullptr;
 };
 
-// A building's lanes. Read like a vector; a lane is only ever added, and
-// adding one moves the route version on so remembered routes are found again.
+// A building's lanes. Read like a vector; a lane is added as the map is laid
+// and dropped when the building at its far end goes. Either moves the route
+// version on so remembered routes are found again.
 class NearbyLanes {
  public:
   using const_iterator = std::vector<PathInfo>::const_iterator;
   void push_back(const PathInfo& info) {
     lanes_.push_back(info);
     RouteVersion::Bump();
+  }
+  // Drops the lanes to other.
+  void RemoveTo(const BuildBaseMgr* other) {
+    if (std::erase_if(lanes_, [other](const PathInfo& p) { return p.m_Pos == other; }) > 0) RouteVersion::Bump();
   }
   const_iterator begin() const { return lanes_.begin(); }
   const_iterator end() const { return lanes_.end(); }

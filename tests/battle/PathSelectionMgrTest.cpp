@@ -197,6 +197,29 @@ TEST_F(RouteSearch, RenumberedBuildingsKeepTheirRoutes) {
   EXPECT_EQ(paths->lanes.size(), 1u);
 }
 
+// A building that goes takes its lanes with it: its neighbours keep none to
+// it, and a route that ran through it is found anew around it.
+TEST_F(RouteSearch, DestroyedBuildingLeavesNoLaneBehind) {
+  auto* s = AddBuild(BuildBelong::Player);
+  auto* t = AddBuild(BuildBelong::Enemy);
+  auto* gone = AddBuild(BuildBelong::Player);
+  Link(s, t, 60);
+  Link(s, gone, 10);
+  Link(gone, t, 10);
+  engine.RunFrames(1, kStep);
+  auto ask = [&] { return paths->SetBuildPos(BuildBelong::Player, OperationType::Attack, s, t, false); };
+  ASSERT_TRUE(ask());
+  EXPECT_EQ(RouteNos(), (std::vector<int>{0, 2, 1}));
+  engine.Destroy(gone->GetGameObject());
+  engine.RunFrames(1, kStep);
+  for (auto* b : {s, t}) {
+    ASSERT_EQ(b->m_NearbyBuild.size(), 1u);
+    EXPECT_EQ(b->m_NearbyBuild[0].m_Pos, b == s ? t : s);
+  }
+  ASSERT_TRUE(ask());
+  EXPECT_EQ(RouteNos(), (std::vector<int>{0, 1}));
+}
+
 struct TieCase {
   const char* name;
   OperationType order;

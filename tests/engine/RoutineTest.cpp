@@ -395,4 +395,72 @@ TEST_F(RoutineFixture, RoutineThatDestroysItsOwnerEndsAtTheFrameEnd) {
   EXPECT_EQ(after, 0);
 }
 
+Routine Logger(Engine& e, std::vector<std::string>& log, std::string name, std::function<detail::Wait()> wait,
+               std::function<void()> onResume = {}) {
+  while (true) {
+    co_await wait();
+    log.push_back(name + std::to_string(FrameOf(e)));
+    if (onResume) onResume();
+  }
+}
+
+Routine AwaitsFreshSleepers(Engine& e, RoutineBox* box, std::vector<std::string>& log) {
+  while (true) {
+    co_await box->StartRoutine([]() -> Routine { co_await WaitGameSeconds(1); }());
+    log.push_back("aw" + std::to_string(FrameOf(e)));
+  }
+}
+
+// Routines come due in the order they were started, whatever they wait for. A
+// routine awaiting one started after it sees it end only in the next frame.
+TEST_F(RoutineFixture, DueRoutinesResumeInStartOrderAcrossWaitKinds) {
+  std::vector<std::string> log;
+  auto frameIsEven = [this] { return FrameOf(engine) % 2 == 0; };
+  box->StartRoutine(Logger(engine, log, "g", [] { return WaitGameSeconds(1); }));
+  box->StartRoutine(Logger(engine, log, "n", [] { return NextFrame(); }));
+  box->StartRoutine(Logger(engine, log, "r", [] { return WaitRealSeconds(1); }));
+  box->StartRoutine(Logger(engine, log, "u", [frameIsEven] { return WaitUntil(frameIsEven); }));
+  box->StartRoutine(AwaitsFreshSleepers(engine, box, log));
+  box->StartRoutine(Logger(engine, log, "h", [] { return WaitGameSeconds(0.5); }));
+  engine.RunFrames(6, 0.5);
+  EXPECT_EQ(log, (std::vector<std::string>{"n1", "h1",                          //
+                                           "g2", "n2", "r2", "u2", "h2",        //
+                                           "n3", "aw3", "h3",                   //
+                                           "g4", "n4", "r4", "u4", "h4",        //
+                                           "n5", "h5",                          //
+                                           "g6", "n6", "r6", "u6", "aw6", "h6"}));
+}
+
+// A routine stopped and started again before the routine step keeps its
+// place; one restarted in a later frame goes after those that kept running.
+TEST_F(RoutineFixture, RestartKeepsThePlaceOnlyWithinTheFrameOfTheStop) {
+  std::vector<std::string> log;
+  auto next = [] { return NextFrame(); };
+  box->StartRoutine(Logger(engine, log, "A", next));
+  Routine b = box->StartRoutine(Logger(engine, log, "B", next));
+  box->StartRoutine(Logger(engine, log, "C", next));
+  GameObject::Create("script")->AddComponent<OnUpdate>([&](int frame) {
+    if (frame == 2 || frame == 4) box->StopRoutine(b);
+    if (frame == 2 || frame == 5) box->StartRoutine(b);
+  });
+  engine.RunFrames(6);
+  EXPECT_EQ(log, (std::vector<std::string>{"A1", "B1", "C1", "B2", "A2", "C2", "A3", "B3", "C3", "A4", "C4",
+                                           "B5", "A5", "C5", "A6", "C6", "B6"}));
+}
+
+// Routines started or restarted by a routine during the step run at once up
+// to their next wait and are not resumed again in that step.
+TEST_F(RoutineFixture, RoutineStartedDuringTheStepWaitsForTheNextFrame) {
+  std::vector<std::string> log;
+  auto next = [] { return NextFrame(); };
+  Routine s = box->StartRoutine(Logger(engine, log, "S", next));
+  box->StopRoutine(s);
+  box->StartRoutine(Logger(engine, log, "A", next, [&] {
+    if (FrameOf(engine) == 1) box->StartRoutine(Logger(engine, log, "N", next));
+    if (FrameOf(engine) == 2) box->StartRoutine(s);
+  }));
+  engine.RunFrames(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"A1", "A2", "S2", "N2", "A3", "N3", "S3"}));
+}
+
 }  // namespace
