@@ -42,6 +42,14 @@ inline void OutlinedPoly(PixelCanvas& c, const std::vector<Vec2>& pts, const Pai
   c.StrokePolygon(pts, outline, Paint::Solid(kInk));
 }
 
+// A rounded rectangle in box units with the ink outline (none when outline is 0).
+inline void OutlinedRoundRect(PixelCanvas& c, const Box& b, float x, float y, float w, float h, float r,
+                              const Paint& fill, float outline) {
+  const Vec2 p = b.P(x, y);
+  c.FillRoundRect(p.x, p.y, w * b.u, h * b.u, r * b.u, fill);
+  if (outline > 0) c.StrokeRoundRect(p.x, p.y, w * b.u, h * b.u, r * b.u, outline * b.u, Paint::Solid(kInk));
+}
+
 // The number a sprite name ends with ("chapter_7" → 7), or fallback.
 inline int TrailingNumber(std::string_view name, int fallback) {
   size_t i = name.size();

@@ -37,13 +37,6 @@ const Color kStoneLight = Color::Rgb(0xEDE3CF), kStoneDark = Color::Rgb(0xB8A98E
 const Color kWood = Color::Rgb(0x9A6232), kWoodDark = Color::Rgb(0x5E3A1C);
 const Color kGold = Color::Rgb(0xFFD23F), kGoldDark = Color::Rgb(0xC98A00);
 
-void OutlinedRoundRect(PixelCanvas& c, const Box& b, float x, float y, float w, float h, float r,
-                       const Paint& fill) {
-  Vec2 p = b.P(x, y);
-  c.FillRoundRect(p.x, p.y, w * b.u, h * b.u, r * b.u, fill);
-  c.StrokeRoundRect(p.x, p.y, w * b.u, h * b.u, r * b.u, 2.2f * b.u, Paint::Solid(kInk));
-}
-
 Paint Side(const Box& b, Color base, float y0, float y1) {
   return Paint::Vertical(base.Shade(1.25f), base.Shade(0.8f), b.P(0, y0).y, b.P(0, y1).y);
 }
@@ -129,10 +122,11 @@ void PaintBuilding(PixelCanvas& c, std::string_view name) {
     }
     case 'H': {  // walled keep
       Platform(c, b, side, false);
-      OutlinedRoundRect(c, b, 18, 50, 64, 30, 3, Stone(b, 50, 80));
-      for (int i = 0; i < 6; ++i) OutlinedRoundRect(c, b, 18 + i * 11.2f, 44, 8, 8, 1.5f, Stone(b, 44, 52));
-      OutlinedRoundRect(c, b, 32, 30, 36, 22, 2, Stone(b, 30, 52));
-      OutlinedRoundRect(c, b, 43, 62, 14, 18, 7, Paint::Solid(kWoodDark));
+      art::OutlinedRoundRect(c, b, 18, 50, 64, 30, 3, Stone(b, 50, 80), 2.2f);
+      for (int i = 0; i < 6; ++i)
+        art::OutlinedRoundRect(c, b, 18 + i * 11.2f, 44, 8, 8, 1.5f, Stone(b, 44, 52), 2.2f);
+      art::OutlinedRoundRect(c, b, 32, 30, 36, 22, 2, Stone(b, 30, 52), 2.2f);
+      art::OutlinedRoundRect(c, b, 43, 62, 14, 18, 7, Paint::Solid(kWoodDark), 2.2f);
       Roof(c, b, 50, 32, 20, 16, side, trim);
       Flag(c, b, 50, 4, 17, side);
       if (level >= 2) {
@@ -145,8 +139,8 @@ void PaintBuilding(PixelCanvas& c, std::string_view name) {
       Platform(c, b, side, false);
       OutlinedPoly(c, b.Poly({{36, 80}, {64, 80}, {59, 38}, {41, 38}}), Stone(b, 38, 80), 2.2f * b.u);
       c.FillRoundRect(b.P(47, 50).x, b.P(47, 50).y, 6 * b.u, 13 * b.u, 3 * b.u, Paint::Solid(kInk));
-      OutlinedRoundRect(c, b, 30, 32, 40, 8, 2,
-                        Paint::Vertical(kWood.Shade(1.2f), kWood, b.P(0, 32).y, b.P(0, 40).y));
+      art::OutlinedRoundRect(c, b, 30, 32, 40, 8, 2,
+                             Paint::Vertical(kWood.Shade(1.2f), kWood, b.P(0, 32).y, b.P(0, 40).y), 2.2f);
       for (int i = 0; i < 4; ++i)
         c.Line(b.P(35 + i * 10, 32), b.P(35 + i * 10, 26), 1.8f * b.u, Paint::Solid(kWoodDark));
       Roof(c, b, 50, 27, 18, 18, side, trim);
@@ -174,8 +168,8 @@ void PaintBuilding(PixelCanvas& c, std::string_view name) {
     }
     default: {  // plain house
       Platform(c, b, side, false);
-      OutlinedRoundRect(c, b, 30, 48, 40, 32, 3, Stone(b, 48, 80));
-      OutlinedRoundRect(c, b, 44, 62, 12, 18, 5, Paint::Solid(kWoodDark));
+      art::OutlinedRoundRect(c, b, 30, 48, 40, 32, 3, Stone(b, 48, 80), 2.2f);
+      art::OutlinedRoundRect(c, b, 44, 62, 12, 18, 5, Paint::Solid(kWoodDark), 2.2f);
       Roof(c, b, 50, 50, 22, 18, side, trim);
       break;
     }
@@ -325,7 +319,8 @@ void PaintFlag(PixelCanvas& c, std::string_view) {
   Box b(c);
   c.Line(b.P(28, 8), b.P(28, 94), 8 * b.u, Paint::Solid(kInk));
   OutlinedPoly(c, {b.P(32, 10), b.P(88, 26), b.P(32, 48)},
-               Paint::Vertical(Color::Rgb(0xFFE27A), kGold.Shade(0.85f), b.P(0, 10).y, b.P(0, 48).y), 4 * b.u);
+               Paint::Vertical(Color::Rgb(0xFFE27A), kGold.Shade(0.85f), b.P(0, 10).y, b.P(0, 48).y),
+               4 * b.u);
 }
 
 void PaintClose(PixelCanvas& c, std::string_view) {
@@ -362,8 +357,8 @@ void PaintLock(PixelCanvas& c, std::string_view) {
   Box b(c);
   c.StrokeCircle(b.P(50, 40), 18 * b.u, 12 * b.u, Paint::Solid(kInk));
   c.StrokeCircle(b.P(50, 40), 18 * b.u, 6 * b.u, Paint::Solid(Color::Rgb(0xB7C0CC)));
-  OutlinedRoundRect(c, b, 22, 44, 56, 44, 8,
-                    Paint::Vertical(kGold.Shade(1.2f), kGoldDark, b.P(0, 44).y, b.P(0, 88).y));
+  art::OutlinedRoundRect(c, b, 22, 44, 56, 44, 8,
+                         Paint::Vertical(kGold.Shade(1.2f), kGoldDark, b.P(0, 44).y, b.P(0, 88).y), 2.2f);
   c.FillCircle(b.P(50, 62), 6 * b.u, Paint::Solid(kInk));
   c.Line(b.P(50, 62), b.P(50, 76), 5 * b.u, Paint::Solid(kInk));
 }
@@ -416,7 +411,7 @@ void PaintHero(PixelCanvas& c, std::string_view name) {
   bool square = name.ends_with("_f") || name.ends_with("_sp");
   Paint bg = Paint::Radial(hero.Shade(1.45f), hero.Shade(0.75f), b.P(50, 38), 62 * b.u);
   if (square) {
-    OutlinedRoundRect(c, b, 3, 3, 94, 94, 14, bg);
+    art::OutlinedRoundRect(c, b, 3, 3, 94, 94, 14, bg, 2.2f);
   } else {
     c.FillCircle(b.P(50, 50), 48 * b.u, Paint::Solid(kInk));
     c.FillCircle(b.P(50, 50), 45 * b.u, bg);
@@ -466,7 +461,7 @@ void PaintHero(PixelCanvas& c, std::string_view name) {
       OutlinedPoly(c, b.Poly({{50, 12}, {58, 24}, {50, 32}, {42, 24}}), Paint::Solid(kGold), 2 * b.u);
       break;
     default:  // scholar's cap
-      OutlinedRoundRect(c, b, 40, 14, 20, 12, 3, Paint::Solid(kInk.Shade(1.6f)));
+      art::OutlinedRoundRect(c, b, 40, 14, 20, 12, 3, Paint::Solid(kInk.Shade(1.6f)), 2.2f);
       break;
   }
 }
@@ -522,8 +517,8 @@ void PaintSkill(PixelCanvas& c, std::string_view name) {
   uint32_t h = Hash(name);
   Color base =
       Color::Rgb(std::array<uint32_t, 6>{0x7A5CFF, 0xFF6A2B, 0x2BB5FF, 0xFFCB2B, 0xE83C78, 0x3CCB7A}[h % 6]);
-  OutlinedRoundRect(c, b, 4, 4, 92, 92, 18,
-                    Paint::Radial(base.Shade(1.6f), base.Shade(0.55f), b.P(50, 44), 60 * b.u));
+  art::OutlinedRoundRect(c, b, 4, 4, 92, 92, 18,
+                         Paint::Radial(base.Shade(1.6f), base.Shade(0.55f), b.P(50, 44), 60 * b.u), 2.2f);
   int rays = 5 + int((h >> 4) % 4);
   std::vector<Vec2> star;
   for (int i = 0; i < rays * 2; ++i) {

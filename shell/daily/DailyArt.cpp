@@ -25,13 +25,6 @@ Paint Shaded(const Box& b, Color base, float y0, float y1) {
   return Paint::Vertical(base.Shade(1.25f), base.Shade(0.78f), b.Y(y0), b.Y(y1));
 }
 
-void Rounded(PixelCanvas& c, const Box& b, float x, float y, float w, float h, float r, const Paint& fill,
-             float outline = 3) {
-  const Vec2 p = b.P(x, y);
-  c.FillRoundRect(p.x, p.y, w * b.u, h * b.u, r * b.u, fill);
-  if (outline > 0) c.StrokeRoundRect(p.x, p.y, w * b.u, h * b.u, r * b.u, outline * b.u, Paint::Solid(kInk));
-}
-
 // A frame over the whole canvas, whatever its shape: the tiles and banners.
 void Frame(PixelCanvas& c, Color top, Color bottom, Color rim, float radius) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
@@ -134,12 +127,12 @@ void PaintFragment(PixelCanvas& c, std::string_view name) {
   engine::art::OutlinedPoly(
       c, b.Poly({{22, 10}, {78, 10}, {80, 52}, {70, 60}, {82, 72}, {76, 92}, {24, 92}, {18, 60}}),
       Shaded(b, tint, 10, 92), 3 * b.u);
-  Rounded(c, b, 30, 18, 40, 44, 6, Paint::Solid(kParchment), 2);
+  engine::art::OutlinedRoundRect(c, b, 30, 18, 40, 44, 6, Paint::Solid(kParchment), 2);
   // The helmet: dome, plume and visor.
   c.FillCircle(b.P(50, 42), 13 * b.u, Shaded(b, Color::Rgb(0x8E9AAE), 29, 55));
   c.StrokeCircle(b.P(50, 42), 13 * b.u, 2 * b.u, Paint::Solid(kInk));
   c.Line(b.P(50, 29), b.P(58, 20), 4 * b.u, Paint::Solid(Color::Rgb(0xD9382C)));
-  Rounded(c, b, 38, 44, 24, 6, 2, Paint::Solid(kInk), 0);
+  engine::art::OutlinedRoundRect(c, b, 38, 44, 24, 6, 2, Paint::Solid(kInk), 0);
   for (int k = 0; k < r; ++k)
     c.FillCircle(b.P(38 + 8 * static_cast<float>(k), 76), 3.2f * b.u, Paint::Solid(kGold));
 }

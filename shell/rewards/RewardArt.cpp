@@ -21,13 +21,6 @@ Paint Shaded(const engine::art::Box& b, Color base, float y0, float y1) {
   return Paint::Vertical(base.Shade(1.3f), base.Shade(0.75f), b.Y(y0), b.Y(y1));
 }
 
-void Rounded(PixelCanvas& c, const engine::art::Box& b, float x, float y, float w, float h, float r,
-             const Paint& fill, float outline = 3) {
-  const Vec2 p = b.P(x, y);
-  c.FillRoundRect(p.x, p.y, w * b.u, h * b.u, r * b.u, fill);
-  c.StrokeRoundRect(p.x, p.y, w * b.u, h * b.u, r * b.u, outline * b.u, Paint::Solid(kInk));
-}
-
 // A chest: the golden one in warm wood with gold bands, the miracle one in
 // violet with jade bands and a gem. Open, its lid stands up and light spills out.
 void PaintBox(PixelCanvas& c, std::string_view name) {
@@ -37,9 +30,10 @@ void PaintBox(PixelCanvas& c, std::string_view name) {
   const Color body = miracle ? Color::Rgb(0x6C3FB5) : Color::Rgb(0xB8742E);
   const Color band = miracle ? Color::Rgb(0x3FD6B0) : Color::Rgb(0xFFD23F);
   c.FillEllipse(b.P(50, 92), 40 * b.u, 6 * b.u, Paint::Solid(Color(0, 0, 0, 70)));
-  Rounded(c, b, 12, 50, 76, 40, 6, Shaded(b, body, 50, 90));
-  for (float x : {24.0f, 70.0f}) Rounded(c, b, x, 50, 7, 40, 2, Shaded(b, band, 50, 90), 2);
-  Rounded(c, b, 12, 50, 76, 8, 3, Shaded(b, band, 50, 58), 2);
+  engine::art::OutlinedRoundRect(c, b, 12, 50, 76, 40, 6, Shaded(b, body, 50, 90), 3);
+  for (float x : {24.0f, 70.0f})
+    engine::art::OutlinedRoundRect(c, b, x, 50, 7, 40, 2, Shaded(b, band, 50, 90), 2);
+  engine::art::OutlinedRoundRect(c, b, 12, 50, 76, 8, 3, Shaded(b, band, 50, 58), 2);
   if (open) {
     engine::art::OutlinedPoly(c, b.Poly({{14, 50}, {20, 16}, {80, 16}, {86, 50}}),
                               Shaded(b, body.Shade(0.8f), 16, 50), 3 * b.u);
@@ -48,7 +42,7 @@ void PaintBox(PixelCanvas& c, std::string_view name) {
   } else {
     engine::art::OutlinedPoly(c, b.Poly({{12, 50}, {16, 28}, {30, 20}, {70, 20}, {84, 28}, {88, 50}}),
                               Shaded(b, body.Shade(1.1f), 20, 50), 3 * b.u);
-    Rounded(c, b, 41, 40, 18, 20, 4, Shaded(b, band, 40, 60), 2.5f);
+    engine::art::OutlinedRoundRect(c, b, 41, 40, 18, 20, 4, Shaded(b, band, 40, 60), 2.5f);
     if (miracle) c.FillCircle(b.P(50, 50), 4 * b.u, Paint::Solid(Color::Rgb(0xFF5A7A)));
   }
 }
@@ -75,7 +69,7 @@ void PaintHand(PixelCanvas& c, std::string_view name) {
   // The picture is drawn pointing up; pointing down flips it top to bottom.
   auto Y = [down](float y) { return down ? 100 - y : y; };
   auto box = [&](float x, float y, float w, float h, float r, const Paint& fill) {
-    Rounded(c, b, x, down ? 100 - y - h : y, w, h, r, fill);
+    engine::art::OutlinedRoundRect(c, b, x, down ? 100 - y - h : y, w, h, r, fill, 3);
   };
   const Paint skin = Paint::Vertical(Color::Rgb(0xFFFFFF), Color::Rgb(0xE6DCCF), b.Y(Y(4)), b.Y(Y(96)));
   box(22, 4, 16, 52, 8, skin);    // index finger
