@@ -89,8 +89,12 @@ void PassCardManager::设置普通奖励领取记录(int level) { Record(false, 
 void PassCardManager::设置高级奖励领取记录(int level) { Record(true, level); }
 std::string PassCardManager::获取通行证普通奖励记录() { return Store().GetString(通行证普通奖励领取记录); }
 std::string PassCardManager::获取通行证高级奖励记录() { return Store().GetString(通行证高级奖励领取记录); }
-void PassCardManager::Set通行证普通奖励记录(const std::string& r) { Store().SetString(通行证普通奖励领取记录, r); }
-void PassCardManager::Set通行证高级奖励记录(const std::string& r) { Store().SetString(通行证高级奖励领取记录, r); }
+void PassCardManager::Set通行证普通奖励记录(const std::string& r) {
+  Store().SetString(通行证普通奖励领取记录, r);
+}
+void PassCardManager::Set通行证高级奖励记录(const std::string& r) {
+  Store().SetString(通行证高级奖励领取记录, r);
+}
 
 int PassCardManager::PassCardSeasonRecord() {
   if (!Store().HasKey(通行证赛季记录)) Store().SetInt(通行证赛季记录, 1);
@@ -111,7 +115,8 @@ int64_t PassCardManager::SeasonRemaining() {
 
 int PassCardManager::GetSeasonDay() {
   const int64_t days = (PassCardDataUpdateRecord() - TimeManger::GetTimeStamp()) / TimeManger::DaySeconds + 1;
-  return static_cast<int>(std::clamp<int64_t>(days, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<int64_t>(days, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool PassCardManager::是否拥有未领取的() {
@@ -125,7 +130,9 @@ bool PassCardManager::CheckUpdateRecord() {
   const int64_t now = TimeManger::GetTimeStamp();
   if (now < PassCardDataUpdateRecord()) return false;
   const int score = Score();
-  if (score > 0) PlayerAssetsManager::Instance().ChangeFinancial(Currency::PassCardScore, -score, MoneyMethods::通行证重置);
+  if (score > 0)
+    PlayerAssetsManager::Instance().ChangeFinancial(Currency::PassCardScore, -score,
+                                                    MoneyMethods::通行证重置);
   Store().SetString(PassCardUpdateRecord, std::to_string(now + UpdateCdTime));
   Set通行证普通奖励记录("");
   Set通行证高级奖励记录("");
@@ -137,8 +144,8 @@ std::string PassCardManager::CountdownText(int64_t remaining) {
   remaining = std::max<int64_t>(0, remaining);
   if (remaining < TimeManger::DaySeconds)
     return "倒计时" + TimeManger::parseTimeSeconds(static_cast<int>(remaining), 0);
-  return "倒计时" + std::to_string(remaining / TimeManger::DaySeconds) + "d:" +
-         TimeManger::parseTimeSeconds(static_cast<int>(remaining % TimeManger::DaySeconds), 0);
+  return "倒计时" + std::to_string(remaining / TimeManger::DaySeconds) +
+         "d:" + TimeManger::parseTimeSeconds(static_cast<int>(remaining % TimeManger::DaySeconds), 0);
 }
 
 int PassCardManager::Score() { return PlayerAssetsManager::Instance().GetFinancial(Currency::PassCardScore); }
@@ -172,7 +179,8 @@ PassCardClaim PassCardManager::ClaimFree(const PassCardData& tier) {
   return PassCardClaim::Granted;
 }
 
-PassCardClaim PassCardManager::ClaimAd(const PassCardData& tier, std::function<void(PassCardClaim)> onDecided) {
+PassCardClaim PassCardManager::ClaimAd(const PassCardData& tier,
+                                       std::function<void(PassCardClaim)> onDecided) {
   if (!IsReached(tier, Score())) return PassCardClaim::NotReached;
   if (IsClaimed(tier, true)) return PassCardClaim::AlreadyClaimed;
   if (IsAdPending(tier.level)) return PassCardClaim::AdPending;

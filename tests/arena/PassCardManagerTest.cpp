@@ -126,10 +126,10 @@ TEST_F(PassCardTest, CountdownText) {
     int64_t remaining;
     const char* text;
   };
-  for (const Case& c : {Case{0, "倒计时00:00"}, Case{59, "倒计时00:59"}, Case{3661, "倒计时1:01:01"},
-                        Case{86399, "倒计时23:59:59"}, Case{86400, "倒计时1d:00:00"},
-                        Case{86400 + 3661, "倒计时1d:1:01:01"}, Case{kWeek, "倒计时7d:00:00"},
-                        Case{-5, "倒计时00:00"}}) {
+  for (const Case& c :
+       {Case{0, "倒计时00:00"}, Case{59, "倒计时00:59"}, Case{3661, "倒计时1:01:01"},
+        Case{86399, "倒计时23:59:59"}, Case{86400, "倒计时1d:00:00"}, Case{86400 + 3661, "倒计时1d:1:01:01"},
+        Case{kWeek, "倒计时7d:00:00"}, Case{-5, "倒计时00:00"}}) {
     EXPECT_EQ(PassCardManager::CountdownText(c.remaining), c.text) << c.remaining;
   }
 }
@@ -187,7 +187,8 @@ TEST_F(PassCardTest, AdWatchedAfterTheTierWasTakenGrantsNothingMore) {
   progression::ScopedRewardCardService scope(ads);
   SetScore(15);
   PassCardClaim decided = PassCardClaim::AdStarted;
-  ASSERT_EQ(PassCardManager::ClaimAd(Tier(2), [&](PassCardClaim c) { decided = c; }), PassCardClaim::AdStarted);
+  ASSERT_EQ(PassCardManager::ClaimAd(Tier(2), [&](PassCardClaim c) { decided = c; }),
+            PassCardClaim::AdStarted);
   PassCardManager::设置高级奖励领取记录(2);
   ads.End(true);
   EXPECT_EQ(decided, PassCardClaim::AlreadyClaimed);
@@ -209,8 +210,9 @@ TEST_F(PassCardTest, ClaimRecordsAreReadAsNumbers) {
     int level;
     bool holds;
   };
-  for (const Case& c : {Case{"12,3,", 3, true}, Case{"12,3,", 1, false}, Case{"12,3,", 2, false},
-                        Case{"12,3,", 12, true}, Case{"", 0, false}, Case{"x,,4", 4, true}, Case{"7", 7, true}}) {
+  for (const Case& c :
+       {Case{"12,3,", 3, true}, Case{"12,3,", 1, false}, Case{"12,3,", 2, false}, Case{"12,3,", 12, true},
+        Case{"", 0, false}, Case{"x,,4", 4, true}, Case{"7", 7, true}}) {
     PassCardManager::Set通行证普通奖励记录(c.record);
     EXPECT_EQ(PassCardManager::是否领取过普通奖励(c.level), c.holds) << c.record << " " << c.level;
   }
