@@ -9,8 +9,11 @@
 #include "engine/ui/ViewManager.h"
 #include "progression/FakeRewardCards.h"
 #include "shell/HomeFixture.h"
+#include "shell/HomePages.h"
 #include "shell/ShellUi.h"
 #include "shell/arena/pass/PassCardPopup.h"
+#include "shell/home/HomeLayout.h"
+#include "shell/home/RedDotUtils.h"
 
 namespace siege::shell {
 namespace {
@@ -117,6 +120,20 @@ TEST_F(PassCardPopupTest, AdClaimWaitsForItsAdAndATapMeanwhileStartsNoOther) {
   EXPECT_TRUE(Active(row.已领取_高级));
   EXPECT_TRUE(Shows("恭喜获得"));
   KeepScreenshot("pass_card_ad_claim.png");
+}
+
+TEST_F(PassCardPopupTest, ArenaTabBadgeAsksThePassCardOnceTheArenaPageExists) {
+  OpenHome(25);
+  SetScore(5);
+  PassCardPopups::EnsureRegistered();
+  EXPECT_FALSE(RedDotUtils::CanShowArena()) << "a covered tab lights nothing";
+  RegisterHomePage(HomeLayout::kArena, [](engine::GameObject& parent) {
+    return ShellUi::MakePanel(&parent, "Arena", {0, 0, 10, 10});
+  });
+  EXPECT_TRUE(RedDotUtils::CanShowArena());
+  PassCardManager::Set通行证普通奖励记录("1,");
+  PassCardManager::Set通行证高级奖励记录("1,");
+  EXPECT_FALSE(RedDotUtils::CanShowArena());
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include "engine/Routine.h"
 #include "engine/ui/ViewManager.h"
 #include "shell/DialogAlert.h"
+#include "shell/HomePages.h"
 #include "shell/ShellUi.h"
 #include "shell/arena/pass/PassCardArt.h"
+#include "shell/home/HomeLayout.h"
 #include "shell/home/HomeSeams.h"
 #include "shell/home/RedDotUtils.h"
 #include "shell/rewards/RewardPopups.h"
@@ -349,6 +351,9 @@ void PassCardPopups::Register(engine::ViewManager& views) {
   PassCardArt::Register();
   views.Register(PassCardPopup::PopupName, PassCardTemplate());
   HomeSeams::Current().passCardRewardUnclaimed = [] {
+    // No badge on a tab the player cannot open yet.
+    const PageBuilder* arenaPage = FindHomePage(HomeLayout::kArena);
+    if (!arenaPage || !*arenaPage) return false;
     try {
       return PassCardManager::是否拥有未领取的();
     } catch (const std::exception&) {
