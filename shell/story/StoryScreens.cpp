@@ -136,6 +136,8 @@ engine::PopupTemplate MapTemplate() {
       const engine::RectF r = AreaRect(i, MapW);
       engine::Button* b = ShellUi::AddButton(areas, "MapArea" + std::to_string(i + 1), "", r, "", {});
       GameObject* o = b->GetGameObject();
+      // The land is the picture; the button's own plate would show at its corners.
+      if (auto* plate = o->GetComponent<engine::Image>()) plate->color = Color(0, 0, 0, 0);
       auto* area = o->AddComponent<MapAreaItem>();
       area->button_AreaItem = b;
       area->image_Area = ShellUi::AddImage(o, "Land", "story_area", {0, 0, r.w, r.h});
