@@ -228,7 +228,8 @@ int RunSiege(const std::vector<std::string>& args) {
   if (options.branchLevel) {
     try {
       if (battle::ExpeditionConfig::GetSection(*options.branchLevel, battle::SectionType::Branch) == nullptr)
-        return BadArguments("--branch-level: there is no branch level " + std::to_string(*options.branchLevel));
+        return BadArguments("--branch-level: there is no branch level " +
+                            std::to_string(*options.branchLevel));
     } catch (const std::exception& e) {
       return CannotRun(std::string("cannot read the level tables: ") + e.what());
     }

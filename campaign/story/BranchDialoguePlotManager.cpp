@@ -56,7 +56,8 @@ void BranchDialoguePlotManager::ShowImage(bool isLeft, HeroType heroType) {
   Show(text_Left.Get(), isLeft);
   Show(text_Right.Get(), !isLeft);
   if (shown)
-    shown->sprite = economy::PlayerAssetsManager::Instance().GetLeftDialogueIcon(static_cast<int>(heroType)).value_or("");
+    shown->sprite =
+        economy::PlayerAssetsManager::Instance().GetLeftDialogueIcon(static_cast<int>(heroType)).value_or("");
   if (engine::Text* name = (isLeft ? text_Left : text_Right).Get()) name->text = HeroTypeName(heroType);
 }
 

@@ -29,7 +29,9 @@ class BranchDialoguePlotManager : public BaseDialogueManager {
   void OnContinue() override;
 
  private:
-  bool HasLine(int i) const { return i >= 0 && i < static_cast<int>(lines_.size()) && !lines_[size_t(i)].empty(); }
+  bool HasLine(int i) const {
+    return i >= 0 && i < static_cast<int>(lines_.size()) && !lines_[size_t(i)].empty();
+  }
   void ShowSpeaker(bool isLeft);
 };
 

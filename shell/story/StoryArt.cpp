@@ -18,16 +18,15 @@ using engine::PixelCanvas;
 using engine::Vec2;
 using engine::art::kInk;
 
-float Scale(const PixelCanvas& c) {
-  return static_cast<float>(std::min(c.Width(), c.Height())) / 100;
-}
+float Scale(const PixelCanvas& c) { return static_cast<float>(std::min(c.Width(), c.Height())) / 100; }
 
 // Old parchment with a river winding from the north to the south-east.
 void PaintMap(PixelCanvas& c, std::string_view) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height()), s = Scale(c);
   c.FillRoundRect(0, 0, w, h, 6 * s, Paint::Solid(kInk));
-  c.FillRoundRect(2 * s, 2 * s, w - 4 * s, h - 4 * s, 5 * s,
-                  Paint::Radial(Color::Rgb(0xF6E7C4), Color::Rgb(0xD6B985), {w / 2, h / 2}, std::max(w, h) * 0.7f));
+  c.FillRoundRect(
+      2 * s, 2 * s, w - 4 * s, h - 4 * s, 5 * s,
+      Paint::Radial(Color::Rgb(0xF6E7C4), Color::Rgb(0xD6B985), {w / 2, h / 2}, std::max(w, h) * 0.7f));
   const Paint river = Paint::Solid(Color::Rgb(0x7FB3C9, 200));
   Vec2 prev{w * 0.15f, 0};
   for (int i = 1; i <= 24; ++i) {
@@ -37,10 +36,12 @@ void PaintMap(PixelCanvas& c, std::string_view) {
     prev = next;
   }
   for (int k = 0; k < 9; ++k) {
-    const float x = w * (0.1f + 0.1f * static_cast<float>(k)), y = h * (0.88f - 0.09f * static_cast<float>(k % 4));
+    const float x = w * (0.1f + 0.1f * static_cast<float>(k)),
+                y = h * (0.88f - 0.09f * static_cast<float>(k % 4));
     c.FillPolygon({{x - 4 * s, y}, {x, y - 6 * s}, {x + 4 * s, y}}, Paint::Solid(Color::Rgb(0xA88B5C, 160)));
   }
-  c.StrokeRoundRect(5 * s, 5 * s, w - 10 * s, h - 10 * s, 4 * s, 1.2f * s, Paint::Solid(Color::Rgb(0x8C6A3C)));
+  c.StrokeRoundRect(5 * s, 5 * s, w - 10 * s, h - 10 * s, 4 * s, 1.2f * s,
+                    Paint::Solid(Color::Rgb(0x8C6A3C)));
 }
 
 // A chapter's land: a rounded plot with a keep on it, drawn light so the tint shows.
@@ -61,8 +62,8 @@ void PaintCloud(PixelCanvas& c, std::string_view) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
   // Every puff stays inside the picture: a clipped puff shows a straight edge.
   const float r = std::min(w, h) * 0.27f;
-  const Vec2 puffs[] = {{0.24f, 0.6f}, {0.4f, 0.42f}, {0.6f, 0.4f}, {0.76f, 0.58f}, {0.5f, 0.62f}, {0.34f, 0.64f},
-                        {0.66f, 0.64f}};
+  const Vec2 puffs[] = {{0.24f, 0.6f}, {0.4f, 0.42f},  {0.6f, 0.4f},  {0.76f, 0.58f},
+                        {0.5f, 0.62f}, {0.34f, 0.64f}, {0.66f, 0.64f}};
   for (const Vec2& p : puffs)
     c.FillCircle({w * p.x, h * p.y + r * 0.08f}, r, Paint::Solid(Color::Rgb(0x9AA3B5, 235)));
   for (const Vec2& p : puffs)

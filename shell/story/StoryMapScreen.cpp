@@ -43,11 +43,12 @@ void ShowRewards(const std::vector<economy::BonusResult>& shown, economy::MoneyM
 
 int MainPlotManager::CurrentChapter() {
   std::optional<int> now;
-  if (const battle::SectionData* s = ExpeditionConfig::GetSection(core::ValueControl::GameLevel(), SectionType::Main))
+  if (const battle::SectionData* s =
+          ExpeditionConfig::GetSection(core::ValueControl::GameLevel(), SectionType::Main))
     now = s->chapterid;
   int last = StoryMap::kChapters;
-  if (const battle::SectionData* s =
-          ExpeditionConfig::GetSection(ExpeditionConfig::OnGetMaxSectionLevel(SectionType::Main), SectionType::Main))
+  if (const battle::SectionData* s = ExpeditionConfig::GetSection(
+          ExpeditionConfig::OnGetMaxSectionLevel(SectionType::Main), SectionType::Main))
     last = s->chapterid;
   return StoryMap::CurrentChapter(now, last);
 }
@@ -176,7 +177,8 @@ void MainPlotStoryManager::Init() {
   if (engine::GameObject* box = rewardContainer.Get()) {
     const float cellW = 220;
     const float left = (box->GetComponent<engine::RectTransform>()->sizeDelta.x -
-                        cellW * static_cast<float>(m_ChapterData->reward.size())) / 2;
+                        cellW * static_cast<float>(m_ChapterData->reward.size())) /
+                       2;
     for (size_t i = 0; i < m_ChapterData->reward.size(); ++i) {
       economy::RewardItem* cell = RewardPopups::BuildCell(box);
       cell->GetGameObject()->GetComponent<engine::RectTransform>()->anchoredPosition.x =
@@ -210,7 +212,8 @@ void MainPlotStoryManager::Init() {
 }
 
 void MainPlotStoryManager::GetReward() {
-  if (!m_ChapterData || buying_ || !StoryMap::TakeReward(*m_ChapterData, 1, economy::MoneyMethods::普通领取)) return;
+  if (!m_ChapterData || buying_ || !StoryMap::TakeReward(*m_ChapterData, 1, economy::MoneyMethods::普通领取))
+    return;
   ShowRewards(m_ChapterData->reward, economy::MoneyMethods::普通领取);
   AfterTaken();
 }
@@ -226,7 +229,8 @@ void MainPlotStoryManager::GetRewardDouble() {
   purchase_ = progression::IRewardCardService::Current().BuyCard(StoryMap::AdCard, [self, chapter](bool ok) {
     MainPlotStoryManager* s = self.Get();
     if (s) s->buying_ = false;
-    if (!ok || !StoryMap::TakeReward(chapter, StoryMap::kAdMultiplier, economy::MoneyMethods::多倍领取)) return;
+    if (!ok || !StoryMap::TakeReward(chapter, StoryMap::kAdMultiplier, economy::MoneyMethods::多倍领取))
+      return;
     std::vector<economy::BonusResult> shown;
     for (const economy::BonusResult& r : chapter.reward) shown.push_back(r.Multiply(StoryMap::kAdMultiplier));
     ShowRewards(shown, economy::MoneyMethods::多倍领取);

@@ -80,7 +80,8 @@ engine::PopupTemplate MainDialogueTemplate() {
     box->popup = &p;
     ShellUi::AddImage(c, "Scroll", "story_scroll", {0, 60, W, H - 60})->raycastTarget = true;
     ShellUi::AddImage(c, "Advisor", "hero_205", {40, -70, 220, 220})->raycastTarget = false;
-    ShellUi::AddText(c, "Speaker", "军师", 40, {270, 20, 300, 70}, TextAnchor::MiddleLeft, kCream)->bold = true;
+    ShellUi::AddText(c, "Speaker", "军师", 40, {270, 20, 300, 70}, TextAnchor::MiddleLeft, kCream)->bold =
+        true;
     box->text_Dialogue = Ink(c, "Dialogue", "", 46, {90, 170, W - 180, 220});
     box->button_Continue = ContinueButton(c, W - 380, H - 150);
   };
@@ -98,7 +99,8 @@ engine::PopupTemplate BranchDialogueTemplate() {
     box->image_Left = ShellUi::AddImage(c, "Left", "", {20, 0, 300, 300});
     box->image_Right = ShellUi::AddImage(c, "Right", "", {W - 320, 0, 300, 300});
     ShellUi::AddImage(c, "Scroll", "story_scroll", {0, 260, W, H - 260})->raycastTarget = true;
-    box->text_Left = ShellUi::AddText(c, "LeftName", "", 44, {340, 190, 360, 80}, TextAnchor::MiddleLeft, kCream);
+    box->text_Left =
+        ShellUi::AddText(c, "LeftName", "", 44, {340, 190, 360, 80}, TextAnchor::MiddleLeft, kCream);
     box->text_Right =
         ShellUi::AddText(c, "RightName", "", 44, {W - 700, 190, 360, 80}, TextAnchor::MiddleRight, kCream);
     box->text_Left->bold = box->text_Right->bold = true;
@@ -180,7 +182,8 @@ engine::PopupTemplate BiographyTemplate() {
     story->rewardContainer = ShellUi::MakePanel(c, "Rewards", {60, 790, W - 120, 240});
     GameObject* buttons = ShellUi::MakePanel(c, "Buttons", {0, 1060, W, 150});
     story->buttonParent = buttons;
-    story->button_GetReward = ShellUi::AddButton(buttons, "GetReward", "btn_yellow", {80, 0, 360, 140}, "领取", {});
+    story->button_GetReward =
+        ShellUi::AddButton(buttons, "GetReward", "btn_yellow", {80, 0, 360, 140}, "领取", {});
     story->button_GetRewardDouble =
         ShellUi::AddButton(buttons, "GetRewardDouble", "btn_green", {W - 440, 0, 360, 140}, "5倍领取", {});
     // The "广告" tag: this take plays a rewarded ad first.
@@ -211,7 +214,8 @@ void StoryScreens::EnsureRegistered() {
 
 void StoryScreens::Install() {
   HomeSeams& seams = HomeSeams::Current();
-  seams.startMainPlot = [](int chapterId, const std::vector<std::string>& lines, std::function<void()> advance) {
+  seams.startMainPlot = [](int chapterId, const std::vector<std::string>& lines,
+                           std::function<void()> advance) {
     EnsureRegistered();
     engine::Popup* popup = engine::ViewManager::Instance().NewInstance(MainDialoguePopup);
     auto* box = popup ? popup->View<campaign::MainDialoguePlotManager>() : nullptr;

@@ -42,8 +42,9 @@ class StorySessionTest : public ::testing::Test {
 
   int Play(const std::string& script, std::vector<std::string> args) {
     std::ofstream(dir / "story.txt") << script;
-    args.insert(args.end(), {"--data-dir", data(), "--assets", SIEGE_SOURCE_DIR "/assets", "--headless",
-                             "--seed", "7", "--now", "2026-12-26T10:00:00+08:00", "--script", (dir / "story.txt").string()});
+    args.insert(args.end(),
+                {"--data-dir", data(), "--assets", SIEGE_SOURCE_DIR "/assets", "--headless", "--seed", "7",
+                 "--now", "2026-12-26T10:00:00+08:00", "--script", (dir / "story.txt").string()});
     const auto r = RunProgram(SIEGE_BINARY_DIR "/app/siege", args, dir, "SIEGE_AUDIO=off ");
     EXPECT_EQ(r.code, 0) << r.err;
     return r.code;
@@ -57,14 +58,17 @@ class StorySessionTest : public ::testing::Test {
 // A player who has just cleared chapter 1's last level comes home to chapter 2's story.
 TEST_F(StorySessionTest, ReachingChapterTwoPlaysItsArrivalDialogueOnce) {
   const std::string tool = SIEGE_BINARY_DIR "/app/siege-tool";
-  const int first = ExpeditionConfig::GetChpaterSecitons(2, siege::battle::SectionType::Main).front()->levelid;
-  ASSERT_EQ(RunProgram(tool, {"prefs", "--data-dir", data(), "--enc", "set", "GameLevel", std::to_string(first)}, dir)
-                .code,
-            0);
+  const int first =
+      ExpeditionConfig::GetChpaterSecitons(2, siege::battle::SectionType::Main).front()->levelid;
+  ASSERT_EQ(
+      RunProgram(tool, {"prefs", "--data-dir", data(), "--enc", "set", "GameLevel", std::to_string(first)},
+                 dir)
+          .code,
+      0);
   // The day's sign-in comes first: take it and close it.
-  const std::string script = "170 tap-text 领取\n210 tap-text 领取\n250 key escape\n300 dump " + at("line1.json") +
-                             "\n310 tap-text 继续\n400 dump " + at("line2.json") + "\n410 tap-text 继续\n470 dump " +
-                             at("after.json") + "\n480 quit\n";
+  const std::string script = "170 tap-text 领取\n210 tap-text 领取\n250 key escape\n300 dump " +
+                             at("line1.json") + "\n310 tap-text 继续\n400 dump " + at("line2.json") +
+                             "\n410 tap-text 继续\n470 dump " + at("after.json") + "\n480 quit\n";
   ASSERT_EQ(Play(script, {}), 0);
   const auto& lines = ExpeditionConfig::GetMainPlotData(2).plots;
   EXPECT_TRUE(Shows(dir / "line1.json", lines[0]));
@@ -80,8 +84,9 @@ TEST_F(StorySessionTest, ReachingChapterTwoPlaysItsArrivalDialogueOnce) {
 }
 
 TEST_F(StorySessionTest, ABranchFightOpensWithItsDialogueThenTheBuffChoice) {
-  const std::string script = "150 dump " + at("first.json") + "\n160 tap-text 继续\n200 dump " + at("second.json") +
-                             "\n210 tap-text 继续\n300 dump " + at("fight.json") + "\n310 quit\n";
+  const std::string script = "150 dump " + at("first.json") + "\n160 tap-text 继续\n200 dump " +
+                             at("second.json") + "\n210 tap-text 继续\n300 dump " + at("fight.json") +
+                             "\n310 quit\n";
   ASSERT_EQ(Play(script, {"--branch-level", "3"}), 0);
   const auto& plot = ExpeditionConfig::GetBranchPlotData(3);
   EXPECT_TRUE(Shows(dir / "first.json", plot.plots[0]));
@@ -94,8 +99,8 @@ TEST_F(StorySessionTest, ABranchFightOpensWithItsDialogueThenTheBuffChoice) {
 
 TEST_F(StorySessionTest, ABranchLevelThatDoesNotExistIsABadArgument) {
   const auto r = RunProgram(SIEGE_BINARY_DIR "/app/siege",
-                            {"--headless", "--frames", "5", "--data-dir", data(), "--branch-level", "99"}, dir,
-                            "SIEGE_AUDIO=off ");
+                            {"--headless", "--frames", "5", "--data-dir", data(), "--branch-level", "99"},
+                            dir, "SIEGE_AUDIO=off ");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("no branch level 99"), std::string::npos) << r.err;
 }

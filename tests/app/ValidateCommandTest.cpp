@@ -70,10 +70,11 @@ TEST_F(ValidateCommandTest, AChapterOrBranchLevelWithoutItsDialogueLinesFails) {
   Replace("支线剧情.csv", ",吕布|最后一战，让我看看你的本事！", ",");
   ToolRun r = Validate(dir_ / "assets");
   EXPECT_EQ(r.code, 1);
-  for (const char* line : {"tables/主线章节剧情.csv:5:plot1: chapter 2 has no plot1 line",
-                           "tables/主线章节剧情.csv:6:plot2_key: chapter 3: 1 \"@\" in plot2 but 0 keyword(s)",
-                           "tables/支线剧情.csv:6:plot1: branch level 3 has no plot1 line",
-                           "tables/支线剧情.csv:27:plot2: branch level 24 has no plot2 line"})
+  for (const char* line :
+       {"tables/主线章节剧情.csv:5:plot1: chapter 2 has no plot1 line",
+        "tables/主线章节剧情.csv:6:plot2_key: chapter 3: 1 \"@\" in plot2 but 0 keyword(s)",
+        "tables/支线剧情.csv:6:plot1: branch level 3 has no plot1 line",
+        "tables/支线剧情.csv:27:plot2: branch level 24 has no plot2 line"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
 }
 

@@ -2,37 +2,37 @@
 
 #include "engine/InMemoryServices.h"
 
+#include <unistd.h>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/data/BattleEntry.h"
 #include "battle/data/BattleFeedback.h"
-#include "battle/scene/BattleMap.h"
-#include "battle/view/BattleScenes.h"
-#include "battle/buildings/BuildBaseMgr.h"
-#include "battle/input/DispatchCommand.h"
-#include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/data/ExpeditionConfig.h"
 #include "battle/data/ExpeditionManager.h"
-#include "battle/scene/ExpeditionSceneMgr.h"
-#include "battle/rules/GameTimeScaleMgr.h"
 #include "battle/data/ISoldierPathFinding.h"
 #include "battle/data/SectionData.h"
+#include "battle/input/DispatchCommand.h"
+#include "battle/rules/GameTimeScaleMgr.h"
+#include "battle/scene/BattleMap.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/view/BattlePick.h"
+#include "battle/view/BattleScenes.h"
+#include "campaign/story/BranchDialoguePlotManager.h"
 #include "core/EventName.h"
 #include "core/ValueControl.h"
-#include "engine/Engine.h"
-#include "engine/Services.h"
-#include "campaign/story/BranchDialoguePlotManager.h"
 #include "engine/Button.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Services.h"
 #include "engine/Text.h"
 
 namespace siege::battle {

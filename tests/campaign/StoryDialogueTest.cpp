@@ -129,8 +129,8 @@ TEST_F(StoryDialogueTest, BranchDialogueShowsEachSpeakerOnItsSideAndEndsAtAnEmpt
       EXPECT_EQ(Shown(box), c.plots[size_t(tap)]);
       EXPECT_FALSE(box->image_Left.Get()->GetGameObject()->ActiveSelf());
       EXPECT_TRUE(box->image_Right.Get()->GetGameObject()->ActiveSelf());
-      EXPECT_EQ(box->image_Right.Get()->sprite,
-                economy::PlayerAssetsManager::Instance().GetLeftDialogueIcon(static_cast<int>(c.heroes[size_t(tap)])));
+      EXPECT_EQ(box->image_Right.Get()->sprite, economy::PlayerAssetsManager::Instance().GetLeftDialogueIcon(
+                                                    static_cast<int>(c.heroes[size_t(tap)])));
     }
     EXPECT_FALSE(box->GetIsOver());
     Tap(box);
@@ -154,7 +154,7 @@ TEST(StoryMapTest, CurrentChapterAreasAndProgress) {
     const char* text;
   };
   for (const Case& c : {Case{1, 13, 1, "7%"}, Case{3, 13, 3, "23%"}, Case{13, 13, 13, "100%"},
-                        Case{15, 15, 13, "100%"},  // chapters past 13 count as 13
+                        Case{15, 15, 13, "100%"},            // chapters past 13 count as 13
                         Case{std::nullopt, 13, 13, "100%"},  // past the last level: the last chapter
                         Case{std::nullopt, 9, 9, "69%"}}) {
     const int current = StoryMap::CurrentChapter(c.chapterNow, c.lastChapter);

@@ -3,17 +3,17 @@
 #include <memory>
 #include <string>
 
-#include "campaign/story/MainDialoguePlotManager.h"
 #include "battle/data/ExpeditionConfig.h"
 #include "battle/scene/ExpeditionSceneMgr.h"
+#include "campaign/story/MainDialoguePlotManager.h"
 #include "economy/PlayerAssetsManager.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "progression/IRewardCardService.h"
+#include "shell/HomeFixture.h"
 #include "shell/home/PanelMain.h"
 #include "shell/story/StoryMapScreen.h"
 #include "shell/story/StoryScreens.h"
-#include "shell/HomeFixture.h"
 
 namespace siege::shell::testing {
 namespace {
@@ -55,7 +55,8 @@ class StoryScreensTest : public HomeFixture {
     Seconds(0.5);
   }
   void OpenArea(int chapter) {
-    TapText("第" + std::to_string(chapter) + "章\n" + battle::ExpeditionConfig::GetChapterData(chapter)->chapterName);
+    TapText("第" + std::to_string(chapter) + "章\n" +
+            battle::ExpeditionConfig::GetChapterData(chapter)->chapterName);
     Seconds(0.5);
   }
 };
