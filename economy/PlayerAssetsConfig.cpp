@@ -44,6 +44,12 @@ PlayerAssetsConfig PlayerAssetsConfig::Defaults() {
       {BonusType::Diamond, {"signin_diamond"}},
       {BonusType::HeroFragment,
        {"signin_fragment_1", "signin_fragment_2", "signin_fragment_3", "signin_fragment_4"}}};
+  // Dialogue portraits by hero type: the roster's card face where the roster
+  // has that hero, a face of its own otherwise.
+  config.heroLeftDialogueIcons = {
+      {101, "hero_张角"}, {102, "hero_小乔"},   {104, "hero_董卓"},  {201, "hero_201"},  {202, "hero_蔡文姬"},
+      {203, "hero_貂蝉"}, {301, "hero_关羽"},   {302, "hero_吕布"},  {303, "hero_103"},  {304, "hero_205"},
+      {308, "hero_赵云"}, {999, "hero_英雄10"}, {1000, "hero_张飞"}, {1001, "hero_周瑜"}};
   return config;
 }
 

@@ -49,6 +49,15 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args, std::string& 
         return o;
       }
       o.level = n;
+    } else if (a == "--branch-level") {
+      const std::string* v = value("a branch level number");
+      if (!v) return o;
+      int n = 0;
+      if (!ParsePositive(*v, n)) {
+        error = "--branch-level needs a whole number above 0, not '" + *v + "'";
+        return o;
+      }
+      o.branchLevel = n;
     } else if (a == "--screenshot") {
       const std::string* v = value("a file");
       if (!v) return o;
@@ -99,7 +108,8 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args, std::string& 
   if (o.help) return o;
   if (o.headless && !o.frames && !o.script) error = "--headless needs --frames N or --script FILE";
   // Nobody plays a headless level without a script: let the bot, so the run shows a battle.
-  if (o.headless && o.level && !o.script) o.bot = true;
+  if (o.level && o.branchLevel) error = "--level and --branch-level cannot go together";
+  if (o.headless && (o.level || o.branchLevel) && !o.script) o.bot = true;
   return o;
 }
 
@@ -136,6 +146,7 @@ void AppOptions::PrintHelp(std::FILE* out) {
       "                       (2026-12-26T10:00:00+08:00), in that offset's zone; headless it then\n"
       "                       runs 1/60 s a frame\n"
       "  --level N            play main level N straight after loading\n"
+      "  --branch-level N     play branch level N straight after loading (its dialogue first)\n"
       "  --seed N             seed the game's random numbers (default: from the clock)\n"
       "  --bot                a simple computer player plays your side (on in a headless --level run\n"
       "                       without --script)\n"

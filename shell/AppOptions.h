@@ -21,6 +21,8 @@ struct AppOptions {
   // The visible widget tree as JSON, written at the end of the run.
   std::optional<std::filesystem::path> dumpUi;
   std::optional<int> level;
+  // A branch level played straight after loading (a developer's entry).
+  std::optional<int> branchLevel;
   // The device clock of this run: where it starts (Unix seconds) and its zone.
   std::optional<int64_t> nowUnixSeconds;
   std::optional<int32_t> nowOffsetSeconds;

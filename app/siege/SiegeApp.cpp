@@ -45,6 +45,7 @@
 #include "shell/arena/pass/PassCardPopup.h"
 #include "shell/daily/DailyLoop.h"
 #include "shell/heroes/HeroPages.h"
+#include "shell/story/StoryScreens.h"
 
 namespace siege::app {
 
@@ -234,12 +235,23 @@ int RunSiege(const std::vector<std::string>& args) {
     }
     battle::BattleEntry::SetLevelID(*options.level, battle::SectionType::Main);
   }
-  shell::ShellScenes::SetRequestedLevel(options.level);
+  if (options.branchLevel) {
+    try {
+      if (battle::ExpeditionConfig::GetSection(*options.branchLevel, battle::SectionType::Branch) == nullptr)
+        return BadArguments("--branch-level: there is no branch level " +
+                            std::to_string(*options.branchLevel));
+    } catch (const std::exception& e) {
+      return CannotRun(std::string("cannot read the level tables: ") + e.what());
+    }
+    battle::BattleEntry::SetLevelID(*options.branchLevel, battle::SectionType::Branch);
+  }
+  shell::ShellScenes::SetRequestedLevel(options.level ? options.level : options.branchLevel);
   shell::ShellScenes::Register(engine);
   shell::InstallHeroAndMilitaryPages();
   shell::DailyLoop::Install(engine);
   shell::InstallShopPage();
   shell::PassCardPopups::EnsureRegistered();
+  shell::StoryScreens::Install();
   battle::BattleScenes::Register(engine);
   battle_heroes::InstallIntoBattleScene();
   battle::ResultScreenWiring::Install();

@@ -169,6 +169,12 @@ const campaign::BranchPlotData& ExpeditionConfig::GetBranchPlotData(int id) {
   return it->second;
 }
 
+const campaign::BranchPlotData* ExpeditionConfig::FindBranchPlotData(int id) {
+  const auto& map = Get().branchPlots;
+  auto it = map.find(id);
+  return it == map.end() ? nullptr : &it->second;
+}
+
 const campaign::MainPlotData& ExpeditionConfig::GetMainPlotData(int id) {
   const auto& map = Get().mainPlots;
   auto it = map.find(id);

@@ -45,6 +45,8 @@ class ExpeditionConfig {
   static const std::vector<campaign::BranchStarRewardData>& GetAllBranchRewards();
   static const campaign::BranchStarRewardData& GetBranchStarRewardData(int levelID);
   static const campaign::BranchPlotData& GetBranchPlotData(int id);
+  // nullptr when the level has no row.
+  static const campaign::BranchPlotData* FindBranchPlotData(int id);
   static const campaign::MainPlotData& GetMainPlotData(int id);
 
   // Battle buildings.

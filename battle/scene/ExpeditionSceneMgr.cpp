@@ -14,6 +14,7 @@
 #include "battle/routes/PathSelectionMgr.h"
 #include "battle/data/SectionData.h"
 #include "battle/units/UnitDispatchSink.h"
+#include "campaign/story/BranchDialoguePlotManager.h"
 #include "core/EventName.h"
 #include "core/NumberDisplayUtils.h"
 #include "core/ValueControl.h"
@@ -169,13 +170,10 @@ void ExpeditionSceneMgr::Start() {
   }
   switch (sectionType_) {
     case SectionType::Main:
+      OpenBuffChoice();
+      break;
     case SectionType::Branch:
-      // The branch story plays before the buff choice where it exists; it
-      // hands over to the choice, so both go through the same seam here.
-      if (openBuffChoice)
-        openBuffChoice(*this);
-      else
-        bus_->Raise(EventName::OnShowMission);
+      StartRoutine(BranchOpening());
       break;
     case SectionType::PVP:
       ArenaGameStart();  // the arena scene starts at once: nothing else binds it
@@ -184,6 +182,32 @@ void ExpeditionSceneMgr::Start() {
       bus_->Raise(EventName::OnShowMission);
       break;
   }
+}
+
+void ExpeditionSceneMgr::OpenBuffChoice() {
+  if (openBuffChoice)
+    openBuffChoice(*this);
+  else
+    bus_->Raise(EventName::OnShowMission);
+}
+
+engine::Routine ExpeditionSceneMgr::BranchOpening() {
+  const campaign::BranchPlotData* plot = nullptr;
+  if (createBranchDialogue) {
+    plot = ExpeditionConfig::FindBranchPlotData(level_);
+    // A level without its story still plays: waiting on a dialogue that never
+    // comes would hold the battle for good.
+    if (plot == nullptr) engine::Log::Error("支线剧情缺失：" + std::to_string(level_) + "，直接开战");
+  }
+  engine::Handle<campaign::BranchDialoguePlotManager> box;
+  if (plot) box = engine::Handle<campaign::BranchDialoguePlotManager>(createBranchDialogue(*this));
+  if (box) {
+    box->SetHeroTypes(plot->heroTypes);
+    box->SetPlotData(plot->plots);
+    // A box destroyed with its popup counts as over.
+    while (box && !box->GetIsOver()) co_await engine::NextFrame();
+  }
+  OpenBuffChoice();
 }
 
 void ExpeditionSceneMgr::ArenaGameStart() { bus_->Raise(EventName::OnShowMission); }

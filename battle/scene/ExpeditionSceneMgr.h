@@ -10,6 +10,10 @@
 #include "engine/EventBus.h"
 #include "engine/Routine.h"
 
+namespace siege::campaign {
+class BranchDialoguePlotManager;
+}
+
 namespace siege::battle {
 
 class BattleMap;
@@ -53,6 +57,10 @@ class ExpeditionSceneMgr : public engine::Component, public IExpeditionScene {
   // The pre-battle buff choice; it raises "OnShowMission" when done. Without
   // one the banner comes straight away.
   static inline std::function<void(ExpeditionSceneMgr&)> openBuffChoice;
+  // Makes the dialogue box shown before a branch fight (shown, not yet
+  // filled). Without one, or for a level without a story row, the fight
+  // opens at once.
+  static inline std::function<campaign::BranchDialoguePlotManager*(ExpeditionSceneMgr&)> createBranchDialogue;
   // The result screen, opened 1 s after the end with the outcome. Without one
   // a plain result banner shows and the game returns home.
   static inline std::function<void(ExpeditionSceneMgr&, bool isWin)> openResult;
@@ -139,6 +147,8 @@ class ExpeditionSceneMgr : public engine::Component, public IExpeditionScene {
   void BuildMap();
   void UpdateStrength();
   void PrepareGuide();
+  void OpenBuffChoice();
+  engine::Routine BranchOpening();
   engine::Routine GameOverRoutine(bool value);
   engine::Routine FallbackResult(bool value);
   engine::Routine LeaveAfterError();

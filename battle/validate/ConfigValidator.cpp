@@ -9,7 +9,9 @@
 #include "battle/data/records/CellReaders.h"
 #include "battle/validate/BuffTableValidator.h"
 #include "battle/validate/MapValidator.h"
+#include "core/CsvReader.h"
 #include "core/NumberParse.h"
+#include "core/TableRow.h"
 #include "engine/Log.h"
 #include "progression/ProgressionValidator.h"
 
@@ -64,6 +66,7 @@ class Checker {
     CheckLevels("支线关卡表.csv", tables_.branchSections, false);
     CheckLevels("pvp关卡表.csv", tables_.pvpSections, true);
     CheckCampaign();
+    CheckStoryLines();
     CheckBuildings();
     CheckSkillTables("主线AI技能表.csv", tables_.csvSkillAIDatasMain);
     CheckSkillTables("AI技能表PVP（1v1）.csv", tables_.csvSkillAIDatasPVP);
@@ -258,6 +261,45 @@ class Checker {
         CheckSkillAI(file, line, "wujiang_kill_AIaction_level", ai.wujiang_kill_AIaction_level, heroIds,
                      tables_.csvSkillAIDatasMain, "主线AI技能表.csv");
         break;  // a second (yellow) entry is a copy of the first
+      }
+    }
+  }
+
+  // Every chapter's arrival dialogue and every branch level's dialogue has
+  // both its lines: an empty line ends a dialogue there, so a missing first
+  // line shows nothing at all.
+  void CheckStoryLines() {
+    if (Loaded("主线章节剧情.csv")) {
+      const std::vector<core::RowMap> rows = core::CsvReader::Flat(reader_("主线章节剧情.csv", 3));
+      for (size_t i = 0; i < rows.size(); ++i) {
+        const core::TableRow row(rows[i]);
+        for (const char* key : {"plot1", "plot2"}) {
+          const std::string line = row.Text(key), keys = row.Text(std::string(key) + "_key");
+          if (line.empty()) {
+            Add("主线章节剧情.csv", LineOf("主线章节剧情.csv", i), key,
+                "chapter " + row.Text("ID") + " has no " + key + " line");
+            continue;
+          }
+          const auto marks = std::count(line.begin(), line.end(), '@');
+          const auto words = keys.empty() ? 0 : std::count(keys.begin(), keys.end(), '|') + 1;
+          if (marks > words)
+            Add("主线章节剧情.csv", LineOf("主线章节剧情.csv", i), std::string(key) + "_key",
+                "chapter " + row.Text("ID") + ": " + std::to_string(marks) + " \"@\" in " + key + " but " +
+                    std::to_string(words) + " keyword(s); the line would show a bare \"@\" or lose its word");
+        }
+      }
+    }
+    if (Loaded("支线剧情.csv")) {
+      const std::vector<core::RowMap> rows = core::CsvReader::Flat(reader_("支线剧情.csv", 3));
+      for (size_t i = 0; i < rows.size(); ++i) {
+        const core::TableRow row(rows[i]);
+        for (const char* key : {"plot1", "plot2"}) {
+          const std::string cell = row.Text(key);
+          const size_t bar = cell.find('|');
+          if (cell.empty() || bar == std::string::npos || bar + 1 == cell.size())
+            Add("支线剧情.csv", LineOf("支线剧情.csv", i), key,
+                "branch level " + row.Text("ID") + " has no " + key + " line (\"hero|line\")");
+        }
       }
     }
   }

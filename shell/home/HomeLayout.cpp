@@ -40,6 +40,7 @@
 #include "shell/home/TabGroup.h"
 #include "shell/home/TabLockTips.h"
 #include "shell/home/TopPanel.h"
+#include "shell/story/StoryScreens.h"
 #include "shell/rewards/RewardFlyIn.h"
 #include "shell/rewards/看广告获取资源弹窗.h"
 
@@ -263,6 +264,7 @@ GameObject* BuildCampPage(GameObject* pages, MergeUI& frame) {
       Entry(page, "OfflineBtn", "entry_offline", "挂机", {34, 610, 112, 112}, RedDots::挂机收益);
   panel->支线按钮 = Entry(page, "BranchBtn", "entry_branch", "支线", {934, 440, 112, 112}, RedDots::支线);
   panel->storyBtn = Entry(page, "StoryBtn", "entry_story", "剧情", {934, 610, 112, 112}, RedDots::主线剧情);
+  StoryScreens::AttachProgress(*panel->storyBtn.Get());
 
   // Level strip and the next-unlock bar.
   GameObject* strip = ShellUi::MakePanel(page, "LevelIndicatorPanel", {40, 1345, 1000, 120});

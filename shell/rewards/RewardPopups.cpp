@@ -54,7 +54,7 @@ void Size(GameObject* container, float w, float h, float y = 0) {
 }
 
 // One reward cell: a framed tile with the icon and the amount under it.
-economy::RewardItem* BuildCell(GameObject* parent) {
+economy::RewardItem* Cell(GameObject* parent) {
   GameObject* cell = ShellUi::MakePanel(parent, "RewardItem", {0, 0, 200, 240});
   engine::Image* frame = ShellUi::AddImage(cell, "Frame", "", {10, 0, 180, 180});
   frame->color = Color::Rgb(0x2A1F3D, 230);
@@ -79,7 +79,7 @@ GameBonusListView* ListWithClaim(engine::Popup& p, GameObject* c, const engine::
   auto* view = c->AddComponent<ClaimRewardView>();
   auto* cells = list->AddComponent<GameBonusListView>();
   cells->container = list;
-  cells->itemPrefab = BuildCell;
+  cells->itemPrefab = Cell;
   view->bonusListView = cells;
   engine::Handle<ClaimRewardView> v(view);
   engine::Handle<engine::Popup> self(&p);
@@ -178,6 +178,8 @@ void RewardPopups::Register(engine::ViewManager& views) {
   views.Register(economy::BonusUtils::BonusPopupLuckyDraw, ChestTemplate());
   views.Register(看广告获取资源弹窗::PopupName, 看广告获取资源弹窗::Template());
 }
+
+economy::RewardItem* RewardPopups::BuildCell(engine::GameObject* parent) { return Cell(parent); }
 
 void RewardPopups::EnsureRegistered() {
   engine::ViewManager& views = engine::ViewManager::Instance();

@@ -1,8 +1,12 @@
 #pragma once
 
-namespace siege::engine {
-class ViewManager;
+namespace siege::economy {
+class RewardItem;
 }
+namespace siege::engine {
+class GameObject;
+class ViewManager;
+}  // namespace siege::engine
 
 namespace siege::shell {
 
@@ -12,6 +16,8 @@ struct RewardPopups {
   static void Register(engine::ViewManager& views);
   // Registers on the current engine what is not registered yet.
   static void EnsureRegistered();
+  // One reward cell under parent, the one the reward popups list.
+  static economy::RewardItem* BuildCell(engine::GameObject* parent);
 };
 
 }  // namespace siege::shell

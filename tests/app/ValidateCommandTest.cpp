@@ -63,6 +63,21 @@ TEST_F(ValidateCommandTest, ProblemsArePrintedOnePerLineAndExitOne) {
   EXPECT_NE(r.err.find("problem"), std::string::npos) << r.err;
 }
 
+TEST_F(ValidateCommandTest, AChapterOrBranchLevelWithoutItsDialogueLinesFails) {
+  Replace("主线章节剧情.csv", "\n2,讨伐董卓,@入京专权，废立天子，天下共愤。,", "\n2,讨伐董卓,,");
+  Replace("主线章节剧情.csv", "先取@立足，再图天下！,汉室倾颓,徐州", "先取@立足，再图天下！,汉室倾颓,");
+  Replace("支线剧情.csv", "\n3,支线3,张飞|虎牢关前，三姓家奴休走！,", "\n3,支线3,张飞|,");
+  Replace("支线剧情.csv", ",吕布|最后一战，让我看看你的本事！", ",");
+  ToolRun r = Validate(dir_ / "assets");
+  EXPECT_EQ(r.code, 1);
+  for (const char* line :
+       {"tables/主线章节剧情.csv:5:plot1: chapter 2 has no plot1 line",
+        "tables/主线章节剧情.csv:6:plot2_key: chapter 3: 1 \"@\" in plot2 but 0 keyword(s)",
+        "tables/支线剧情.csv:6:plot1: branch level 3 has no plot1 line",
+        "tables/支线剧情.csv:27:plot2: branch level 24 has no plot2 line"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
+
 TEST_F(ValidateCommandTest, TheOfflineIncomeTableIsChecked) {
   Replace("挂机表.csv", "\n2,\"11,20\",750,8", "\n2,\"12,20\",-750,8");
   ToolRun r = Validate(dir_ / "assets");

@@ -2,31 +2,38 @@
 
 #include "engine/InMemoryServices.h"
 
+#include <unistd.h>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/buildings/BuildBaseMgr.h"
+#include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/data/BattleEntry.h"
 #include "battle/data/BattleFeedback.h"
-#include "battle/scene/BattleMap.h"
-#include "battle/view/BattleScenes.h"
-#include "battle/buildings/BuildBaseMgr.h"
-#include "battle/input/DispatchCommand.h"
-#include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/data/ExpeditionConfig.h"
 #include "battle/data/ExpeditionManager.h"
-#include "battle/scene/ExpeditionSceneMgr.h"
-#include "battle/rules/GameTimeScaleMgr.h"
 #include "battle/data/ISoldierPathFinding.h"
 #include "battle/data/SectionData.h"
+#include "battle/input/DispatchCommand.h"
+#include "battle/rules/GameTimeScaleMgr.h"
+#include "battle/scene/BattleMap.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/view/BattlePick.h"
+#include "battle/view/BattleScenes.h"
+#include "campaign/story/BranchDialoguePlotManager.h"
 #include "core/EventName.h"
 #include "core/ValueControl.h"
+#include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Services.h"
+#include "engine/Text.h"
 
 namespace siege::battle {
 namespace {
@@ -240,6 +247,79 @@ TEST_F(SceneMgrTest, PointerPicksTheBuildingUnderItElseTheGround) {
   PointerHit far = BattlePick::Pick(camera, camera.WorldToScreen({10000, 0, 10000}), builds);
   EXPECT_EQ(far.build, nullptr);
   EXPECT_TRUE(far.ground);
+}
+
+}  // namespace
+}  // namespace siege::battle
+
+namespace siege::battle {
+namespace {
+
+// The dialogue before a branch fight: a plain box stands for the screen's.
+class BranchDialogueTest : public SceneMgrTest {
+ protected:
+  BranchDialogueTest() {
+    ExpeditionSceneMgr::openBuffChoice = [this](ExpeditionSceneMgr& scene) {
+      ++buffChoices;
+      scene.GetEngine().Events().Raise(EventName::OnShowMission);
+    };
+    ExpeditionSceneMgr::createBranchDialogue = [this](ExpeditionSceneMgr& scene) {
+      engine::GameObject* o = scene.GetEngine().CreateObject("BranchDialogue");
+      box = o->AddComponent<campaign::BranchDialoguePlotManager>();
+      box->text_Dialogue = scene.GetEngine().CreateObject("Text", o)->AddComponent<engine::Text>();
+      box->button_Continue = scene.GetEngine().CreateObject("Continue", o)->AddComponent<engine::Button>();
+      return box.Get();
+    };
+  }
+  ~BranchDialogueTest() override {
+    ExpeditionSceneMgr::openBuffChoice = nullptr;
+    ExpeditionSceneMgr::createBranchDialogue = nullptr;
+  }
+  void Tap() { box.Get()->button_Continue.Get()->onClick.Invoke(); }
+
+  engine::Handle<campaign::BranchDialoguePlotManager> box;
+  int buffChoices = 0;
+};
+
+TEST_F(BranchDialogueTest, TheBuffChoiceWaitsForTheLastLine) {
+  Enter(3, SectionType::Branch);
+  ASSERT_TRUE(engine.RunUntil([this] { return static_cast<bool>(box); }, 10, kStep));
+  const campaign::BranchPlotData& plot = ExpeditionConfig::GetBranchPlotData(3);
+  EXPECT_EQ(box.Get()->text_Dialogue.Get()->text, plot.plots[0]);
+  EXPECT_EQ(box.Get()->heroTypes, plot.heroTypes);
+  engine.RunFrames(120, kStep);
+  EXPECT_EQ(buffChoices, 0) << "the fight waits for the story";
+  Tap();
+  engine.RunFrames(30, kStep);
+  EXPECT_EQ(buffChoices, 0);
+  Tap();
+  EXPECT_TRUE(RunUntilStarted());
+  EXPECT_EQ(buffChoices, 1);
+}
+
+TEST_F(BranchDialogueTest, ALevelWithoutItsStoryRowStartsItsFightAndSaysSo) {
+  // The shipped tables with branch level 3's story row taken out.
+  const fs::path tables = fs::temp_directory_path() / ("siege_branch_plot_" + std::to_string(::getpid()));
+  fs::remove_all(tables);
+  fs::copy(fs::path(SIEGE_SOURCE_DIR) / "assets" / "tables", tables);
+  {
+    std::ifstream in(tables / "支线剧情.csv");
+    std::string text, line;
+    while (std::getline(in, line))
+      if (line.rfind("3,", 0) != 0) text += line + "\n";
+    in.close();
+    std::ofstream(tables / "支线剧情.csv") << text;
+  }
+  ExpeditionConfig::LoadFrom(tables);
+  ASSERT_EQ(ExpeditionConfig::FindBranchPlotData(3), nullptr);
+  engine::LogCapture log;
+  Enter(3, SectionType::Branch);
+  EXPECT_TRUE(RunUntilStarted()) << "no story row must not hold the battle";
+  EXPECT_FALSE(box);
+  EXPECT_EQ(buffChoices, 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "支线剧情缺失：3"));
+  ExpeditionConfig::LoadFromAssets(fs::path(SIEGE_SOURCE_DIR) / "assets");
+  fs::remove_all(tables);
 }
 
 }  // namespace

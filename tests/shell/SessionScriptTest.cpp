@@ -250,6 +250,9 @@ TEST(AppOptions, ParsesGoodAndRejectsBadArguments) {
       {{"--frames", "0"}, "--frames needs a whole number above 0"},
       {{"--frames", "12x"}, "--frames needs a whole number above 0"},
       {{"--level", "-3"}, "--level needs a whole number above 0"},
+      {{"--branch-level", "4"}, ""},
+      {{"--branch-level", "x"}, "--branch-level needs a whole number above 0"},
+      {{"--level", "3", "--branch-level", "4"}, "--level and --branch-level cannot go together"},
       {{"--screenshot"}, "--screenshot needs a file"},
       {{"--data-dir", ""}, "--data-dir needs a folder"},
       {{"--fast"}, "unknown option '--fast'"},
@@ -317,6 +320,7 @@ TEST(AppOptions, BotPlaysOnlyWhenAskedOrInAHeadlessLevelRunWithoutAScript) {
   const Case cases[] = {
       {{"--headless", "--level", "1", "--frames", "600"}, true},
       {{"--headless", "--level", "1", "--script", "s.txt"}, false},
+      {{"--headless", "--branch-level", "2", "--frames", "600"}, true},
       {{"--headless", "--frames", "600"}, false},
       {{"--level", "1"}, false},
       {{"--level", "1", "--bot"}, true},
