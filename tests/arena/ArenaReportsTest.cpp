@@ -3,6 +3,8 @@
 #include "arena/ArenaFixture.h"
 #include "arena/ArenaReports.h"
 #include "arena/ArenaResultWiring.h"
+#include "battle/result/ResultScreenWiring.h"
+#include "battle/result/UIGameOverExpedition.h"
 #include "battle/scene/ExpeditionSceneMgr.h"
 
 namespace siege::arena {
@@ -13,6 +15,8 @@ class ArenaReportsTest : public testing::ArenaTest {
   ~ArenaReportsTest() override {
     battle::BattleReporter::arenaNumbers = nullptr;
     battle::ExpeditionSceneMgr::preparePVPSection = nullptr;
+    battle::ResultScreenWiring::arenaRewards = nullptr;
+    battle::UIGameOverExpedition::recordArenaOutcome = nullptr;
     ArenaReports::OnBattleStart();
   }
 };
@@ -34,12 +38,14 @@ TEST_F(ArenaReportsTest, StartAndEndCarryTheMatchesTheRewardsAndThePlacing) {
 }
 
 TEST_F(ArenaReportsTest, OneRewardDrawPerBattle) {
+  InstallIntoResultScreen();
+  ASSERT_TRUE(battle::ResultScreenWiring::arenaRewards);
   SetScore(600);
   // 白银 rows: two lists per placing, drawn at random; a battle keeps its draw.
   const auto first = ArenaReports::GetBattleRewards(battle::ArenaRanking::第一, false);
   ASSERT_FALSE(first.empty());
   for (int i = 0; i < 20; ++i) {
-    const auto again = ArenaReports::GetBattleRewards(battle::ArenaRanking::第三, true);
+    const auto again = battle::ResultScreenWiring::arenaRewards(battle::ArenaRanking::第三, true);
     ASSERT_EQ(again.size(), first.size());
     for (size_t k = 0; k < first.size(); ++k) EXPECT_EQ(again[k].bonus, first[k].bonus);
   }
