@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "arena/ArenaManager.h"
 #include "economy/CurrencyDisplay.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -148,6 +149,18 @@ TEST_F(HomeTabsTest, TheResultScreensFlagsOpenTheHeroThenTheMilitaryTab) {
   EXPECT_FALSE(battle::ExpeditionManager::autoChooseBranchLine);
   Seconds(0.5);
   EXPECT_TRUE(Shows("军事页"));
+}
+
+TEST_F(HomeTabsTest, BackFromAnArenaBattleTheArenaTabOpens) {
+  RegisterPages({shell::HomeLayout::kArena});
+  arena::ArenaManager::autoChooseArena = true;
+  OpenHome(25);
+  EXPECT_FALSE(arena::ArenaManager::autoChooseArena);
+  EXPECT_EQ(Tabs().SelectedTab(), MainTabs::Camp);
+  Seconds(0.1);
+  EXPECT_EQ(Tabs().SelectedTab(), MainTabs::Arena);
+  Seconds(0.5);
+  EXPECT_TRUE(Shows("竞技场页"));
 }
 
 TEST_F(HomeTabsTest, AFlagForATabThatCannotOpenIsDroppedAndTheCampStays) {
