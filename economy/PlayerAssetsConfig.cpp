@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 
 #include "engine/AssetLocator.h"
 #include "engine/Log.h"
@@ -44,6 +45,13 @@ PlayerAssetsConfig PlayerAssetsConfig::Defaults() {
       {BonusType::Diamond, {"signin_diamond"}},
       {BonusType::HeroFragment,
        {"signin_fragment_1", "signin_fragment_2", "signin_fragment_3", "signin_fragment_4"}}};
+  // The arena result: the board and ribbon of the result screen, a medal per
+  // placing (with an hourglass when the time ran out).
+  for (int ranking = 0; ranking < 3; ++ranking) {
+    const std::string medal = "pvp_rank_" + std::to_string(ranking + 1);
+    config.pvpGameOverIconDatas.push_back({ranking, "panel", "ribbon", medal});
+    config.pvpGameOverByTimeOverIconDatas.push_back({ranking, "panel", "ribbon", medal + "_timeout"});
+  }
   return config;
 }
 

@@ -21,6 +21,8 @@ struct AppOptions {
   // The visible widget tree as JSON, written at the end of the run.
   std::optional<std::filesystem::path> dumpUi;
   std::optional<int> level;
+  // An arena battle against this many generated opponents (1 or 2).
+  std::optional<int> arena;
   // The device clock of this run: where it starts (Unix seconds) and its zone.
   std::optional<int64_t> nowUnixSeconds;
   std::optional<int32_t> nowOffsetSeconds;

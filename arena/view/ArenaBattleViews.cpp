@@ -1,0 +1,94 @@
+#include "arena/view/ArenaBattleViews.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "arena/view/ArenaPlayerInfo.h"
+#include "arena/view/UIEnemyHeroStatus.h"
+#include "battle/data/BattleEntry.h"
+#include "battle/data/ExpeditionConfig.h"
+#include "battle/data/SectionData.h"
+#include "battle/data/records/PVPEnemyData.h"
+#include "battle/data/records/RankDanData.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
+#include "core/ConfigError.h"
+#include "economy/PlayerAssetsManager.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/SettingsStore.h"
+
+namespace siege::arena {
+
+using battle::BuildBelong;
+using battle::ExpeditionSceneMgr;
+
+namespace {
+constexpr const char* kViewsObject = "ArenaViews";
+}
+
+std::string ArenaBattleViews::GetName(BuildBelong side) {
+  if (nameOf) return nameOf(side);
+  if (side == BuildBelong::Player) {
+    const engine::ISettingsStore* store = engine::Services::Current().store;
+    const std::string stored = store ? store->GetString(kPlayerNameKey) : std::string();
+    return stored.empty() ? kGuestName : stored;
+  }
+  const size_t index = side == BuildBelong::Enemy ? 0 : 1;
+  return index < opponentNames.size() ? opponentNames[index] : std::string();
+}
+
+battle::RankDan ArenaBattleViews::PlayerDan() {
+  try {
+    const int score = economy::PlayerAssetsManager::Instance().GetFinancial(economy::Currency::DanScore);
+    if (const battle::RankDanData* row = battle::ExpeditionConfig::GetDanData(score)) return row->RankDan;
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("段位表读取错误：") + e.what());
+  }
+  return battle::RankDan::青铜1;
+}
+
+bool ArenaBattleViews::IsThreeSided(const ExpeditionSceneMgr& scene) {
+  if (ExpeditionSceneMgr::IsPVPVP()) return true;
+  const battle::SectionData* record = scene.OnGetCurrentSectionData();
+  return record && record->FindEnemyAIData(BuildBelong::YellowEnemy) != nullptr;
+}
+
+void ArenaBattleViews::Build(ExpeditionSceneMgr& scene) {
+  if (!ExpeditionSceneMgr::IsPVP() && !ExpeditionSceneMgr::IsPVPVP()) return;
+  engine::GameObject* root = scene.GetGameObject();
+  if (root->Find(kViewsObject) != nullptr) return;
+  engine::GameObject* views = scene.GetEngine().CreateObject(kViewsObject, root);
+  ArenaPlayerInfo::Build(views, BuildBelong::Player, kPlayerBanner);
+  ArenaPlayerInfo::Build(views, BuildBelong::Enemy, kEnemyBanner);
+  ArenaPlayerInfo::Build(views, BuildBelong::YellowEnemy, kYellowBanner);
+  UIEnemyHeroStatus::Build(views, kEnemyCards, kYellowCards);
+}
+
+void ArenaBattleViews::Install() {
+  auto before = ExpeditionSceneMgr::onBattleBuilt;
+  ExpeditionSceneMgr::onBattleBuilt = [before](ExpeditionSceneMgr& scene) {
+    if (before) before(scene);
+    Build(scene);
+  };
+}
+
+void ArenaBattleViews::PrepareTestMatch(int count) {
+  if (count < 1 || count > 2)
+    throw std::invalid_argument("an arena match has 1 or 2 opponents, not " + std::to_string(count));
+  battle::SectionData* record = battle::ExpeditionConfig::GetSection(1, battle::SectionType::PVP);
+  if (record == nullptr) throw core::ConfigError("the arena table has no level 1");
+  const battle::RankDan dan = PlayerDan();
+  std::vector<const battle::PVPEnemyData*> opponents;
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    opponents.push_back(&battle::ExpeditionConfig::GetPVPEnemyData(dan, i + 1));
+    names.push_back(battle::ExpeditionConfig::GetRandomName(i == 0));
+  }
+  record->SetPVPData(opponents, battle::PVPHeroPool::FromHeroTable());
+  opponentNames = std::move(names);
+  battle::BattleEntry::SetLevelID(1, battle::SectionType::PVP);
+}
+
+}  // namespace siege::arena
