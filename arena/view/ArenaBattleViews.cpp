@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
+#include "engine/ui/WidgetBuilder.h"
 
 namespace siege::arena {
 
@@ -57,9 +58,10 @@ bool ArenaBattleViews::IsThreeSided(const ExpeditionSceneMgr& scene) {
 
 void ArenaBattleViews::Build(ExpeditionSceneMgr& scene) {
   if (!ExpeditionSceneMgr::IsPVP() && !ExpeditionSceneMgr::IsPVPVP()) return;
-  engine::GameObject* root = scene.GetGameObject();
-  if (root->Find(kViewsObject) != nullptr) return;
-  engine::GameObject* views = scene.GetEngine().CreateObject(kViewsObject, root);
+  if (scene.GetEngine().FindObjectOfType<ArenaPlayerInfo>(true) != nullptr) return;
+  // A canvas of their own, so the widget tree (dumps, tap-text) reads them;
+  // it goes with the battle scene like every root.
+  engine::GameObject* views = engine::WidgetBuilder::MakeCanvas(kViewsObject);
   ArenaPlayerInfo::Build(views, BuildBelong::Player, kPlayerBanner);
   ArenaPlayerInfo::Build(views, BuildBelong::Enemy, kEnemyBanner);
   ArenaPlayerInfo::Build(views, BuildBelong::YellowEnemy, kYellowBanner);
