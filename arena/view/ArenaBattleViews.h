@@ -24,11 +24,11 @@ struct ArenaBattleViews {
   // leave free: the player and the first opponent face each other under the
   // strength bar, the first opponent's hero cards (a row of four) between
   // them; the second opponent and its cards over the hero bar.
-  static constexpr engine::RectF kPlayerBanner{8, 204, 380, 96};
-  static constexpr engine::RectF kEnemyBanner{692, 204, 380, 96};
-  static constexpr engine::RectF kEnemyCards{392, 204, 296, 96};
-  static constexpr engine::RectF kYellowBanner{692, 1528, 380, 96};
-  static constexpr engine::RectF kYellowCards{392, 1528, 296, 96};
+  static constexpr engine::RectF kPlayerBanner{8, 204, 356, 96};
+  static constexpr engine::RectF kEnemyBanner{716, 204, 356, 96};
+  static constexpr engine::RectF kEnemyCards{368, 204, 344, 96};
+  static constexpr engine::RectF kYellowBanner{716, 1528, 356, 96};
+  static constexpr engine::RectF kYellowCards{368, 1528, 344, 96};
 
   // The name a banner shows for a side. Unset: the stored arena name for the
   // player (or "游客"), the entered match's names for the opponents.

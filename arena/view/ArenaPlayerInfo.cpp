@@ -10,6 +10,7 @@
 #include "core/ValueRegulate.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/ui/WidgetBuilder.h"
 
@@ -23,6 +24,18 @@ std::string ArenaPlayerInfo::PowerText(BuildBelong side) {
                                                       true);
 }
 
+float ArenaPlayerInfo::NameFontSize(const std::string& name, float width) {
+  float ems = 0;
+  for (size_t i = 0; i < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    ems += length == 1 ? 0.6f : 1.0f;
+    i += length;
+  }
+  if (ems <= 0) return kNameFont;
+  return std::clamp(width / ems, kSmallestNameFont, kNameFont);
+}
+
 void ArenaPlayerInfo::Start() {
   const battle::ExpeditionSceneMgr* scene = battle::ExpeditionSceneMgr::Instance;
   if (buildBelong == BuildBelong::YellowEnemy && !(scene && ArenaBattleViews::IsThreeSided(*scene))) {
@@ -32,7 +45,11 @@ void ArenaPlayerInfo::Start() {
   const size_t index = static_cast<size_t>(battle::ArenaArt::SideIndex(buildBelong));
   if (image_Flag && index < sprite_Flags.size()) image_Flag->sprite = sprite_Flags[index];
   if (image_PowerBg && index < sprite_PowerBgs.size()) image_PowerBg->sprite = sprite_PowerBgs[index];
-  if (text_Name) text_Name->text = ArenaBattleViews::GetName(buildBelong);
+  if (text_Name) {
+    text_Name->text = ArenaBattleViews::GetName(buildBelong);
+    const auto* rect = text_Name->GetGameObject()->GetComponent<engine::RectTransform>();
+    if (rect) text_Name->fontSize = NameFontSize(text_Name->text, rect->Width());
+  }
   if (arenaDanControl) arenaDanControl->SetDanEffect(ArenaBattleViews::PlayerDan());
   filled_ = true;
   Update();
@@ -62,7 +79,7 @@ ArenaPlayerInfo* ArenaPlayerInfo::Build(engine::GameObject* parent, BuildBelong 
   info->image_Flag->raycastTarget = false;
   const float textX = h + 2, dan = h - 8;
   const float textW = rect.w - textX - dan - 8;
-  info->text_Name = WidgetBuilder::AddText(root, "Name", "", 34, {textX, 6, textW, h * 0.44f}, TextAnchor::MiddleLeft);
+  info->text_Name = WidgetBuilder::AddText(root, "Name", "", kNameFont, {textX, 6, textW, h * 0.44f}, TextAnchor::MiddleLeft);
   info->text_Name->richText = false;
   info->text_Name->wrap = false;
   info->text_Name->bold = true;

@@ -35,8 +35,13 @@ class ArenaPlayerInfo : public engine::Component {
   std::vector<std::string> sprite_Flags;
   std::vector<std::string> sprite_PowerBgs;
 
+  static constexpr float kNameFont = 34, kSmallestNameFont = 20;
+
   // The strength text of a side now: the short form with four digits kept.
   static std::string PowerText(battle::BuildBelong side);
+  // A font size that fits name into width on one line (a wide character
+  // counts full, a narrow one a little over half), kNameFont at most.
+  static float NameFontSize(const std::string& name, float width);
 
   void Start() override;
   void Update() override;

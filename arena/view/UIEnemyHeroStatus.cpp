@@ -121,16 +121,15 @@ EnemyHeroStatusItem* EnemyHeroStatusItem::Build(engine::GameObject* parent, cons
   back->color = Color::Rgb(0x1B120A, 190);
   back->cornerRadius = 16;
   back->raycastTarget = false;
-  // The portrait on top, the skill under it.
-  const float pad = 6, icon = rect.h * 0.42f;
-  const float faceSide = std::min(rect.w - 2 * pad, rect.h - icon - 2 * pad);
-  engine::GameObject* card =
-      WidgetBuilder::MakePanel(root, "StateCard", {(rect.w - faceSide) / 2, pad, faceSide, faceSide});
+  // The portrait fills the card; the skill sits on its lower right corner.
+  const float pad = 4, icon = std::round(rect.h * 0.46f);
+  const float faceSide = std::min(rect.w - 2 * pad - icon * 0.3f, rect.h - 2 * pad - icon * 0.3f);
+  engine::GameObject* card = WidgetBuilder::MakePanel(root, "StateCard", {pad, pad, faceSide, faceSide});
   auto* item = root->AddComponent<EnemyHeroStatusItem>();
   item->stateCard = card->AddComponent<battle_heroes::HeroStateCard>();
   item->face = card->AddComponent<HeroStateFace>();
   item->face->state = item->stateCard;
-  const RectF iconRect{(rect.w - icon) / 2, rect.h - icon - 2, icon, icon};
+  const RectF iconRect{rect.w - icon - 2, rect.h - icon - 2, icon, icon};
   engine::Image* ring = WidgetBuilder::AddImage(root, "SkillRing", "", iconRect.Inset(-3));
   ring->color = kInk;
   ring->cornerRadius = icon / 2 + 3;

@@ -279,3 +279,22 @@ TEST(EnemyHeroPanel, ShowsAsManyCardsAsThereAreHeroes) {
 
 }  // namespace
 }  // namespace siege::arena
+
+namespace siege::arena {
+namespace {
+
+TEST(ArenaBannerName, FontShrinksUntilTheNameFitsOneLine) {
+  struct Case {
+    const char* name;
+    float width, size;
+  };
+  for (const Case& c : {Case{"游客", 170, ArenaPlayerInfo::kNameFont}, Case{"", 170, ArenaPlayerInfo::kNameFont},
+                        Case{"OwenStone", 162, 30}, Case{"诸葛孔明丞相", 168, 28},
+                        Case{"一二三四五六七八九十一二三四五", 170, ArenaPlayerInfo::kSmallestNameFont}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FLOAT_EQ(ArenaPlayerInfo::NameFontSize(c.name, c.width), c.size);
+  }
+}
+
+}  // namespace
+}  // namespace siege::arena
