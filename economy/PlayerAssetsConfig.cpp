@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 
 #include "engine/AssetLocator.h"
 #include "engine/Log.h"
@@ -50,6 +51,13 @@ PlayerAssetsConfig PlayerAssetsConfig::Defaults() {
       {101, "hero_张角"}, {102, "hero_小乔"},   {104, "hero_董卓"},  {201, "hero_201"},  {202, "hero_蔡文姬"},
       {203, "hero_貂蝉"}, {301, "hero_关羽"},   {302, "hero_吕布"},  {303, "hero_103"},  {304, "hero_205"},
       {308, "hero_赵云"}, {999, "hero_英雄10"}, {1000, "hero_张飞"}, {1001, "hero_周瑜"}};
+  // The arena result: the board and ribbon of the result screen, a medal per
+  // placing (with an hourglass when the time ran out).
+  for (int ranking = 0; ranking < 3; ++ranking) {
+    const std::string medal = "pvp_rank_" + std::to_string(ranking + 1);
+    config.pvpGameOverIconDatas.push_back({ranking, "panel", "ribbon", medal});
+    config.pvpGameOverByTimeOverIconDatas.push_back({ranking, "panel", "ribbon", medal + "_timeout"});
+  }
   return config;
 }
 

@@ -307,9 +307,12 @@ std::vector<Vec2> StarPoints(const Box& b, float cx, float cy, float outer, floa
 void PaintStar(PixelCanvas& c, std::string_view name) {
   Box b(c);
   bool empty = name.find("empty") != std::string_view::npos || name.find("grey") != std::string_view::npos;
+  // The dan score's star is violet, so it never reads as the pass card's gold one.
+  const bool dan = name.find("_dan") != std::string_view::npos;
   auto pts = StarPoints(b, 50, 54, 46, 20);
   OutlinedPoly(c, pts,
                empty ? Paint::Solid(Color::Rgb(0x6B6680))
+               : dan ? Paint::Vertical(Color::Rgb(0xE6DAFF), Color::Rgb(0x7A52E0), b.P(0, 8).y, b.P(0, 95).y)
                      : Paint::Vertical(Color::Rgb(0xFFF2A0), kGold.Shade(0.9f), b.P(0, 8).y, b.P(0, 95).y),
                4 * b.u);
 }

@@ -58,6 +58,14 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args, std::string& 
         return o;
       }
       o.branchLevel = n;
+    } else if (a == "--arena") {
+      const std::string* v = value("a number of opponents");
+      if (!v) return o;
+      if (*v != "1" && *v != "2") {
+        error = "--arena needs 1 or 2 opponents, not '" + *v + "'";
+        return o;
+      }
+      o.arena = *v == "1" ? 1 : 2;
     } else if (a == "--screenshot") {
       const std::string* v = value("a file");
       if (!v) return o;
@@ -107,9 +115,11 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args, std::string& 
   }
   if (o.help) return o;
   if (o.headless && !o.frames && !o.script) error = "--headless needs --frames N or --script FILE";
+  if (o.level && o.arena) error = "--level and --arena cannot be combined";
   // Nobody plays a headless level without a script: let the bot, so the run shows a battle.
   if (o.level && o.branchLevel) error = "--level and --branch-level cannot go together";
-  if (o.headless && (o.level || o.branchLevel) && !o.script) o.bot = true;
+  if (o.branchLevel && o.arena) error = "--branch-level and --arena cannot be combined";
+  if (o.headless && (o.level || o.branchLevel || o.arena) && !o.script) o.bot = true;
   return o;
 }
 
@@ -147,9 +157,11 @@ void AppOptions::PrintHelp(std::FILE* out) {
       "                       runs 1/60 s a frame\n"
       "  --level N            play main level N straight after loading\n"
       "  --branch-level N     play branch level N straight after loading (its dialogue first)\n"
+      "  --arena N            play an arena battle straight after loading, against N (1 or 2)\n"
+      "                       opponents matched for your dan and streak, without the matching popup\n"
       "  --seed N             seed the game's random numbers (default: from the clock)\n"
-      "  --bot                a simple computer player plays your side (on in a headless --level run\n"
-      "                       without --script)\n"
+      "  --bot                a simple computer player plays your side (on in a headless --level or\n"
+      "                       --arena run without --script)\n"
       "  --help, -h           this text\n"
       "\n"
       "Exit status: 0 normal, 1 the game could not run (store, window, screenshot), 2 bad arguments or "

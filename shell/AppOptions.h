@@ -23,6 +23,8 @@ struct AppOptions {
   std::optional<int> level;
   // A branch level played straight after loading (a developer's entry).
   std::optional<int> branchLevel;
+  // An arena battle against this many generated opponents (1 or 2).
+  std::optional<int> arena;
   // The device clock of this run: where it starts (Unix seconds) and its zone.
   std::optional<int64_t> nowUnixSeconds;
   std::optional<int32_t> nowOffsetSeconds;

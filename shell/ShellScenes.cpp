@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/data/BattleEntry.h"
 #include "battle/data/ExpeditionManager.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -72,7 +73,8 @@ void BuildLoading(engine::Engine& engine) {
   loading->text_Progress = percent;
   // A level asked for on the command line is played straight after loading.
   if (g_requestedLevel) {
-    loading->sceneName = battle::ExpeditionManager::SectionSceneName;
+    loading->sceneName = battle::BattleEntry::IsPVP() ? battle::ExpeditionManager::ArenaSceneName
+                                                     : battle::ExpeditionManager::SectionSceneName;
     // The home scene is skipped: its process start-up comes first.
     MergeMain::StartProcessReports(engine);
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "arena/ArenaResultWiring.h"
+#include "arena/view/ArenaBattleViews.h"
 #include "battle/data/BattleEntry.h"
 #include "battle/data/BattleFeedback.h"
 #include "battle/data/ExpeditionConfig.h"
@@ -245,7 +246,14 @@ int RunSiege(const std::vector<std::string>& args) {
     }
     battle::BattleEntry::SetLevelID(*options.branchLevel, battle::SectionType::Branch);
   }
-  shell::ShellScenes::SetRequestedLevel(options.level ? options.level : options.branchLevel);
+  if (options.arena) {
+    try {
+      arena::ArenaBattleViews::PrepareTestMatch(*options.arena);
+    } catch (const std::exception& e) {
+      return CannotRun(std::string("cannot prepare the arena match: ") + e.what());
+    }
+  }
+  shell::ShellScenes::SetRequestedLevel(options.arena ? std::optional<int>(1) : options.level ? options.level : options.branchLevel);
   shell::ShellScenes::Register(engine);
   shell::InstallHeroAndMilitaryPages();
   shell::DailyLoop::Install(engine);
@@ -254,6 +262,7 @@ int RunSiege(const std::vector<std::string>& args) {
   shell::StoryScreens::Install();
   battle::BattleScenes::Register(engine);
   battle_heroes::InstallIntoBattleScene();
+  arena::ArenaBattleViews::Install();
   battle::ResultScreenWiring::Install();
   arena::InstallIntoResultScreen();
   arena::InstallIntoBattleScene();

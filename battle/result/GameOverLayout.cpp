@@ -1,5 +1,6 @@
 #include "battle/result/GameOverLayout.h"
 
+#include "battle/result/ArenaGameOverDanDisplay.h"
 #include "battle/result/ResultRewardList.h"
 #include "battle/result/ResultUi.h"
 #include "battle/result/UIGameOverExpdContinuous.h"
@@ -25,6 +26,7 @@ struct View {
   GameObject* root;
   GameObject* board;
   engine::Image* ribbon;
+  engine::Text* title;
 };
 
 View MakeView(GameObject* parent, const char* name, const char* title, Color titleColor) {
@@ -37,7 +39,7 @@ View MakeView(GameObject* parent, const char* name, const char* title, Color tit
   t->bold = true;
   t->outline = Color::Rgb(0x7A2E12);
   t->outlineWidth = 6;
-  return {root, board, ribbon};
+  return {root, board, ribbon, t};
 }
 
 engine::Text* Caption(GameObject* board, const char* text, float y) {
@@ -82,12 +84,9 @@ UIGameOverExpedition* GameOverLayout::Build() {
   View win = MakeView(panel, "WinView", "大获全胜", ResultUi::kGold);
   screen->胜利面板 = win.root;
   screen->PVP顶部图片 = win.ribbon;
+  screen->PVP标题 = win.title;
   screen->PVP排名 = ResultUi::AddImage(win.board, "Ranking", "", {330, 150, 240, 120});
   screen->PVP排名->GetGameObject()->SetActive(false);
-  screen->arenaGameOverDanDisplay = ResultUi::AddText(win.board, "DanScore", "", 44, {50, 280, 800, 60},
-                                                      TextAnchor::MiddleCenter, ResultUi::kInk);
-  screen->arenaGameOverDanDisplay->outline.reset();
-  screen->arenaGameOverDanDisplay->GetGameObject()->SetActive(false);
   screen->levelCaption = ResultUi::AddText(win.board, "LevelName", "", 56, {50, 170, 800, 90},
                                            TextAnchor::MiddleCenter, ResultUi::kInk);
   screen->levelCaption->bold = true;
@@ -97,6 +96,8 @@ UIGameOverExpedition* GameOverLayout::Build() {
   screen->胜利双倍领取 = ResultUi::AddButton(win.board, "MultipleClaim", "btn_yellow", {150, 760, 600, 150},
                                              "双倍领取", bind(&UIGameOverExpedition::多倍领取));
   screen->多倍领取的广告图标 = AdMarker(screen->胜利双倍领取);
+  // Under the rewards, where the arena shows no multiple claim.
+  screen->arenaGameOverDanDisplay = ArenaGameOverDanDisplay::Build(win.board, {50, 735, 800, 180});
   screen->胜利领取按钮 = ResultUi::AddButton(win.board, "Claim", "btn_green", {300, 920, 300, 100},
                                              "普通领取", bind(&UIGameOverExpedition::领取));
 

@@ -1,10 +1,13 @@
 #include "battle/result/ResultScreenWiring.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/data/ExpeditionConfig.h"
+#include "battle/data/SectionData.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/data/records/RankDanData.h"
 #include "battle/result/GameOverLayout.h"
 #include "battle/result/UIGameOverExpedition.h"
@@ -14,6 +17,17 @@
 #include "engine/Log.h"
 
 namespace siege::battle {
+
+void ResultScreenWiring::AddDanScoreCells(std::vector<economy::ArenaRewardItem>& rewards,
+                                          const std::vector<economy::ArenaRewardItem>& cells, int score) {
+  for (const economy::ArenaRewardItem& cell : cells) {
+    if (!cell.bonus || cell.rewardType() != economy::BonusType::DanScore) continue;
+    const int amount = std::max(cell.count(), -score);
+    if (amount == 0 && cell.count() < 0) continue;  // nothing left to lose
+    rewards.push_back(amount == cell.count() ? cell : economy::ArenaRewardItem("4," + std::to_string(amount)));
+    score += amount;
+  }
+}
 
 void ResultScreenWiring::Install() {
   ExpeditionSceneMgr::openResult = [](ExpeditionSceneMgr& scene, bool isWin) { Open(scene, isWin); };
@@ -46,6 +60,11 @@ UIGameOverExpedition* ResultScreenWiring::Open(ExpeditionSceneMgr& scene, bool i
         rewards = ExpeditionConfig::GetArenaRewardItem(dan->rankName, screen->ranking, isTimeOver);
       else
         engine::Log::Error("竞技场段位缺失：" + std::to_string(score));
+      // The reward rows carry no dan score: it comes with the opponent (the
+      // record's win or loss cells), a loss taking at most what is there.
+      if (const SectionData* record = scene.OnGetCurrentSectionData())
+        AddDanScoreCells(rewards, screen->ranking == ArenaRanking::第一 ? record->winreward : record->losereward,
+                         score);
     } catch (const std::exception& e) {
       engine::Log::Error(std::string("竞技场奖励读取错误：") + e.what());
     }

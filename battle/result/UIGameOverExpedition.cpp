@@ -7,6 +7,7 @@
 #include "battle/data/ExpeditionManager.h"
 #include "battle/data/IExpeditionScene.h"
 #include "battle/data/SectionData.h"
+#include "battle/result/ArenaGameOverDanDisplay.h"
 #include "battle/result/ResultRewardList.h"
 #include "battle/result/ResultRewardPopup.h"
 #include "battle/result/ResultUi.h"
@@ -294,6 +295,7 @@ void UIGameOverExpedition::PVPGameOver(bool isTimeOver) {
   if (胜利奖励容器) 胜利奖励容器->SetData(Bonuses());
   if (recordArenaOutcome) recordArenaOutcome(first);
   if (PVP奖励Title) PVP奖励Title->text = first ? "奖励" : "惩罚";
+  if (PVP标题) PVP标题->text = first ? "大获全胜" : "惜败";
 
   try {
     if (auto icons = economy::PlayerAssetsManager::Instance().GetPVPGameOverIcon(static_cast<int>(ranking),
@@ -318,11 +320,10 @@ void UIGameOverExpedition::PVPGameOver(bool isTimeOver) {
   ApplyAll(MoneyMethods::普通领取, 1);
   danScore = assets.GetFinancial(Currency::DanScore);
   if (arenaGameOverDanDisplay) {
-    const int change = danScore - danBeforeScore;
-    arenaGameOverDanDisplay->text = "段位积分 " + std::to_string(danBeforeScore) + " → " +
-                                    std::to_string(danScore) + (change >= 0 ? "（+" : "（") +
-                                    std::to_string(change) + "）";
+    arenaGameOverDanDisplay->beforeScore = danBeforeScore;
+    arenaGameOverDanDisplay->score = danScore;
     SetActive(arenaGameOverDanDisplay, true);
+    arenaGameOverDanDisplay->SetDanProgress();
   }
 }
 

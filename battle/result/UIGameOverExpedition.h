@@ -21,6 +21,7 @@ class Text;
 
 namespace siege::battle {
 
+class ArenaGameOverDanDisplay;
 class IExpeditionScene;
 class ResultRewardList;
 class SectionData;
@@ -59,14 +60,16 @@ class UIGameOverExpedition : public engine::Component {
   engine::Image* PVP顶部图片 = nullptr;
   engine::Image* PVP排名 = nullptr;
   engine::Text* PVP奖励Title = nullptr;
+  // The win view's title text: the arena names the placing there.
+  engine::Text* PVP标题 = nullptr;
   std::vector<economy::ArenaRewardItem> expeditionRewardItem;
   const SectionData* m_cfg_section = nullptr;
   bool isEnd = false;
   bool _win = false;
   engine::Button* 我要变强按钮 = nullptr;
   engine::GameObject* 多倍领取的广告图标 = nullptr;
-  // The arena's dan change: the score before and after the rewards.
-  engine::Text* arenaGameOverDanDisplay = nullptr;
+  // The arena's dan progress between the score before and after the rewards.
+  ArenaGameOverDanDisplay* arenaGameOverDanDisplay = nullptr;
   // The won level's name over the rewards (main and branch levels).
   engine::Text* levelCaption = nullptr;
   int danBeforeScore = 0;

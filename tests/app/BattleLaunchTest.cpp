@@ -70,6 +70,19 @@ TEST_F(BattleLaunchTest, LevelFromTheCommandLineIsPlayedAndDrawn) {
   EXPECT_NE(shot, ReadAll(home));
 }
 
+TEST_F(BattleLaunchTest, ArenaFromTheCommandLineShowsItsBanners) {
+  const fs::path dump = dir / "arena.json";
+  ASSERT_EQ(Run({"--headless", "--arena", "1", "--seed", "3", "--frames", "120", "--dump-ui", dump.string()}, "a"), 0)
+      << ReadAll(dir / "err");
+  const std::string ui = ReadAll(dump);
+  EXPECT_NE(ui.find("\"scene\": \"ExpeditionArena\""), std::string::npos) << ui.substr(0, 200);
+  for (const char* widget : {"ArenaPlayerInfo0", "ArenaPlayerInfo1", "EnemyHero0", "游客"})
+    EXPECT_NE(ui.find(widget), std::string::npos) << widget;
+  // One opponent: the second opponent's banner is not on the screen.
+  EXPECT_EQ(ui.find("ArenaPlayerInfo3"), std::string::npos);
+  EXPECT_EQ(Run({"--headless", "--arena", "5", "--frames", "10"}, "b"), 2);
+}
+
 TEST_F(BattleLaunchTest, DragInTheWindowSendsSoldiers) {
   // Level 1: the player's camp at the bottom, a neutral camp in the middle.
   // The same frame with and without the drag must differ (soldiers on the

@@ -262,6 +262,10 @@ TEST(AppOptions, ParsesGoodAndRejectsBadArguments) {
       {{"--now", "2026-12-26T10:00:00"}, "--now needs an ISO 8601 time with its offset"},
       {{"--now", "2026-02-30T10:00:00+08:00"}, "--now needs an ISO 8601 time with its offset"},
       {{"--now", "tomorrow"}, "--now needs an ISO 8601 time with its offset"},
+      {{"--arena", "2"}, ""},
+      {{"--arena", "3"}, "--arena needs 1 or 2 opponents, not '3'"},
+      {{"--arena"}, "--arena needs a number of opponents"},
+      {{"--arena", "1", "--level", "4"}, "--level and --arena cannot be combined"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -324,6 +328,8 @@ TEST(AppOptions, BotPlaysOnlyWhenAskedOrInAHeadlessLevelRunWithoutAScript) {
       {{"--headless", "--frames", "600"}, false},
       {{"--level", "1"}, false},
       {{"--level", "1", "--bot"}, true},
+      {{"--headless", "--arena", "1", "--frames", "600"}, true},
+      {{"--headless", "--arena", "1", "--script", "s.txt"}, false},
   };
   for (const Case& c : cases) {
     std::string error;
