@@ -68,7 +68,7 @@ TEST(ArmyEnginePieces, BoxCastFindsTheNearestOnTheMaskAndReportsItsTag) {
   BoxCollider* other = Box("other layer", {0, 0, 3}, {4, 4, 1});
   other->SetLayer(5);
   // A thin box passes beside a block the ray alone would also miss, but a fat one hits it.
-  Box("side", {1.2f, 0, 8}, {1, 1, 1}, "Side");
+  Box("side", {0.8f, 0, 8}, {1, 1, 1}, "Side");
   const Vec3 h{0.005f, 0.005f, 0.005f};
 
   auto hit = world.BoxCast({0, 0, 0}, h, {0, 0, 1}, 20, 1u);
