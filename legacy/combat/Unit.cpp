@@ -127,37 +127,32 @@ Unit operator*(const Unit& a, const Unit& b) {
   return Unit::FromWide(w);
 }
 
-Unit operator*(const Unit& a, float f) {
-  if (std::isnan(f)) return Unit::zero;
-  if (a == Unit::zero) return Unit::zero;
-  if (std::isinf(f)) return (a.IsNegative() != (f < 0)) ? Unit::Min() : Unit::Max();
-  Unit::Wide w{};
-  for (int k = 0; k < Unit::kGroups; ++k) {
-    const float v = static_cast<float>(a[k]) * f;
-    if (!std::isfinite(v) || std::fabs(static_cast<double>(v)) >= kWideLimit)
-      return (a.IsNegative() != (f < 0)) ? Unit::Min() : Unit::Max();
+// Every group scaled by `times`, its fraction carried down one group; a
+// result too large for 64 bits saturates by the sign of value times factor.
+template <class Times>
+Unit Unit::Scaled(const Unit& a, bool negativeFactor, Times times) {
+  const Unit saturated = (a.IsNegative() != negativeFactor) ? Min() : Max();
+  Wide w{};
+  for (int k = 0; k < kGroups; ++k) {
+    const float v = times(static_cast<float>(a[k]));
+    if (!std::isfinite(v) || std::fabs(static_cast<double>(v)) >= kWideLimit) return saturated;
     const auto whole = static_cast<int64_t>(v);
     w[static_cast<std::size_t>(k)] += whole;
     if (k > 0)
       w[static_cast<std::size_t>(k) - 1] += static_cast<int64_t>((v - static_cast<float>(whole)) * 1000.0f);
   }
-  return Unit::FromWide(w);
+  return FromWide(w);
+}
+
+Unit operator*(const Unit& a, float f) {
+  if (std::isnan(f) || a == Unit::zero) return Unit::zero;
+  return Unit::Scaled(a, f < 0, [f](float g) { return g * f; });
 }
 
 Unit operator/(const Unit& a, float d) {
   if (std::isnan(d) || std::isinf(d) || a == Unit::zero) return Unit::zero;
   if (d == 0) return a.IsNegative() ? Unit::Min() : Unit::Max();
-  Unit::Wide w{};
-  for (int k = 0; k < Unit::kGroups; ++k) {
-    const float v = static_cast<float>(a[k]) / d;
-    if (!std::isfinite(v) || std::fabs(static_cast<double>(v)) >= kWideLimit)
-      return (a.IsNegative() != (d < 0)) ? Unit::Min() : Unit::Max();
-    const auto whole = static_cast<int64_t>(v);
-    w[static_cast<std::size_t>(k)] += whole;
-    if (k > 0)
-      w[static_cast<std::size_t>(k) - 1] += static_cast<int64_t>((v - static_cast<float>(whole)) * 1000.0f);
-  }
-  return Unit::FromWide(w);
+  return Unit::Scaled(a, d < 0, [d](float g) { return g / d; });
 }
 
 float Unit::Multiple(const Unit& x, const Unit& y) {

@@ -80,6 +80,8 @@ class Unit {
  private:
   using Wide = std::array<int64_t, kGroups>;
   static Unit FromWide(Wide w);
+  template <class Times>
+  static Unit Scaled(const Unit& a, bool negativeFactor, Times times);
   Wide Widen() const;
   std::array<int32_t, kGroups> groups_{};
 };
