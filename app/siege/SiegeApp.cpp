@@ -41,6 +41,7 @@
 #include "shell/SessionScript.h"
 #include "shell/ShellScenes.h"
 #include "shell/SoundControl.h"
+#include "shell/branch/BranchLineLayout.h"
 #include "shell/daily/DailyLoop.h"
 #include "shell/heroes/HeroPages.h"
 
@@ -229,6 +230,7 @@ int RunSiege(const std::vector<std::string>& args) {
   shell::InstallHeroAndMilitaryPages();
   shell::DailyLoop::Install(engine);
   shell::InstallShopPage();
+  shell::BranchLineLayout::Install();
   battle::BattleScenes::Register(engine);
   battle_heroes::InstallIntoBattleScene();
   battle::ResultScreenWiring::Install();
