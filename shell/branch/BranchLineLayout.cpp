@@ -5,6 +5,7 @@
 
 #include "battle/data/ExpeditionConfig.h"
 #include "campaign/branch/BranchLineManager.h"
+#include "campaign/branch/BranchLineRules.h"
 #include "campaign/guide/GuideTrigger.h"
 #include "economy/rewards/RewardItem.h"
 #include "engine/Button.h"
@@ -111,7 +112,8 @@ ChapterItem* BranchPage(GameObject* chapters, int chapterId) {
 }
 
 GameObject* StarNode(GameObject* parent) {
-  const int i = parent->ChildCount();
+  // The strip's bar shares the parent: place by the nodes made so far.
+  const int i = static_cast<int>(parent->GetComponentsInChildren<StarRewardItem>(true).size());
   GameObject* node =
       ShellUi::MakePanel(parent, "StarRewardItem" + std::to_string(i + 1), {i * kNodeW, 0, kNodeW, kNodeH});
   auto* item = node->AddComponent<StarRewardItem>();
@@ -247,7 +249,8 @@ GameObject* BuildPopup(GameObject*) {
   for (int c = 1; c <= chapterCount; ++c) popup->chapters.push_back(BranchPage(chapters, c));
   popup->m_ChapterName = Title(panel, kPanelW, 10);
 
-  engine::Button* play = ShellUi::AddButton(panel, "PlayBtn", "btn_yellow", {290, 960, 420, 140}, "", {});
+  engine::Button* play = ShellUi::AddButton(panel, "PlayBtn", "btn_yellow", {290, 960, 420, 140},
+                                            campaign::BranchLineRules::kFight, {});
   Trigger(play->GetGameObject(), GuideId::支线_开始按钮);
   popup->playBtn = play;
   popup->closeBtn = ShellUi::AddButton(panel, "CloseBtn", "icon_close", {kPanelW - 110, 30, 84, 84}, "", {});
