@@ -9,6 +9,7 @@
 #include "campaign/guide/GuideTrigger.h"
 #include "economy/rewards/RewardItem.h"
 #include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -178,6 +179,7 @@ void BuildStarStrip(GameObject* panel) {
   stars->m_StarNumText = count;
 
   GameObject* viewport = ShellUi::MakePanel(strip, "Viewport", {20, 96, kPanelW - 100, kNodeH + 14});
+  viewport->AddComponent<engine::RectMask>();
   auto* scroll = viewport->AddComponent<engine::ScrollView>();
   scroll->horizontal = true;
   scroll->vertical = false;
@@ -241,6 +243,7 @@ GameObject* BuildPopup(GameObject*) {
   GameObject* map = ShellUi::MakePanel(panel, "Map", {40, 170, kMapW, kMapH});
   popup->mapIcon = ShellUi::AddImage(map, "MapIcon", "chapter_bg_01", {0, 0, kMapW, kMapH});
   popup->mapIcon.Get()->raycastTarget = false;
+  map->AddComponent<engine::RectMask>();
   auto* scroll = map->AddComponent<engine::ScrollView>();
   GameObject* chapters = ShellUi::MakePanel(map, "Chapters", {0, 0, kMapW, kMapH});
   scroll->content = chapters->GetComponent<engine::RectTransform>();
