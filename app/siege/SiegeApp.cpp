@@ -44,6 +44,7 @@
 #include "shell/ShellScenes.h"
 #include "shell/SoundControl.h"
 #include "shell/arena/pass/PassCardPopup.h"
+#include "shell/branch/BranchLineLayout.h"
 #include "shell/daily/DailyLoop.h"
 #include "shell/heroes/HeroPages.h"
 #include "shell/story/StoryScreens.h"
@@ -260,6 +261,7 @@ int RunSiege(const std::vector<std::string>& args) {
   shell::InstallShopPage();
   shell::PassCardPopups::EnsureRegistered();
   shell::StoryScreens::Install();
+  shell::BranchLineLayout::Install();
   battle::BattleScenes::Register(engine);
   battle_heroes::InstallIntoBattleScene();
   arena::ArenaBattleViews::Install();

@@ -253,7 +253,11 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   };
   // The run ends at the result line; no result screen is needed.
   ExpeditionSceneMgr::openResult = [](ExpeditionSceneMgr&, bool) {};
-  if (!options.tutorial) ExpeditionSceneMgr::openGuide = nullptr;
+  if (!options.tutorial) {
+    ExpeditionSceneMgr::openGuide = nullptr;
+    // The adviser of the first branch battle waits for taps nobody gives here.
+    ExpeditionManager::SetBranchGuide(false);
+  }
   engine::Subscription onStart = world.Events().AddListener(core::EventName::OnGameStart, [&] {
     if (startTime < 0) startTime = world.Time().Time();
   });

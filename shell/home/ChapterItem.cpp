@@ -17,14 +17,18 @@ void ChapterItem::InitSeciton() {
   const auto levels = battle::ExpeditionConfig::GetChpaterSecitons(chapterId, sectionType);
   const int lv = sectionType == battle::SectionType::Branch ? core::ValueControl::BranchGameLevel()
                                                             : core::ValueControl::GameLevel();
-  for (size_t i = 0; i < sectionItems.size(); ++i) {
-    if (i >= levels.size()) {
-      engine::Log::Error("chapter page " + std::to_string(chapterId) + " has more nodes than its " +
-                         std::to_string(levels.size()) + " levels (node " + std::to_string(i) + ")");
-      return;
-    }
-    if (SectionItem* node = sectionItems[i].Get()) node->SetSectionId(*levels[i], lv, sectionType);
+  // Nodes past the chapter's levels are a data slip: hidden and left out, so
+  // none is drawn without a level and the ones before keep theirs.
+  if (sectionItems.size() > levels.size()) {
+    engine::Log::Warning("chapter page " + std::to_string(chapterId) + " has " +
+                         std::to_string(sectionItems.size()) + " nodes for " + std::to_string(levels.size()) +
+                         " levels: the extra nodes are hidden");
+    for (size_t i = levels.size(); i < sectionItems.size(); ++i)
+      if (SectionItem* node = sectionItems[i].Get()) node->GetGameObject()->SetActive(false);
+    sectionItems.resize(levels.size());
   }
+  for (size_t i = 0; i < sectionItems.size(); ++i)
+    if (SectionItem* node = sectionItems[i].Get()) node->SetSectionId(*levels[i], lv, sectionType);
 }
 
 }  // namespace siege::shell

@@ -20,9 +20,8 @@ class ChapterItem : public engine::Component {
 
   // chapterId = sibling index + 1.
   void InitChapterInfo();
-  // Binds the page's nodes, in hierarchy order, to its chapter's levels. A
-  // node without a level is a data error: logged, and the nodes before it
-  // stay bound.
+  // Binds the page's nodes, in hierarchy order, to its chapter's levels.
+  // Nodes past the last level are logged, hidden and left out.
   void InitSeciton();
 };
 

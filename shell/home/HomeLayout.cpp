@@ -6,6 +6,7 @@
 
 #include "battle/data/ExpeditionConfig.h"
 #include "campaign/ExpeditionStaminaMgr.h"
+#include "campaign/guide/GuideTrigger.h"
 #include "core/NumberDisplayUtils.h"
 #include "economy/CurrencyDisplay.h"
 #include "economy/PlayerAssetsManager.h"
@@ -114,7 +115,9 @@ std::vector<Vec2> NodePositions(int chapter, int count) {
   return out;
 }
 
-SectionItem* BuildNode(GameObject* page, int index, Vec2 at) {
+}  // namespace
+
+SectionItem* HomeLayout::BuildNode(GameObject* page, int index, Vec2 at) {
   GameObject* node =
       ShellUi::MakePanel(page, "Section" + std::to_string(index + 1), {at.x - 80, at.y - 85, 160, 170});
   auto* item = node->AddComponent<SectionItem>();
@@ -145,6 +148,8 @@ SectionItem* BuildNode(GameObject* page, int index, Vec2 at) {
   return item;
 }
 
+namespace {
+
 ChapterItem* BuildChapterPage(GameObject* chapters, int chapterId) {
   GameObject* page = ShellUi::MakePanel(chapters, "Chapter" + std::to_string(chapterId), {0, 0, 1080, 1920});
   auto* item = page->AddComponent<ChapterItem>();
@@ -158,7 +163,7 @@ ChapterItem* BuildChapterPage(GameObject* chapters, int chapterId) {
       const Vec2 p{at[i - 1].x + (at[i].x - at[i - 1].x) * t, at[i - 1].y + (at[i].y - at[i - 1].y) * t};
       ShellUi::AddImage(road, "Step", "road_dot", {p.x - 11, p.y - 11, 22, 22});
     }
-  for (int i = 0; i < count; ++i) BuildNode(page, i, at[i]);
+  for (int i = 0; i < count; ++i) HomeLayout::BuildNode(page, i, at[i]);
   page->SetActive(false);
   return item;
 }
@@ -263,6 +268,8 @@ GameObject* BuildCampPage(GameObject* pages, MergeUI& frame) {
   panel->offlineBtn =
       Entry(page, "OfflineBtn", "entry_offline", "挂机", {34, 610, 112, 112}, RedDots::挂机收益);
   panel->支线按钮 = Entry(page, "BranchBtn", "entry_branch", "支线", {934, 440, 112, 112}, RedDots::支线);
+  panel->支线按钮.Get()->GetGameObject()->AddComponent<campaign::GuideTrigger>()->SetValue(
+      static_cast<int>(campaign::GuideId::支线解锁));
   panel->storyBtn = Entry(page, "StoryBtn", "entry_story", "剧情", {934, 610, 112, 112}, RedDots::主线剧情);
   StoryScreens::AttachProgress(*panel->storyBtn.Get());
 

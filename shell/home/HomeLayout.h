@@ -1,10 +1,15 @@
 #pragma once
 
+#include "engine/Vec2.h"
+
 namespace siege::engine {
 class Engine;
-}
+class GameObject;
+}  // namespace siege::engine
 
 namespace siege::shell {
+
+class SectionItem;
 
 // Builds the home scene "merge": the frame, the camp page with the chapter
 // map, the other pages registered by tab title, the currency bar, the bottom
@@ -18,6 +23,8 @@ struct HomeLayout {
   static constexpr const char* kArena = "竞技场";
 
   static void Build(engine::Engine& engine);
+  // One level node of a chapter page, centred at `at` (the branch popup's pages use it too).
+  static SectionItem* BuildNode(engine::GameObject* page, int index, engine::Vec2 at);
 };
 
 }  // namespace siege::shell

@@ -72,6 +72,15 @@ TEST_F(SimCommandTest, BotPlaysLevelOneToAResultLineLast) {
   EXPECT_TRUE(arrived) << r.out;
 }
 
+// The adviser's lines of the first branch battle wait for taps; the sim has none to give.
+TEST_F(SimCommandTest, BranchLevelOneIsFoughtNotHeldAtItsAdviser) {
+  SimRun r = Sim("--level 1 --type branch --bot --seed 1");
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_FALSE(r.lines.empty());
+  EXPECT_FALSE(r.lines.back().contains("reason")) << r.lines.back().dump();
+  EXPECT_GT(r.lines.back().at("t").get<double>(), 0);
+}
+
 TEST_F(SimCommandTest, ScriptedDragIsReportedAsADispatch) {
   // Level 2 opens with 20 soldiers in the player's building 0; a send takes half.
   SimRun r = Sim("--level 2 --max-seconds 5 --script '" + Script("# opening\n\n3 drag 0 1\n").string() + "'");
