@@ -57,6 +57,8 @@ class Collider : public Component {
 
   Vec3 center{};  // relative to the origin
   bool isTrigger = false;
+  // Solid pairs with this collider are reported to IContactListener.
+  bool reportContacts = false;
 
   void OnEnable() final;
   void OnDisable() final;

@@ -31,6 +31,11 @@ class GameObject : public Tracked {
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
+  // A kind label the game sets ("Respawn", "GameController"); queries that
+  // hit an object report it. "Untagged" until set.
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   // "Root/Child/This", for logs.
   std::string Path() const;
 
@@ -163,6 +168,7 @@ class GameObject : public Tracked {
 
   Engine* engine_;
   std::string name_;
+  std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;  // this and every ancestor active
   bool destroying_ = false;

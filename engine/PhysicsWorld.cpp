@@ -1,6 +1,7 @@
 #include "engine/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -8,6 +9,8 @@
 
 #include "engine/Collider.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/IContactListener.h"
 #include "engine/ITriggerListener.h"
 #include "engine/Log.h"
 #include "engine/Rigidbody.h"
@@ -170,6 +173,52 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
   return hits;
 }
 
+std::optional<BoxCastHit> PhysicsWorld::BoxCast(const Vec3& centre, const Vec3& halfExtents,
+                                                const Vec3& direction, float maxDistance, uint32_t layerMask,
+                                                TriggerQuery triggers) const {
+  std::optional<BoxCastHit> best;
+  const Vec3 dir = direction.Normalized();
+  if (!(maxDistance >= 0) || dir.LengthSquared() == 0) return best;
+  const Vec3 h{std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
+  for (Collider* c : colliders_) {
+    if (!((layerMask >> c->layer_) & 1u) || (triggers == TriggerQuery::Ignore && c->isTrigger)) continue;
+    // The box meets the shape where its centre meets the shape grown by the box.
+    Aabb b = c->WorldBounds();
+    b.min = b.min - h;
+    b.max = b.max + h;
+    const float o[3] = {centre.x, centre.y, centre.z}, d[3] = {dir.x, dir.y, dir.z};
+    const float lo[3] = {b.min.x, b.min.y, b.min.z}, hi[3] = {b.max.x, b.max.y, b.max.z};
+    float enter = -kInfinity, leave = kInfinity;
+    int axis = -1;
+    bool miss = false;
+    for (int i = 0; i < 3 && !miss; ++i) {
+      if (d[i] == 0) {
+        miss = o[i] < lo[i] || o[i] > hi[i];
+        continue;
+      }
+      float t0 = (lo[i] - o[i]) / d[i], t1 = (hi[i] - o[i]) / d[i];
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > enter) {
+        enter = t0;
+        axis = i;
+      }
+      leave = std::min(leave, t1);
+      miss = enter > leave;
+    }
+    if (miss || axis < 0 || enter < 0 || enter > maxDistance) continue;
+    Vec3 n{};
+    (axis == 0 ? n.x : axis == 1 ? n.y : n.z) = d[axis] > 0 ? -1.0f : 1.0f;
+    BoxCastHit hit;
+    hit.collider = c;
+    hit.point = centre + dir * enter;
+    hit.distance = enter;
+    hit.normal = n;
+    if (!best || EarlierHit(hit, *best)) best = hit;
+  }
+  if (best && best->collider->GetGameObject()) best->tag = best->collider->GetGameObject()->Tag();
+  return best;
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, uint32_t layerMask,
                                                    TriggerQuery triggers) const {
   std::vector<Collider*> out;
@@ -220,7 +269,7 @@ void PhysicsWorld::Remove(Collider* c) {
       if (p.a != c && p.b != c) continue;
       pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(i));
       if (p.told) {
-        Tell(p.a == c ? p.b : p.a, c, false);
+        Tell(p.a == c ? p.b : p.a, c, false, p.contact);
         again = true;
         break;
       }
@@ -251,7 +300,7 @@ void PhysicsWorld::Remove(Rigidbody* b) {
 }
 
 bool PhysicsWorld::Pairs(const Collider& a, const Collider& b) const {
-  if (!a.isTrigger && !b.isTrigger) return false;
+  if (!a.isTrigger && !b.isTrigger && !a.reportContacts && !b.reportContacts) return false;
   if (a.GetGameObject() == b.GetGameObject()) return false;
   if (GetIgnoreLayerCollision(a.layer_, b.layer_)) return false;
   return BoundsOverlap(a.bounds_, b.bounds_) && Collider::Overlap(a, b);
@@ -261,15 +310,15 @@ void PhysicsWorld::FindPairs() {
   found_.clear();
   triggers_.clear();
   for (Collider* c : sweep_)
-    if (c->isTrigger) triggers_.push_back(c);
-  // Only a pair with a trigger counts: a world of plain boxes (marching
-  // soldiers, buildings) has nothing to compare.
+    if (c->isTrigger || c->reportContacts) triggers_.push_back(c);
+  // Only a pair with a trigger or a contact reporter counts: a world of plain
+  // boxes (marching soldiers, buildings) has nothing to compare.
   if (triggers_.empty()) return;
   for (Collider* c : sweep_) c->bounds_ = c->WorldBounds();
   const auto add = [this](Collider* a, Collider* b) {
     Collider* lo = a->serial_ < b->serial_ ? a : b;
     Collider* hi = lo == a ? b : a;
-    found_.push_back({(uint64_t{lo->serial_} << 32) | hi->serial_, lo, hi, false});
+    found_.push_back({(uint64_t{lo->serial_} << 32) | hi->serial_, lo, hi, false, !a->isTrigger && !b->isTrigger});
   };
   if (triggers_.size() * kFewTriggers <= sweep_.size()) {
     // A few triggers among many boxes: every box against each trigger's
@@ -280,8 +329,8 @@ void PhysicsWorld::FindPairs() {
       for (std::size_t k = 0; k < triggers_.size(); ++k) {
         if (!BoundsOverlap(triggerBounds_[k], c->bounds_)) continue;
         Collider* t = triggers_[k];
-        // Two triggers are paired once, from the earlier one.
-        if (c == t || (c->isTrigger && c->serial_ < t->serial_)) continue;
+        // Two listening colliders are paired once, from the earlier one.
+        if (c == t || ((c->isTrigger || c->reportContacts) && c->serial_ < t->serial_)) continue;
         if (Pairs(*t, *c)) add(t, c);
       }
   } else {
@@ -316,10 +365,15 @@ void PhysicsWorld::Step(float dt) {
   while (i < pairs_.size() || j < found_.size()) {
     if (j == found_.size() || (i < pairs_.size() && pairs_[i].key < found_[j].key)) {
       const Pair& p = pairs_[i++];
-      if (p.told) notices_.push_back({p.key, p.a, p.b, false});
+      if (p.told) notices_.push_back({p.key, p.a, p.b, false, p.contact});
     } else if (i == pairs_.size() || found_[j].key < pairs_[i].key) {
       const Pair& p = found_[j++];
-      notices_.push_back({p.key, p.a, p.b, true});
+      notices_.push_back({p.key, p.a, p.b, true, p.contact});
+    } else if (found_[j].contact != pairs_[i].contact) {
+      const Pair& old = pairs_[i++];
+      if (old.told) notices_.push_back({old.key, old.a, old.b, false, old.contact});
+      const Pair& p = found_[j++];
+      notices_.push_back({p.key, p.a, p.b, true, p.contact});
     } else {
       found_[j++].told = pairs_[i++].told;
     }
@@ -335,32 +389,50 @@ void PhysicsWorld::Step(float dt) {
       if (it == pairs_.end() || it->key != note.key || it->told) continue;
       it->told = true;
     }
-    Tell(note.a, note.b, note.enter);
-    Tell(note.b, note.a, note.enter);
+    Tell(note.a, note.b, note.enter, note.contact);
+    Tell(note.b, note.a, note.enter, note.contact);
   }
   stepping_ = false;
 }
 
-void PhysicsWorld::Tell(Collider* self, Collider* other, bool enter) {
-  if (self->world_ != this) return;
-  GameObject* object = self->GetGameObject();
-  if (!object) return;
-  for (ITriggerListener* l : object->GetComponents<ITriggerListener>()) {
+namespace {
+
+// Tells every active listener of L on the object; a listener that throws is logged.
+template <class L, class Call>
+void TellListeners(GameObject* object, const char* what, Call call) {
+  for (L* l : object->GetComponents<L>()) {
     auto* c = dynamic_cast<Component*>(l);
     if (!c || !c->IsActiveAndEnabled() || c->IsDestroying()) continue;
     try {
-      if (enter)
-        l->OnTriggerEnter(other);
-      else
-        l->OnTriggerExit(other);
+      call(*l);
     } catch (const std::exception& e) {
-      Log::Error(std::string(enter ? "OnTriggerEnter" : "OnTriggerExit") + " of " + c->RoutineOwnerName() +
-                 " failed: " + e.what());
+      Log::Error(std::string(what) + " of " + c->RoutineOwnerName() + " failed: " + e.what());
     } catch (...) {
-      Log::Error(std::string(enter ? "OnTriggerEnter" : "OnTriggerExit") + " of " + c->RoutineOwnerName() +
-                 " failed");
+      Log::Error(std::string(what) + " of " + c->RoutineOwnerName() + " failed");
     }
   }
+}
+
+}  // namespace
+
+void PhysicsWorld::Tell(Collider* self, Collider* other, bool enter, bool contact) {
+  if (self->world_ != this) return;
+  GameObject* object = self->GetGameObject();
+  if (!object) return;
+  if (contact)
+    TellListeners<IContactListener>(object, enter ? "OnContactBegin" : "OnContactEnd", [&](IContactListener& l) {
+      if (enter)
+        l.OnContactBegin(other);
+      else
+        l.OnContactEnd(other);
+    });
+  else
+    TellListeners<ITriggerListener>(object, enter ? "OnTriggerEnter" : "OnTriggerExit", [&](ITriggerListener& l) {
+      if (enter)
+        l.OnTriggerEnter(other);
+      else
+        l.OnTriggerExit(other);
+    });
 }
 
 }  // namespace siege::engine

@@ -21,6 +21,11 @@ class Engine;
 struct Aabb;
 class Rigidbody;
 
+// A box cast's hit, with the tag of the object hit.
+struct BoxCastHit : RaycastHit {
+  std::string tag;
+};
+
 // Whether a query sees trigger colliders.
 enum class TriggerQuery { Hit, Ignore };
 
@@ -31,7 +36,10 @@ enum class TriggerQuery { Hit, Ignore };
 // of every frame, after Update, routines and LateUpdate and before the
 // frame's destructions: rigid bodies move, then trigger pairs are compared
 // with the last step and ITriggerListener components are told of pairs that
-// began or ended. A collider that is disabled, deactivated or destroyed ends
+// began or ended. Solid pairs where either collider has reportContacts set
+// are compared too, and IContactListener components hear when they begin and
+// end touching. A pair that turns from solid to trigger (or back) ends as one
+// kind and begins as the other. A collider that is disabled, deactivated or destroyed ends
 // its pairs at once: the other side is told of the exit right then.
 class PhysicsWorld {
  public:
@@ -77,6 +85,13 @@ class PhysicsWorld {
   std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                      uint32_t layerMask = kDefaultRaycastLayers,
                                      TriggerQuery triggers = TriggerQuery::Hit) const;
+  // Sweeps a box of halfExtents (axis aligned) from centre along direction;
+  // the first collider it meets, nearest first, with its object's tag. Like a
+  // ray, it does not hit a shape the box already touches at the start.
+  // Spheres are swept against as their bounding boxes.
+  std::optional<BoxCastHit> BoxCast(const Vec3& centre, const Vec3& halfExtents, const Vec3& direction,
+                                    float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+                                    TriggerQuery triggers = TriggerQuery::Hit) const;
   // Colliders touching the ball, in registration order.
   std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius, uint32_t layerMask = kAllLayers,
                                        TriggerQuery triggers = TriggerQuery::Hit) const;
@@ -107,13 +122,15 @@ class PhysicsWorld {
     uint64_t key;  // lower serial << 32 | higher serial
     Collider* a;
     Collider* b;
-    bool told;  // the enter notice went out
+    bool told;     // the enter notice went out
+    bool contact;  // two solid colliders: contact notices, not trigger ones
   };
   struct Notice {
     uint64_t key;
     Collider* a;
     Collider* b;
     bool enter;
+    bool contact;
   };
 
   void Add(Collider* c);
@@ -124,11 +141,11 @@ class PhysicsWorld {
   void Remove(Rigidbody* b);
   bool Pairs(const Collider& a, const Collider& b) const;
   void FindPairs();
-  void Tell(Collider* self, Collider* other, bool enter);
+  void Tell(Collider* self, Collider* other, bool enter, bool contact);
 
   std::vector<Collider*> colliders_;  // registration order is not kept here
   std::vector<Collider*> sweep_;      // by bounds.min.x after a sweep (kept roughly so)
-  std::vector<Collider*> triggers_;   // this step's, in sweep order
+  std::vector<Collider*> triggers_;   // this step's triggers and contact reporters, in sweep order
   std::vector<Aabb> triggerBounds_;   // theirs, side by side
   // Up to one trigger in this many colliders, each trigger is tested against
   // every collider instead of sweeping them all.

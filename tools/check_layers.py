@@ -1,21 +1,22 @@
 #!/usr/bin/env python3
 """Fails when an include points up: between the top folders, or between battle/'s role folders;
-or when the window, font, sound or image libraries show outside engine/sdl/ (the tools link without them)."""
+or when the window, font, sound or image libraries show outside engine/sdl/ (the tools link without them).
+legacy/ sits above every game folder but the shell: only its screens (legacy/ui/) see the shell."""
 import os, re, sys
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Lower first. A folder may include its own files and anything below it.
 TOP = ['engine', 'core', 'hub', 'progression', 'economy', 'campaign', 'battle', 'battle_heroes',
        'arena', 'shell', 'legacy', 'app']
+# legacy/ may see everything below it except these; legacy/ui/ may see them too.
+LEGACY_UI_ONLY = ('shell', )
 BATTLE = ['data', 'buildings', 'routes', 'input', 'units', 'rules', 'scene', 'view', 'result', 'sim',
           'validate']
-# Game folders beside each other that may not see one another.
-SIDE_BY_SIDE = {('legacy', x) for x in TOP if x not in ('engine', 'core', 'legacy')}
 
 inc = re.compile(r'^\s*#include "([a-z_]+)/([^"]+)"', re.M)
 system_inc = re.compile(r'^\s*#include <((?:SDL|fontconfig)[^>]*)>', re.M)
 # Only these see the SDL side's headers: it, the front-end seam, and what links it.
-SDL_SIDE = ('engine/sdl/', 'engine/FrontEnd.h', 'shell/', 'app/siege/')
+SDL_SIDE = ('engine/sdl/', 'engine/FrontEnd.h', 'shell/', 'legacy/ui/', 'app/siege/')
 problems = []
 for top in TOP:
     for d, _, files in os.walk(os.path.join(root, top)):
@@ -34,8 +35,11 @@ for top in TOP:
             for folder, rest in inc.findall(text):
                 if folder not in TOP:
                     continue
-                if TOP.index(folder) > TOP.index(top) or (top, folder) in SIDE_BY_SIDE:
+                if TOP.index(folder) > TOP.index(top):
                     problems.append(f'{rel}: includes {folder}/{rest} from a lower layer')
+                legacy_ui = rel.startswith('legacy/ui/')
+                if top == 'legacy' and not legacy_ui and (folder in LEGACY_UI_ONLY or rest.startswith('ui/') and folder == 'legacy'):
+                    problems.append(f'{rel}: includes {folder}/{rest}; only legacy/ui/ may')
                 if top == 'battle' and folder == 'battle' and '/' in rest:
                     src = rel.split('/')[1]
                     dst = rest.split('/')[0]

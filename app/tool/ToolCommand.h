@@ -18,6 +18,8 @@ struct ToolCommand {
 // Every command, in the order --help lists them.
 const std::vector<ToolCommand>& Commands();
 
+int RunArmy(const std::vector<std::string>& args);
+void ArmyHelp(std::FILE* out);
 int RunCsv(const std::vector<std::string>& args);
 void CsvHelp(std::FILE* out);
 int RunPrefs(const std::vector<std::string>& args);

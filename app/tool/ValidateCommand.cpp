@@ -9,6 +9,7 @@
 #include "economy/shop/ShopTableValidator.h"
 #include "engine/AssetLocator.h"
 #include "engine/Log.h"
+#include "legacy/combat/CombatValue.h"
 
 namespace siege::tool {
 
@@ -46,6 +47,7 @@ int RunValidate(const std::vector<std::string>& args) {
   battle_heroes::SkillTableValidator::Install();
   battle::ConfigValidator::AddCheck({"offline income table", "tables/", economy::OfflineConfig::Validate});
   battle::ConfigValidator::AddCheck({"shop tables", "tables/", &economy::ValidateShopTables});
+  battle::ConfigValidator::AddCheck({"army tables", "tables/", &legacy::ArmyTables::Validate});
   core::Problems problems = battle::ConfigValidator::ValidateAll(root);
   for (const core::Problem& p : problems) std::printf("%s\n", core::FormatProblem(p).c_str());
   if (!problems.empty()) {

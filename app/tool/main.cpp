@@ -10,6 +10,8 @@ namespace siege::tool {
 const std::vector<ToolCommand>& Commands() {
   // Add a command: one file with its Run/Help pair, one line here.
   static const std::vector<ToolCommand> commands = {
+      {"army", "run one army battle (the dormant mode) headless and print its events as JSON lines", &RunArmy,
+       &ArmyHelp},
       {"csv", "print the rows of a table file as JSON lines", &RunCsv, &CsvHelp},
       {"prefs", "list, read, write or delete the player's stored settings", &RunPrefs, &PrefsHelp},
       {"sim", "run one battle headless and print its events as JSON lines", &RunSim, &SimHelp},

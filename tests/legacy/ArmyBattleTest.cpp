@@ -1,0 +1,87 @@
+#include "legacy/sim/ArmyBattle.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/InMemoryServices.h"
+#include "engine/Log.h"
+
+namespace siege::legacy {
+namespace {
+
+// Two levels that differ only in the foe's soldier level.
+const char* kLevels =
+    "关卡level,主将_A,副将1_A,副将2_A,主将_B,副将1_B,副将2_B,AI等级_A,AI皮肤序列_A,AI等级_B,AI皮肤序列_B,"
+    "游戏模式,敌人数量,建议战力,胜利奖励,失败奖励,Boss属性\n"
+    "1,,,,,,,1,0|1,1,0,0,1,-1,\"1,100\",\"1,20\",\"100,1000\"\n"
+    "2,,,,,,,9,0|1,1,0,0,1,-1,\"1,100\",\"1,20\",\"100,1000\"\n";
+const char* kSoldiers =
+    "等级,战士攻击,战士血量,弓箭攻击,弓箭血量,骑兵攻击,骑兵血量,法师攻击,法师血量\n"
+    "1,10,100,14,60,12,100,18,50\n"
+    "5,20,200,28,120,24,200,36,100\n"
+    "9,40,400,56,240,48,400,72,200\n";
+
+struct Played {
+  int code = -1;
+  std::string out, error;
+  nlohmann::json result;
+};
+
+Played Play(int level, int playerLevel, uint64_t seed = 3) {
+  engine::LogCapture quiet;
+  engine::InMemoryServices services(seed);
+  const ArmyTables tables = ArmyTables::FromText(kLevels, kSoldiers);
+  ArmyOptions options;
+  options.level = level;
+  options.playerLevel = playerLevel;
+  options.seed = seed;
+  std::ostringstream out;
+  Played p;
+  p.code = ArmyBattle::Play(tables, options, out, p.error);
+  p.out = out.str();
+  if (!p.out.empty()) p.result = nlohmann::json::parse(p.out.substr(p.out.rfind('\n', p.out.size() - 2) + 1));
+  return p;
+}
+
+TEST(ArmyBattleTest, TheTableValuesDecideTheBattle) {
+  const struct {
+    const char* name;
+    int level, playerLevel;
+    const char* outcome;
+  } cases[] = {
+      {"a stronger player wins", 1, 5, "win"},
+      {"a weaker player loses", 2, 5, "lose"},
+      {"the same foe beats a level 1 player", 2, 1, "lose"},
+  };
+  for (const auto& c : cases) {
+    Played p = Play(c.level, c.playerLevel);
+    ASSERT_EQ(p.code, 0) << c.name << ": " << p.error;
+    EXPECT_EQ(p.result["event"], "result") << c.name;
+    EXPECT_EQ(p.result["outcome"], c.outcome) << c.name << ": " << p.result.dump();
+    EXPECT_GT(p.result["sent"]["Human"].get<int>(), 0) << c.name;
+    EXPECT_GT(p.result["t"].get<double>(), 20.0) << c.name << ": decided after sending";
+  }
+}
+
+TEST(ArmyBattleTest, TheSameSeedPlaysTheSameBattle) {
+  Played a = Play(1, 5, 11), b = Play(1, 5, 11);
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST(ArmyBattleTest, BadOptionsAreRefusedWithoutOutput) {
+  const struct {
+    int level, playerLevel;
+    const char* error;
+  } cases[] = {{3, 5, "unknown level 3"}, {1, 0, "no soldier values at or below level 0"}};
+  for (const auto& c : cases) {
+    Played p = Play(c.level, c.playerLevel);
+    EXPECT_EQ(p.code, 2);
+    EXPECT_NE(p.error.find(c.error), std::string::npos) << p.error;
+    EXPECT_TRUE(p.out.empty());
+  }
+}
+
+}  // namespace
+}  // namespace siege::legacy
