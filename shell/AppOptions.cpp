@@ -49,6 +49,10 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args, std::string& 
         return o;
       }
       o.level = n;
+    } else if (a == "--scene") {
+      const std::string* v = value("a scene name");
+      if (!v) return o;
+      o.scene = *v;
     } else if (a == "--screenshot") {
       const std::string* v = value("a file");
       if (!v) return o;
@@ -136,6 +140,8 @@ void AppOptions::PrintHelp(std::FILE* out) {
       "                       (2026-12-26T10:00:00+08:00), in that offset's zone; headless it then\n"
       "                       runs 1/60 s a frame\n"
       "  --level N            play main level N straight after loading\n"
+      "  --scene NAME         open a developer scene at once: CombatMain or ChallengeMain, the army\n"
+      "                       battle of level N of GQ关卡表.csv (--level, default 1)\n"
       "  --seed N             seed the game's random numbers (default: from the clock)\n"
       "  --bot                a simple computer player plays your side (on in a headless --level run\n"
       "                       without --script)\n"
