@@ -12,8 +12,10 @@ game reads them skipping one line). The curves below are the design:
 - "AI等级_A"/"AI等级_B" is the soldier level of side A (Deity) / B (Demon);
   "AI皮肤序列_A"/"_B" the kinds a side sends, in order, "|"-separated
   (0 warrior, 1 archer, 2 cavalry, 3 mage), repeated as long as it sends.
-- The player's soldiers fight at level 1 (their military strength comes later),
-  so the first levels are won and the foes outgrow the player towards the end.
+- The player's soldiers fight at soldier level 5 for now (`siege-tool army
+  --player-level`; their military strength is not fed from progress yet): foes
+  at levels 1 to 10 are weaker, so the first levels are won and the foes
+  outgrow the player towards the end.
 - Every tenth level is a boss level (游戏模式 1); every seventh a siege level
   (游戏模式 2: the player's reserve and side A's do not grow).
 """

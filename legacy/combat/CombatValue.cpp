@@ -68,7 +68,7 @@ std::map<int, Row> ReadRows(const core::CsvTable& table, const std::string& file
         report(line, keyColumn, "two rows for " + std::to_string(key));
     } catch (const core::ConfigError& e) {
       if (!problems) throw;
-      problems->push_back({file, line, e.Column(), e.what()});
+      problems->push_back({file, line, e.Column(), e.Detail().empty() ? e.what() : e.Detail()});
     } catch (const std::exception& e) {
       report(line, "", e.what());
     }

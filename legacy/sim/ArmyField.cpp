@@ -113,7 +113,7 @@ void ArmyField::Build() {
   list_->onHit = [this](const Soldier& v, const Soldier* by, const Unit& damage) { Hit(v, by, damage); };
   list_->onDeath = [this](const Soldier& v, const Soldier* by) { Death(v, by); };
   models_->onMitigation = [this](float rating) {
-    Emit({{"event", "buff"}, {"name", "MitigationRating"}, {"value", rating}});
+    Emit({{"event", "buff"}, {"name", "MitigationRating"}, {"value", Round3(rating)}});
   };
   models_->onComplete = [this](bool won) { Result(won ? "win" : "lose"); };
 }

@@ -119,7 +119,7 @@ TEST_F(ArmyCommandTest, BadArgumentsExitTwoWithoutAResult) {
                                           "--level 1 --seed -1",
                                           "--level 1 --seed one",
                                           "--level 1 --player-level 0",
-                                          "--level 1 --player-level 99999",
+                                          "--level 1 --player-level 1000001",
                                           "--level 1 --max-seconds 0",
                                           "--level 1 --max-seconds nan",
                                           "--level 1 --max-seconds inf",

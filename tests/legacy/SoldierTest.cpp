@@ -25,6 +25,8 @@ TEST_F(SoldierTest, StrikesOnceASecondEvenWhenTheAttackAnimationFires) {
   EXPECT_EQ(blowsOnDeity, 3) << "3.5 s of fighting";
   EXPECT_EQ(deity->Blood, Unit::FromInt(1000 - 3 * 7));
   EXPECT_EQ(human->TotalDamage, Unit::FromInt(21));
+  EXPECT_EQ(human->GetComponent<engine::Animator>()->TriggerCount(SoldierAnimator::AttackId()), 1)
+      << "the attack animation starts once, on the change into attacking";
 }
 
 TEST_F(SoldierTest, DiesOnceAndLaterBlowsDoNothing) {
