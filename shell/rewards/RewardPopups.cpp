@@ -53,8 +53,9 @@ void Size(GameObject* container, float w, float h, float y = 0) {
   container->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0, y}, {w, h});
 }
 
-// One reward cell: a framed tile with the icon and the amount under it.
-economy::RewardItem* BuildCell(GameObject* parent) {
+}  // namespace
+
+economy::RewardItem* RewardPopups::BuildCell(GameObject* parent) {
   GameObject* cell = ShellUi::MakePanel(parent, "RewardItem", {0, 0, 200, 240});
   engine::Image* frame = ShellUi::AddImage(cell, "Frame", "", {10, 0, 180, 180});
   frame->color = Color::Rgb(0x2A1F3D, 230);
@@ -72,6 +73,8 @@ economy::RewardItem* BuildCell(GameObject* parent) {
   return item;
 }
 
+namespace {
+
 // The claim view over a list of cells, with the claim button below the list.
 GameBonusListView* ListWithClaim(engine::Popup& p, GameObject* c, const engine::RectF& listRect,
                                  float buttonY, float width, engine::Button*& claimButton) {
@@ -79,7 +82,7 @@ GameBonusListView* ListWithClaim(engine::Popup& p, GameObject* c, const engine::
   auto* view = c->AddComponent<ClaimRewardView>();
   auto* cells = list->AddComponent<GameBonusListView>();
   cells->container = list;
-  cells->itemPrefab = BuildCell;
+  cells->itemPrefab = RewardPopups::BuildCell;
   view->bonusListView = cells;
   engine::Handle<ClaimRewardView> v(view);
   engine::Handle<engine::Popup> self(&p);

@@ -1,11 +1,16 @@
 #include <algorithm>
 
 #include "HeroScreensFixture.h"
+#include "battle/data/ExpeditionConfig.h"
+#include "economy/rewards/RewardItem.h"
 #include "engine/ScrollView.h"
 #include "progression/ArenaLineup.h"
 #include "progression/HeroManager.h"
+#include "shell/ShellUi.h"
 #include "shell/UIWiggle.h"
+#include "shell/arena/ArenaDanControl.h"
 #include "shell/arena/ArenaUpHeroPopup.h"
+#include "shell/arena/RankRewardPopup.h"
 #include "shell/heroes/HeroSlot.h"
 
 namespace siege::shell::testing {
@@ -127,6 +132,56 @@ TEST_F(ArenaLineUpEditorTest, WithEveryOwnedHeroUpTheListIsHiddenAndAShortRowIsP
   for (int i = 0; i < popup->containerHave->ChildCount(); ++i)
     holders += popup->containerHave->GetChild(i)->Name() == "placeHolder";
   EXPECT_EQ(holders, 1) << "three cards in a row of four";
+}
+
+
+using ArenaBadgeTest = HeroScreensTest;
+
+TEST_F(ArenaBadgeTest, ShowsTheTiersFrameAndOneStarPerStepButNoneAtTheTop) {
+  engine::GameObject* root = ShellUi::MakeCanvas("Badges");
+  ArenaDanControl* badge = ArenaDanControl::Build(root, "Badge", {0, 0, 200, 200});
+  struct Case {
+    battle::RankDan dan;
+    int tier, stars;
+    const char* sprite;
+  } cases[] = {
+      {battle::RankDan::青铜1, 0, 1, "青铜"},
+      {battle::RankDan::白银2, 1, 2, "白银"},
+      {battle::RankDan::王者5, 6, 5, "王者"},
+      {battle::RankDan::最强王者, 7, 0, "最强王者"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    badge->SetDanEffect(c.dan);
+    EXPECT_EQ(badge->ShownStars(), c.stars);
+    EXPECT_EQ(badge->image_Dan->sprite, c.sprite);
+    for (int t = 0; t < ArenaDanControl::kTiers; ++t)
+      EXPECT_EQ(badge->danObjs[size_t(t)]->ActiveSelf(), t == c.tier) << t;
+  }
+}
+
+TEST_F(ArenaBadgeTest, TheDanRewardListShowsThePlayersDanAndEveryDanHighestFirst) {
+  store.SetInt(economy::PlayerAssetsManager::GetKey(economy::Currency::DanScore), 1250);
+  RankRewardPopup* popup = RankRewardPopup::ShowRankRewardPopup();
+  ASSERT_NE(popup, nullptr);
+  Frames(2);
+  const auto& dans = battle::ExpeditionConfig::GetAllDanDatas();
+  const auto* current = battle::ExpeditionConfig::GetDanData(1250);
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(popup->danName->text, battle::RankDanName(current->RankDan));
+  const auto rows = popup->Rows();
+  ASSERT_EQ(rows.size(), dans.size());
+  EXPECT_EQ(rows.front()->RankDanData(), &dans.back());
+  EXPECT_EQ(rows.back()->RankDanData(), &dans.front());
+  EXPECT_EQ(rows.back()->score->text, std::to_string(dans.front().lowestScore));
+  // A view per reward of the dan, the spare ones hidden.
+  for (RankRewardItemComponent* row : rows) {
+    const size_t rewards = row->RankDanData()->rankWard.size();
+    for (size_t i = 0; i < row->rewarditems.size(); ++i)
+      EXPECT_EQ(row->rewarditems[i]->GetGameObject()->ActiveSelf(), i < rewards);
+  }
+  Seconds(0.5);
+  EXPECT_TRUE(Screenshot("arena_dan_rewards.png"));
 }
 
 }  // namespace
