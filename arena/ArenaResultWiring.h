@@ -6,4 +6,9 @@ namespace siege::arena {
 // streak after an arena battle). The app calls it once.
 void InstallIntoResultScreen();
 
+// Plugs the arena into the battle scene: the arena level record is filled
+// from the entered match as the scene starts, and the battle reports get the
+// arena's numbers. The app and the simulator call it once.
+void InstallIntoBattleScene();
+
 }  // namespace siege::arena

@@ -233,6 +233,7 @@ int RunSiege(const std::vector<std::string>& args) {
   battle_heroes::InstallIntoBattleScene();
   battle::ResultScreenWiring::Install();
   arena::InstallIntoResultScreen();
+  arena::InstallIntoBattleScene();
   battle::ReferenceBotPlayer::Install(options.bot);
   battle::BattleReporter::Install();
   shell::SaveNotices::Install(engine, *store, progress.get(), movedTo);

@@ -40,7 +40,11 @@ void ExpeditionSceneMgr::Awake() {
   level_ = BattleEntry::GetLevelID();
   sectionType_ = BattleEntry::GetSectionType();
   try {
-    m_cfg_Section = ExpeditionConfig::GetSection(level_, sectionType_);
+    SectionData* section = ExpeditionConfig::GetSection(level_, sectionType_);
+    if (section && preparePVPSection &&
+        (sectionType_ == SectionType::PVP || sectionType_ == SectionType::PVPVP))
+      preparePVPSection(*section);
+    m_cfg_Section = section;
   } catch (const std::exception&) {
     // A broken table is already logged by the loader; the battle cannot run.
     m_cfg_Section = nullptr;

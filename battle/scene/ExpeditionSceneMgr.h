@@ -17,6 +17,7 @@ class ExpeditionBuildMgr;
 class GameTimeScaleMgr;
 class MissionTipsMgr;
 class PathSelectionMgr;
+class SectionData;
 class UnitDispatchSink;
 
 // The root of a battle scene. It takes the level chosen before the scene was
@@ -43,6 +44,9 @@ class ExpeditionSceneMgr : public engine::Component, public IExpeditionScene {
   static bool IsPVPVP();
 
   // Seams for the parts of the battle built elsewhere. Each is optional.
+  // Refills an arena level record before anything reads it (the arena puts
+  // the opponents of the entered match there).
+  static inline std::function<void(SectionData&)> preparePVPSection;
   // Called once the registry, the route search and the units exist and the
   // map is loaded, before any building starts: heroes, AI, skills plug in.
   static inline std::function<void(ExpeditionSceneMgr&)> onBattleBuilt;
