@@ -134,6 +134,12 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
     if (c.text.empty()) return "'rewarded-ad' needs the placement (a card id)";
     return "";
   }
+  if (cmd == "popup") {
+    c.kind = ScriptCommand::Kind::Popup;
+    c.text = Rest(line);
+    if (c.text.empty()) return "'popup' needs the name of a popup";
+    return "";
+  }
   if (cmd == "focus") {
     c.kind = ScriptCommand::Kind::Focus;
     if (auto e = arity(1); !e.empty()) return e;
@@ -158,7 +164,7 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
     return arity(0);
   }
   return "unknown command '" + cmd +
-         "' (tap, tap-text, type, drag, hold, key, clock, focus, rewarded-ad, screenshot, dump, quit)";
+         "' (tap, tap-text, type, drag, hold, key, clock, focus, rewarded-ad, popup, screenshot, dump, quit)";
 }
 
 }  // namespace
@@ -304,6 +310,15 @@ std::vector<std::string> SessionScript::RewardedAdsAt(int frame) const {
   for (const auto& c : commands_)
     if (c.kind == ScriptCommand::Kind::RewardedAd && c.frame == frame) placements.push_back(c.text);
   return placements;
+}
+
+std::optional<ScriptError> SessionScript::ShowPopups(
+    int frame, const std::function<bool(const std::string& name)>& show) const {
+  for (const auto& c : commands_) {
+    if (c.kind != ScriptCommand::Kind::Popup || c.frame != frame) continue;
+    if (!show(c.text)) return ScriptError{fileName_, c.line, "no popup named '" + c.text + "'"};
+  }
+  return std::nullopt;
 }
 
 bool SessionScript::QuitsAt(int frame) const {

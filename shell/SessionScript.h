@@ -19,7 +19,21 @@ namespace siege::shell {
 // One line of a scripted session. Positions are reference-canvas pixels
 // (1080×1920, origin top left).
 struct ScriptCommand {
-  enum class Kind { Tap, TapText, Type, Drag, Hold, Key, Clock, Focus, RewardedAd, Screenshot, Dump, Quit };
+  enum class Kind {
+    Tap,
+    TapText,
+    Type,
+    Drag,
+    Hold,
+    Key,
+    Clock,
+    Focus,
+    RewardedAd,
+    Popup,
+    Screenshot,
+    Dump,
+    Quit
+  };
   int frame = 0;
   Kind kind = Kind::Quit;
   engine::Vec2 from{}, to{};
@@ -27,7 +41,8 @@ struct ScriptCommand {
   std::string key;      // "escape", "home", "enter" or "backspace"
   bool focus = true;    // focus: gained (true) or lost
   std::string file;     // screenshot, dump
-  std::string text;     // tap-text: the label to tap; type: the text typed; rewarded-ad: the placement
+  std::string text;     // tap-text: the label to tap; type: the text typed; rewarded-ad: the placement;
+                        // popup: its name
   int64_t seconds = 0;  // clock: how far the device clock jumps (negative: set back)
   int line = 0;         // in the script file
 };
@@ -50,6 +65,7 @@ struct ScriptError {
 //   FRAME clock +SECONDS|-SECONDS     the device clock jumps forward (or is set back)
 //   FRAME focus lost|gained           the window loses or regains the focus
 //   FRAME rewarded-ad PLACEMENT       asks for a rewarded ad as a reward card would
+//   FRAME popup NAME                  shows the registered popup of that name
 //   FRAME screenshot FILE
 //   FRAME dump FILE                   the visible widget tree as JSON
 //   FRAME quit
@@ -74,6 +90,10 @@ class SessionScript {
   // whose label is not on screen queues nothing and comes back as the error
   // of its line.
   std::optional<ScriptError> InjectInput(int frame, engine::Input& input, const TextFinder& find = {}) const;
+  // Shows this frame's popups through show (false: no popup of that name),
+  // in script order; the first refused comes back as the error of its line.
+  std::optional<ScriptError> ShowPopups(int frame,
+                                        const std::function<bool(const std::string& name)>& show) const;
   // Screenshot and dump files due after this frame is drawn.
   std::vector<std::string> ScreenshotsAt(int frame) const;
   std::vector<std::string> DumpsAt(int frame) const;

@@ -30,6 +30,7 @@
 #include "engine/Services.h"
 #include "engine/SqliteSettingsStore.h"
 #include "engine/WallClock.h"
+#include "engine/ui/ViewManager.h"
 #include "engine/ui/WidgetTree.h"
 #include "hub/ads/ADS_Manager.h"
 #include "hub/analytics/AnalyticsEventFile.h"
@@ -41,6 +42,7 @@
 #include "shell/SessionScript.h"
 #include "shell/ShellScenes.h"
 #include "shell/SoundControl.h"
+#include "shell/arena/pass/PassCardPopup.h"
 #include "shell/daily/DailyLoop.h"
 #include "shell/heroes/HeroPages.h"
 
@@ -117,6 +119,14 @@ void RequestScriptedAd(const std::string& placement) {
                                                   : "failed");
   });
   if (!started) print("refused");
+}
+
+// A popup a script opens by name, as the screen that owns it would.
+bool ShowScriptedPopup(const std::string& name) {
+  engine::ViewManager& views = engine::ViewManager::Instance();
+  if (!views.HasTemplate(name)) return false;
+  if (engine::Popup* popup = views.Fetch(name)) popup->Show();
+  return true;
 }
 
 }  // namespace
@@ -229,6 +239,7 @@ int RunSiege(const std::vector<std::string>& args) {
   shell::InstallHeroAndMilitaryPages();
   shell::DailyLoop::Install(engine);
   shell::InstallShopPage();
+  shell::PassCardPopups::EnsureRegistered();
   battle::BattleScenes::Register(engine);
   battle_heroes::InstallIntoBattleScene();
   battle::ResultScreenWiring::Install();
@@ -258,6 +269,11 @@ int RunSiege(const std::vector<std::string>& args) {
     if (const int64_t jump = script.ClockJumpAt(frame)) deviceClock.JumpSeconds(jump);
     for (bool focus : script.FocusChangesAt(frame)) front->App().SetFocus(focus);
     for (const std::string& placement : script.RewardedAdsAt(frame)) RequestScriptedAd(placement);
+    if (auto missing = script.ShowPopups(frame, ShowScriptedPopup)) {
+      std::fprintf(stderr, "siege: %s\n", missing->Text().c_str());
+      status = 2;
+      break;
+    }
     bool goOn = front->RunFrame(step);
     lastRun = frame;
     if (steppedClock) frameClock.SetUnixMillis(startMillis + std::llround((frame + 1) * step * 1000));

@@ -57,8 +57,8 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"1.5 quit", "frame must be a whole number"},
       {"7", "a command must follow the frame"},
       {"7 jump 1 2",
-       "unknown command 'jump' (tap, tap-text, type, drag, hold, key, clock, focus, rewarded-ad, screenshot, "
-       "dump, quit)"},
+       "unknown command 'jump' (tap, tap-text, type, drag, hold, key, clock, focus, rewarded-ad, popup, "
+       "screenshot, dump, quit)"},
       {"7 tap 1", "'tap' takes 2 arguments, got 1"},
       {"7 tap 1 2 3", "'tap' takes 2 arguments, got 3"},
       {"7 tap a 2", "position is not a number"},
@@ -77,6 +77,7 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"7 focus lost now", "'focus' takes 1 argument, got 2"},
       {"7 focus away", "unknown focus change 'away' (lost or gained)"},
       {"7 rewarded-ad  ", "'rewarded-ad' needs the placement"},
+      {"7 popup ", "'popup' needs the name of a popup"},
       {"7 screenshot", "'screenshot' takes 1 argument, got 0"},
       {"7 quit now", "'quit' takes 0 arguments, got 1"},
       {"7 tap-text", "'tap-text' needs the text of a widget"},
@@ -143,6 +144,22 @@ TEST(SessionScript, FocusChangesAndRewardedAdsComeAtTheirFrame) {
   EXPECT_EQ(script.LastFrame(), 9);
   ASSERT_FALSE(SessionScript::Parse("3 rewarded-ad 结束多倍奖励\n", "r", script));
   EXPECT_EQ(script.RewardedAdsAt(3), std::vector<std::string>{"结束多倍奖励"});
+}
+
+TEST(SessionScript, PopupsOpenInScriptOrderUntilOneIsRefused) {
+  SessionScript script;
+  ASSERT_FALSE(
+      SessionScript::Parse("3 popup 通行证奖励弹窗\n3 popup 没有\n3 popup RewardPopup\n", "p", script));
+  std::vector<std::string> shown;
+  auto show = [&shown](const std::string& name) {
+    shown.push_back(name);
+    return name != "没有";
+  };
+  EXPECT_FALSE(script.ShowPopups(2, show));
+  const auto error = script.ShowPopups(3, show);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->Text(), "p:2: no popup named '没有'");
+  EXPECT_EQ(shown, (std::vector<std::string>{"通行证奖励弹窗", "没有"}));
 }
 
 TEST(SessionScript, MissingFileIsAnError) {
