@@ -42,6 +42,7 @@
 #include "shell/SessionScript.h"
 #include "shell/ShellScenes.h"
 #include "shell/SoundControl.h"
+#include "shell/arena/ArenaPanel.h"
 #include "shell/arena/pass/PassCardPopup.h"
 #include "shell/daily/DailyLoop.h"
 #include "shell/heroes/HeroPages.h"
@@ -239,6 +240,7 @@ int RunSiege(const std::vector<std::string>& args) {
   shell::InstallHeroAndMilitaryPages();
   shell::DailyLoop::Install(engine);
   shell::InstallShopPage();
+  shell::ArenaPanel::Install();
   shell::PassCardPopups::EnsureRegistered();
   battle::BattleScenes::Register(engine);
   battle_heroes::InstallIntoBattleScene();

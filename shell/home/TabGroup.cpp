@@ -1,5 +1,6 @@
 #include "shell/home/TabGroup.h"
 
+#include "arena/ArenaManager.h"
 #include "battle/data/ExpeditionManager.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -118,7 +119,11 @@ engine::Routine TabGroup::Opening() {
     ExpeditionManager::autoChooseBranchLine = false;
     if (const auto& open = HomeSeams::Current().showBranchLine) open(false);
   }
-  // The arena's own return flag comes with the arena.
+  if (arena::ArenaManager::autoChooseArena) {
+    arena::ArenaManager::autoChooseArena = false;
+    co_await engine::WaitGameSeconds(kFlagDelaySeconds);
+    SelectTab(MainTabs::Arena);
+  }
 }
 
 }  // namespace siege::shell

@@ -1,0 +1,200 @@
+#include "shell/arena/MatchingPopup.h"
+
+#include "arena/ArenaManager.h"
+#include "arena/ArenaMatchingInfoManager.h"
+#include "battle/data/ExpeditionConfig.h"
+#include "core/ConfigError.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/RectTransform.h"
+#include "engine/Services.h"
+#include "engine/Text.h"
+#include "engine/ui/ViewManager.h"
+#include "shell/ShellUi.h"
+#include "shell/SoundControl.h"
+#include "shell/arena/ArenaDanControl.h"
+#include "shell/heroes/ScreenKit.h"
+
+namespace siege::shell {
+
+namespace {
+
+using arena::ArenaManager;
+using arena::ArenaMatchingInfoManager;
+using engine::Color;
+using engine::GameObject;
+using engine::TextAnchor;
+
+constexpr float W = 960, H = 1400, kSideH = 380;
+
+// Uniform in [lo, hi], both ends included.
+int Between(int lo, int hi) {
+  if (hi <= lo) return lo;
+  engine::Random* random = engine::Services::Current().random;
+  return random ? random->Range(lo, hi + 1) : lo;
+}
+
+MatchPlayerInfo* BuildSide(GameObject* parent, const char* name, float y, bool player) {
+  GameObject* side = ShellUi::MakePanel(parent, name, {40, y, W - 80, kSideH});
+  ShellUi::AddImage(side, "Back", player ? "rank_row_player" : "rank_row", {0, 0, W - 80, kSideH});
+  auto* info = side->AddComponent<MatchPlayerInfo>();
+  info->isPlayer = player;
+  GameObject* found = ShellUi::MakePanel(side, "匹配完成", {0, 0, W - 80, kSideH});
+  info->arenaDanControl = ArenaDanControl::Build(found, "arenaDanControl", {30, 40, 260, 260});
+  info->playerName = ShellUi::AddText(found, "playerName", "", 50, {320, 50, 520, 80}, TextAnchor::MiddleLeft);
+  info->playerName->bold = true;
+  info->playerName->richText = false;  // names show as typed
+  info->powerText =
+      ShellUi::AddText(found, "powerText", "", 38, {320, 150, 520, 60}, TextAnchor::MiddleLeft, screens::kGold);
+  info->danScoreText = ShellUi::AddText(found, "danScoreText", "", 38, {320, 220, 520, 60}, TextAnchor::MiddleLeft,
+                                        screens::kCream);
+  info->匹配完成 = found;
+  GameObject* searching = ShellUi::MakePanel(side, "匹配中", {0, 0, W - 80, kSideH});
+  ShellUi::AddImage(searching, "Unknown", "panel_dark", {30, 40, 260, 260});
+  ShellUi::AddText(searching, "Mark", "?", 140, {30, 40, 260, 260})->bold = true;
+  ShellUi::AddText(searching, "Text", "正在匹配对手…", 46, {320, 140, 520, 80}, TextAnchor::MiddleLeft);
+  info->匹配中 = searching;
+  return info;
+}
+
+void Build(engine::Popup& p) {
+  GameObject* c = p.Container();
+  c->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {W, H});
+  ShellUi::AddImage(c, "BG", "panel", {0, 0, W, H})->raycastTarget = true;
+  ShellUi::AddImage(c, "Ribbon", "ribbon", {150, -56, W - 300, 160});
+  engine::Text* title = ShellUi::AddText(c, "Title", "竞技场匹配", 58, {180, -44, W - 360, 120});
+  title->bold = true;
+  title->outline = Color::Rgb(0x7A2E12);
+  auto* view = c->AddComponent<MatchingPopup>();
+  view->playerInfo = BuildSide(c, "PlayerInfo", 130, true);
+  ShellUi::AddText(c, "VS", "VS", 110, {(W - 300) / 2, 520, 300, 160}, TextAnchor::MiddleCenter,
+                   Color::Rgb(0xFF5A3A))
+      ->bold = true;
+  view->playerInfos.emplace_back(BuildSide(c, "EnemyInfo", 690, false));
+  for (auto& h : view->playerInfos) h->matchingPopup = view;
+  view->playerInfo->matchingPopup = view;
+
+  engine::Handle<engine::Popup> popup(&p);
+  view->取消按钮 = ShellUi::AddButton(c, "取消按钮", "btn_grey", {(W - 360) / 2, 1120, 360, 140}, "取消", [popup] {
+                    if (popup) popup->Hide();
+                  })->GetGameObject();
+  GameObject* found = ShellUi::MakePanel(c, "匹配成功特效", {0, 1080, W, 300});
+  ShellUi::AddText(found, "Text", "匹配成功", 56, {0, 0, W, 80}, TextAnchor::MiddleCenter, screens::kGold)->bold = true;
+  engine::Handle<MatchingPopup> self(view);
+  ShellUi::AddButton(found, "进入战斗", "btn_yellow", {(W - 440) / 2, 100, 440, 150}, "进入战斗", [self] {
+    if (self) self->EnterGame();
+  });
+  view->匹配成功特效 = found;
+}
+
+}  // namespace
+
+void MatchPlayerInfo::ShowPlayer() {
+  screens::Show(匹配中.Get(), false);
+  screens::Show(匹配完成.Get(), true);
+  isOver = true;
+  const arena::RankItemDataEntity row = ArenaManager::GetPlayerRankData();
+  if (ArenaDanControl* badge = arenaDanControl.Get())
+    if (const battle::RankDanData* dan = battle::ExpeditionConfig::GetDanData(row.Score))
+      badge->SetDanEffect(dan->RankDan);
+  if (engine::Text* t = playerName.Get()) t->text = row.PlayerName;
+  if (engine::Text* t = powerText.Get()) t->text = "战力 " + std::to_string(row.Power);
+  if (engine::Text* t = danScoreText.Get()) t->text = "积分 " + std::to_string(row.Score);
+}
+
+void MatchPlayerInfo::StarMatching(const battle::PVPEnemyData& data, const std::string& name) {
+  isOver = false;
+  if (const battle::RankDanData* dan = battle::ExpeditionConfig::GetDanData(data.rank)) {
+    if (ArenaDanControl* badge = arenaDanControl.Get()) badge->SetDanEffect(dan->RankDan);
+    // For show only: the battle does not use them.
+    if (engine::Text* t = powerText.Get())
+      t->text = "战力 " + std::to_string(Between(dan->lowestWarpower, dan->highestWarpower));
+    if (engine::Text* t = danScoreText.Get())
+      t->text = "积分 " + std::to_string(Between(dan->lowestScore, dan->highestScore));
+  }
+  if (engine::Text* t = playerName.Get()) t->text = name;
+  screens::Show(匹配完成.Get(), false);
+  screens::Show(匹配中.Get(), true);
+  StartRoutine(匹配过程());
+}
+
+engine::Routine MatchPlayerInfo::匹配过程() {
+  engine::Random* random = engine::Services::Current().random;
+  const float wait = random ? random->Range(kMinSearch, kMaxSearch) : kMinSearch;
+  co_await engine::WaitRealSeconds(wait);
+  screens::Show(匹配中.Get(), false);
+  screens::Show(匹配完成.Get(), true);
+  isOver = true;
+  if (MatchingPopup* popup = matchingPopup.Get()) popup->CheckGameStart();
+}
+
+void MatchingPopup::Register(engine::ViewManager& views) {
+  engine::PopupTemplate t;
+  // Its own buttons decide: cancel closes it (only while no search has ended), enter loads the battle.
+  t.close = {false, false, false, false, false};
+  t.build = Build;
+  views.Register(PopupName, t);
+}
+
+MatchingPopup* MatchingPopup::ShowMatchingPopup() {
+  engine::ViewManager& views = engine::ViewManager::Instance();
+  if (!views.HasTemplate(PopupName)) Register(views);
+  engine::Popup* popup = views.Fetch(PopupName);
+  if (!popup) return nullptr;
+  if (!popup->IsShowing()) popup->Show();
+  return popup->View<MatchingPopup>();
+}
+
+void MatchingPopup::OnEnable() {
+  screens::Show(取消按钮.Get(), true);
+  screens::Show(匹配成功特效.Get(), false);
+  if (MatchPlayerInfo* me = playerInfo.Get()) me->ShowPlayer();
+  for (auto& h : playerInfos)
+    if (MatchPlayerInfo* info = h.Get()) {
+      info->isOver = false;
+      screens::Show(info->匹配中.Get(), false);
+      screens::Show(info->匹配完成.Get(), false);
+    }
+  StartRoutine(AfterShow());
+}
+
+engine::Routine MatchingPopup::AfterShow() {
+  co_await engine::WaitRealSeconds(kShowSeconds);
+  SetPlayerInfo();
+}
+
+void MatchingPopup::SetPlayerInfo() {
+  try {
+    ArenaMatchingInfoManager::SetPVPEnemyDatas(static_cast<int>(playerInfos.size()));
+  } catch (const core::ConfigError& e) {
+    // Tables without a row for this dan: no match can be drawn, and none is used.
+    engine::Log::Error(std::string("竞技场匹配失败: ") + e.what());
+    screens::Tip("匹配失败，请稍后重试");
+    if (auto* popup = GetGameObject()->GetComponentInParent<engine::Popup>()) popup->Hide();
+    return;
+  }
+  const auto& opponents = ArenaMatchingInfoManager::GetPVPEnemyDatas();
+  for (size_t i = 0; i < playerInfos.size() && i < opponents.size(); ++i)
+    if (MatchPlayerInfo* info = playerInfos[i].Get())
+      info->StarMatching(opponents[i], ArenaMatchingInfoManager::GetName(static_cast<int>(i)));
+}
+
+void MatchingPopup::CheckGameStart() {
+  if (engine::GameObject* cancel = 取消按钮.Get(); cancel && cancel->ActiveSelf()) {
+    cancel->SetActive(false);
+    ArenaManager::UseMatch();
+  }
+  for (auto& h : playerInfos)
+    if (MatchPlayerInfo* info = h.Get(); info && !info->isOver) return;
+  screens::Show(匹配成功特效.Get(), true);
+}
+
+void MatchingPopup::EnterGame() {
+  if (!ArenaMatchingInfoManager::EnterGame()) return;
+  if (SoundControl* sound = SoundControl::InstanceOrNull()) sound->PauseBGM();
+}
+
+}  // namespace siege::shell
