@@ -195,6 +195,8 @@ void MatchingPopup::CheckGameStart() {
 void MatchingPopup::EnterGame() {
   if (!ArenaMatchingInfoManager::EnterGame()) return;
   if (SoundControl* sound = SoundControl::InstanceOrNull()) sound->PauseBGM();
+  // The popups outlive the scene: this one must not stay over the battle.
+  if (auto* popup = GetGameObject()->GetComponentInParent<engine::Popup>()) popup->Hide();
 }
 
 }  // namespace siege::shell

@@ -446,6 +446,8 @@ TEST_F(ArenaPageTest, TheFirstEndedSearchUsesAMatchAndTheBattleIsEnteredWithTheS
             popup->playerInfos[0]->playerName->text);
   EXPECT_TRUE(arena::ArenaManager::autoChooseArena);
   EXPECT_EQ(arena::ArenaMatchingInfoManager::ArenaTimes(), 1);
+  Seconds(0.5);
+  EXPECT_FALSE(PopupShows(MatchingPopup::PopupName)) << "not left over the battle";
 }
 
 }  // namespace
