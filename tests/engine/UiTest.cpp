@@ -229,6 +229,14 @@ TEST(UiSystem, ToggleScrollViewAndInputField) {
   s.input.KeyDown(Key::Enter);
   s.Frame();
   EXPECT_EQ(ended, "诸葛亮");
+
+  // Focused by a tap something in front passed on to it: typing still reaches it.
+  PointerEventData click;
+  UiSystem::Execute(f, UiSystem::EventKind::Click, click);
+  s.input.KeyUp(Key::Enter);
+  s.input.TextInput("亮");
+  s.Frame();
+  EXPECT_EQ(field->GetText(), "诸葛亮亮");
 }
 
 TEST(UiSystem, RenderPassDrawsWidgetsOverBattleSprites) {
