@@ -96,8 +96,9 @@ void PaintDanFrame(PixelCanvas& c, std::string_view name) {
   Box b(c);
   const int tier = std::clamp(engine::art::TrailingNumber(name, 0), 0, kTiers - 1);
   const Color metal = Tiers()[size_t(tier)].metal;
-  c.FillCircle(b.P(50, 50), 48 * b.u, Paint::Radial(metal.WithAlpha(uint8_t(90)), metal.WithAlpha(uint8_t(0)),
-                                                    b.P(50, 50), 48 * b.u));
+  c.FillCircle(
+      b.P(50, 50), 48 * b.u,
+      Paint::Radial(metal.WithAlpha(uint8_t(90)), metal.WithAlpha(uint8_t(0)), b.P(50, 50), 48 * b.u));
   c.StrokeCircle(b.P(50, 50), 44 * b.u, 3 * b.u, Paint::Solid(metal.Shade(1.2f)));
 }
 
@@ -111,8 +112,10 @@ void PaintMedal(PixelCanvas& c, std::string_view name) {
   }
   static const Color kMetals[3] = {Color::Rgb(0xF5C542), Color::Rgb(0xC9D3DD), Color::Rgb(0xCD7F32)};
   const Color metal = kMetals[place - 1];
-  OutlinedPoly(c, b.Poly({{30, 4}, {44, 4}, {54, 40}, {40, 40}}), Paint::Solid(Color::Rgb(0xD9382C)), 2 * b.u);
-  OutlinedPoly(c, b.Poly({{70, 4}, {56, 4}, {46, 40}, {60, 40}}), Paint::Solid(Color::Rgb(0x3A7BD5)), 2 * b.u);
+  OutlinedPoly(c, b.Poly({{30, 4}, {44, 4}, {54, 40}, {40, 40}}), Paint::Solid(Color::Rgb(0xD9382C)),
+               2 * b.u);
+  OutlinedPoly(c, b.Poly({{70, 4}, {56, 4}, {46, 40}, {60, 40}}), Paint::Solid(Color::Rgb(0x3A7BD5)),
+               2 * b.u);
   c.FillCircle(b.P(50, 62), 32 * b.u, Paint::Solid(kInk));
   c.FillCircle(b.P(50, 62), 29 * b.u, Metal(b, metal, 33, 91));
   c.StrokeCircle(b.P(50, 62), 21 * b.u, 2 * b.u, Paint::Solid(metal.Shade(0.7f)));

@@ -66,13 +66,14 @@ void Build(engine::Popup& p) {
                  {80, 360, W - 160, 50}, engine::TextAnchor::MiddleCenter);
 
   engine::Handle<ArenaChangeNameView> self(view);
-  engine::Button* confirm =
-      ShellUi::AddButton(c, "button_ChangeName", "btn_yellow", {(W - 420) / 2, 470, 420, 150}, "确定修改", [self] {
-        if (self) self->ChangeName();
-      });
+  engine::Button* confirm = ShellUi::AddButton(c, "button_ChangeName", "btn_yellow",
+                                               {(W - 420) / 2, 470, 420, 150}, "确定修改", [self] {
+                                                 if (self) self->ChangeName();
+                                               });
   Trigger(confirm->GetGameObject(), campaign::GuideId::竞技场_名字修改);
   view->button_ChangeName = confirm;
-  view->ADIcon = ShellUi::AddImage(confirm->GetGameObject(), "ADIcon", "shop_ad", {-20, -20, 80, 80})->GetGameObject();
+  view->ADIcon =
+      ShellUi::AddImage(confirm->GetGameObject(), "ADIcon", "shop_ad", {-20, -20, 80, 80})->GetGameObject();
 }
 
 }  // namespace

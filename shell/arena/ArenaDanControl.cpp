@@ -28,7 +28,8 @@ ArenaDanControl* ArenaDanControl::Build(engine::GameObject* parent, const std::s
     frame->raycastTarget = false;
     badge->danObjs.emplace_back(frame->GetGameObject());
   }
-  badge->image_Dan = ShellUi::AddImage(root, "image_Dan", "青铜", {x + s * 0.1f, y + s * 0.04f, s * 0.8f, s * 0.8f});
+  badge->image_Dan =
+      ShellUi::AddImage(root, "image_Dan", "青铜", {x + s * 0.1f, y + s * 0.04f, s * 0.8f, s * 0.8f});
   badge->image_Dan->raycastTarget = false;
   const float star = s * 0.2f, left = rect.w / 2 - star * kStars / 2;
   for (int i = 0; i < kStars; ++i) {
@@ -44,7 +45,8 @@ ArenaDanControl* ArenaDanControl::Build(engine::GameObject* parent, const std::s
 void ArenaDanControl::SetDanEffect(battle::RankDan rankDan) {
   const int dan = static_cast<int>(rankDan);
   if (engine::Image* image = image_Dan.Get())
-    if (const battle::RankDanData* row = battle::ExpeditionConfig::GetDanData(rankDan)) image->sprite = row->rankName;
+    if (const battle::RankDanData* row = battle::ExpeditionConfig::GetDanData(rankDan))
+      image->sprite = row->rankName;
   for (size_t t = 0; t < danObjs.size(); ++t)
     if (engine::GameObject* o = danObjs[t].Get()) o->SetActive(static_cast<int>(t) == dan / 5);
   for (size_t i = 0; i < starObjs.size(); ++i)
@@ -69,8 +71,8 @@ void ShowRewards(const std::vector<engine::Handle<economy::RewardItem>>& views,
   }
 }
 
-std::vector<engine::Handle<economy::RewardItem>> RewardRow(engine::GameObject* parent, int count, float x, float y,
-                                                           float cellWidth) {
+std::vector<engine::Handle<economy::RewardItem>> RewardRow(engine::GameObject* parent, int count, float x,
+                                                           float y, float cellWidth) {
   std::vector<engine::Handle<economy::RewardItem>> views;
   const float scale = cellWidth / 200;
   for (int i = 0; i < count; ++i) {

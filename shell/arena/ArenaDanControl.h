@@ -29,7 +29,8 @@ class ArenaDanControl : public engine::Component {
   std::vector<engine::ObjectRef> danObjs;
 
   // A badge filling rect (square art is centred in it), the stars along its foot.
-  static ArenaDanControl* Build(engine::GameObject* parent, const std::string& name, const engine::RectF& rect);
+  static ArenaDanControl* Build(engine::GameObject* parent, const std::string& name,
+                                const engine::RectF& rect);
 
   void SetDanEffect(battle::RankDan rankDan);
   int ShownStars() const;
@@ -40,7 +41,7 @@ class ArenaDanControl : public engine::Component {
 void ShowRewards(const std::vector<engine::Handle<economy::RewardItem>>& views,
                  const std::vector<economy::ArenaRewardItem>& rewards);
 // count reward cells side by side from (x, y), scaled to cellWidth.
-std::vector<engine::Handle<economy::RewardItem>> RewardRow(engine::GameObject* parent, int count, float x, float y,
-                                                           float cellWidth);
+std::vector<engine::Handle<economy::RewardItem>> RewardRow(engine::GameObject* parent, int count, float x,
+                                                           float y, float cellWidth);
 
 }  // namespace siege::shell

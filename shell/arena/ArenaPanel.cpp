@@ -67,16 +67,18 @@ void BuildHeader(GameObject* body, ArenaPanel* page) {
   };
   ShellUi::AddImage(body, "HeaderBack", "panel_dark", {20, 10, kW - 40, 250});
   page->headerBadge = ArenaDanControl::Build(body, "headerBadge", {40, 24, 220, 220});
-  engine::Text* name = ShellUi::AddText(body, "headerName", "", 52, {280, 34, 560, 74}, TextAnchor::MiddleLeft);
+  engine::Text* name =
+      ShellUi::AddText(body, "headerName", "", 52, {280, 34, 560, 74}, TextAnchor::MiddleLeft);
   name->bold = true;
   name->richText = false;  // the player's name shows as typed
   page->headerName = name;
-  engine::Button* edit = ShellUi::AddButton(body, "改名", "icon_edit", {860, 30, 84, 84}, "", call(&ArenaPanel::OnShowChangeNamePopup));
+  engine::Button* edit = ShellUi::AddButton(body, "改名", "icon_edit", {860, 30, 84, 84}, "",
+                                            call(&ArenaPanel::OnShowChangeNamePopup));
   Trigger(edit->GetGameObject(), campaign::GuideId::竞技场_名字编辑);
-  page->headerDan =
-      ShellUi::AddText(body, "headerDan", "", 40, {280, 120, 640, 60}, TextAnchor::MiddleLeft, screens::kGold);
-  page->headerPower =
-      ShellUi::AddText(body, "headerPower", "", 36, {280, 184, 640, 56}, TextAnchor::MiddleLeft, screens::kCream);
+  page->headerDan = ShellUi::AddText(body, "headerDan", "", 40, {280, 120, 640, 60}, TextAnchor::MiddleLeft,
+                                     screens::kGold);
+  page->headerPower = ShellUi::AddText(body, "headerPower", "", 36, {280, 184, 640, 56},
+                                       TextAnchor::MiddleLeft, screens::kCream);
 
   MenuButton(body, "阵容", "btn_blue", 24, 280, call(&ArenaPanel::OnShowArenaHeroPopup));
   MenuButton(body, "段位奖励", "btn_blue", 289, 280, call(&ArenaPanel::OnShowRankDanRewardPopup));
@@ -96,7 +98,8 @@ void BuildBoard(GameObject* body, ArenaPanel* page) {
       ShellUi::MakePanel(view, "Content", {0, 0, kW - 40, rowH * float(ArenaManager::kShownRows)});
   scroll->content = content->GetComponent<engine::RectTransform>();
   for (size_t i = 0; i < ArenaManager::kShownRows; ++i)
-    page->rows.emplace_back(RankItemComponent::Build(content, "RankItem" + std::to_string(i), rowH * float(i)));
+    page->rows.emplace_back(
+        RankItemComponent::Build(content, "RankItem" + std::to_string(i), rowH * float(i)));
   page->rankScroll = scroll;
   page->rankList = content;
   page->playerRankItem = RankItemComponent::Build(body, "playerRankItem", kListTop + kListH + 14);
@@ -154,8 +157,8 @@ RankItemComponent* RankItemComponent::Build(GameObject* parent, const std::strin
   row->playerName = ShellUi::AddText(root, "playerName", "", 40, {246, 8, 440, 56}, TextAnchor::MiddleLeft);
   row->playerName->richText = false;  // a name shows as typed, markup and all
   row->playerName->bold = true;
-  row->danScoreText =
-      ShellUi::AddText(root, "danScoreText", "", 32, {246, 62, 440, 44}, TextAnchor::MiddleLeft, screens::kGold);
+  row->danScoreText = ShellUi::AddText(root, "danScoreText", "", 32, {246, 62, 440, 44},
+                                       TextAnchor::MiddleLeft, screens::kGold);
   row->powerBg = ShellUi::AddImage(root, "powerBg", "rank_power_gray", {706, 28, 310, 56});
   row->powerText = ShellUi::AddText(root, "powerText", "", 34, {706, 28, 310, 56});
   return row;
@@ -180,7 +183,8 @@ void RankItemComponent::SetData(const RankItemDataEntity& entity) {
     t->fontSize = fontSize[look.fontSizeIndex];
   }
   if (engine::Image* i = powerBg.Get()) i->sprite = look.top ? redPowerBg : grayPowerBg;
-  if (engine::Image* i = itemBg.Get()) i->sprite = entity.IsPlayer ? itemBgPlayer : look.top ? itemBg1 : itemBg2;
+  if (engine::Image* i = itemBg.Get())
+    i->sprite = entity.IsPlayer ? itemBgPlayer : look.top ? itemBg1 : itemBg2;
   if (engine::Text* t = playerName.Get()) t->text = entity.PlayerName;
   if (engine::Text* t = powerText.Get()) t->text = "战力 " + std::to_string(entity.Power);
   if (engine::Text* t = danScoreText.Get()) t->text = "积分 " + std::to_string(entity.Score);

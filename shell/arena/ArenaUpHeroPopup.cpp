@@ -80,7 +80,8 @@ ArenaHeroCardItem* ArenaHeroCardItem::Build(GameObject* parent, engine::Vec2 top
   card->武将战力->color = screens::kGold;
   card->星级背景 = ShellUi::AddImage(root, "星级背景", "卡片星级背景_q1", {20, 200, CW - 40, 40});
   card->星级展示 = StarDisplay::Build(root, {34, 204, CW - 68, 32}, 30);
-  card->名称背景 = ShellUi::AddImage(root, "名称背景", "public_bord_kpmingzidi_q1", {6, CH - 58, CW - 12, 50});
+  card->名称背景 =
+      ShellUi::AddImage(root, "名称背景", "public_bord_kpmingzidi_q1", {6, CH - 58, CW - 12, 50});
   card->武将名 = ShellUi::AddText(root, "武将名", "", 36, {6, CH - 58, CW - 12, 50});
   card->武将名->bold = true;
 

@@ -58,14 +58,15 @@ void Build(engine::Popup& p) {
   view->arenaDanControl = ArenaDanControl::Build(c, "arenaDanControl", {(W - 300) / 2, 150, 300, 300});
   view->段位名 = ShellUi::AddText(c, "段位名", "", 56, {60, 470, W - 120, 80});
   view->段位名->bold = true;
-  view->段位分 = ShellUi::AddText(c, "段位分", "", 38, {60, 550, W - 120, 56}, engine::TextAnchor::MiddleCenter,
-                                  screens::kGold);
+  view->段位分 = ShellUi::AddText(c, "段位分", "", 38, {60, 550, W - 120, 56},
+                                  engine::TextAnchor::MiddleCenter, screens::kGold);
   view->段位提升提示 = screens::Label(c, "段位提升提示", "", 34, {40, 620, W - 80, 60});
   view->rewardItems = RewardRow(c, kRewardViews, (W - 3 * 150 - 32) / 2, 700, 150);
   engine::Handle<DanUpgradeRewardPopup> self(view);
-  view->领取按钮 = ShellUi::AddButton(c, "领取按钮", "btn_yellow", {(W - 400) / 2, 920, 400, 140}, "领取", [self] {
-    if (self) self->GetReward();
-  });
+  view->领取按钮 =
+      ShellUi::AddButton(c, "领取按钮", "btn_yellow", {(W - 400) / 2, 920, 400, 140}, "领取", [self] {
+        if (self) self->GetReward();
+      });
 }
 
 }  // namespace
@@ -137,7 +138,8 @@ void DanUpgradeRewardPopup::InitRankRewards() {
 void DanUpgradeRewardPopup::GetReward() {
   const std::vector<economy::BonusResult> credited = ClaimDanReward(rankDan);
   if (!credited.empty())
-    if (engine::Popup* shown = economy::BonusUtils::GetRewardClaim(credited, economy::MoneyMethods::段位提升奖励, true))
+    if (engine::Popup* shown =
+            economy::BonusUtils::GetRewardClaim(credited, economy::MoneyMethods::段位提升奖励, true))
       shown->Show();
   if (auto* popup = GetGameObject()->GetComponentInParent<engine::Popup>()) popup->Hide();
 }

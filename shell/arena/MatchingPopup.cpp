@@ -44,13 +44,14 @@ MatchPlayerInfo* BuildSide(GameObject* parent, const char* name, float y, bool p
   info->isPlayer = player;
   GameObject* found = ShellUi::MakePanel(side, "匹配完成", {0, 0, W - 80, kSideH});
   info->arenaDanControl = ArenaDanControl::Build(found, "arenaDanControl", {30, 40, 260, 260});
-  info->playerName = ShellUi::AddText(found, "playerName", "", 50, {320, 50, 520, 80}, TextAnchor::MiddleLeft);
+  info->playerName =
+      ShellUi::AddText(found, "playerName", "", 50, {320, 50, 520, 80}, TextAnchor::MiddleLeft);
   info->playerName->bold = true;
   info->playerName->richText = false;  // names show as typed
-  info->powerText =
-      ShellUi::AddText(found, "powerText", "", 38, {320, 150, 520, 60}, TextAnchor::MiddleLeft, screens::kGold);
-  info->danScoreText = ShellUi::AddText(found, "danScoreText", "", 38, {320, 220, 520, 60}, TextAnchor::MiddleLeft,
-                                        screens::kCream);
+  info->powerText = ShellUi::AddText(found, "powerText", "", 38, {320, 150, 520, 60}, TextAnchor::MiddleLeft,
+                                     screens::kGold);
+  info->danScoreText = ShellUi::AddText(found, "danScoreText", "", 38, {320, 220, 520, 60},
+                                        TextAnchor::MiddleLeft, screens::kCream);
   info->匹配完成 = found;
   GameObject* searching = ShellUi::MakePanel(side, "匹配中", {0, 0, W - 80, kSideH});
   ShellUi::AddImage(searching, "Unknown", "panel_dark", {30, 40, 260, 260});
@@ -78,11 +79,13 @@ void Build(engine::Popup& p) {
   view->playerInfo->matchingPopup = view;
 
   engine::Handle<engine::Popup> popup(&p);
-  view->取消按钮 = ShellUi::AddButton(c, "取消按钮", "btn_grey", {(W - 360) / 2, 1120, 360, 140}, "取消", [popup] {
-                    if (popup) popup->Hide();
-                  })->GetGameObject();
+  view->取消按钮 =
+      ShellUi::AddButton(c, "取消按钮", "btn_grey", {(W - 360) / 2, 1120, 360, 140}, "取消", [popup] {
+        if (popup) popup->Hide();
+      })->GetGameObject();
   GameObject* found = ShellUi::MakePanel(c, "匹配成功特效", {0, 1080, W, 300});
-  ShellUi::AddText(found, "Text", "匹配成功", 56, {0, 0, W, 80}, TextAnchor::MiddleCenter, screens::kGold)->bold = true;
+  ShellUi::AddText(found, "Text", "匹配成功", 56, {0, 0, W, 80}, TextAnchor::MiddleCenter, screens::kGold)
+      ->bold = true;
   engine::Handle<MatchingPopup> self(view);
   ShellUi::AddButton(found, "进入战斗", "btn_yellow", {(W - 440) / 2, 100, 440, 150}, "进入战斗", [self] {
     if (self) self->EnterGame();

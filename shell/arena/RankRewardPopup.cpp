@@ -31,7 +31,8 @@ RankRewardItemComponent* BuildRow(GameObject* parent, float y) {
   item->arenaDanControls.emplace_back(ArenaDanControl::Build(row, "arenaDanControl", {16, 8, 140, 140}));
   item->danName = ShellUi::AddText(row, "danName", "", 40, {170, 22, 230, 56}, TextAnchor::MiddleLeft);
   item->danName->bold = true;
-  item->score = ShellUi::AddText(row, "score", "", 30, {170, 84, 230, 46}, TextAnchor::MiddleLeft, screens::kGold);
+  item->score =
+      ShellUi::AddText(row, "score", "", 30, {170, 84, 230, 46}, TextAnchor::MiddleLeft, screens::kGold);
   item->rewarditems = RewardRow(row, kRewardViews, 440, 8, 116);
   return item;
 }
@@ -53,7 +54,8 @@ void Build(engine::Popup& p) {
   // The player's dan.
   ShellUi::AddImage(c, "CurrentBack", "panel_dark", {20, 110, W - 40, 290});
   view->arenaDanControl = ArenaDanControl::Build(c, "arenaDanControl", {40, 130, 200, 200});
-  screens::Label(c, "CurrentLabel", "当前段位", 32, {40, 334, 200, 50}, TextAnchor::MiddleCenter, screens::kCream);
+  screens::Label(c, "CurrentLabel", "当前段位", 32, {40, 334, 200, 50}, TextAnchor::MiddleCenter,
+                 screens::kCream);
   view->danName = ShellUi::AddText(c, "danName", "", 44, {270, 130, 300, 60}, TextAnchor::MiddleLeft);
   view->danName->bold = true;
   screens::Label(c, "RewardLabel", "达成段位可领取以下奖励", 30, {270, 190, 680, 44}, TextAnchor::MiddleLeft,

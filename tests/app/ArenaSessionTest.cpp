@@ -48,8 +48,7 @@ TEST(ArenaSessionTest, OpensTheArenaRenamesThePlayerAndEntersAMatch) {
                        shot("session_arena_page.png") + "\n370 dump " + at("page.json") +
                        "\n380 tap 902 247   # the pencil by the name\n"
                        "420 screenshot " +
-                       shot("session_arena_rename.png") +
-                       "\n430 tap 540 890   # the name field\n";
+                       shot("session_arena_rename.png") + "\n430 tap 540 890   # the name field\n";
   // The field holds the guest name, "游客" and six digits: clear it.
   for (int i = 0; i < 8; ++i) script += std::to_string(440 + i) + " key backspace\n";
   script += "450 type 常山少年\n452 key enter\n460 tap-text 确定修改\n520 dump " + at("renamed.json") +
@@ -59,10 +58,11 @@ TEST(ArenaSessionTest, OpensTheArenaRenamesThePlayerAndEntersAMatch) {
             "640 tap-text 开始匹配\n1100 dump " +
             at("matched.json") + "\n1110 tap-text 进入战斗\n1200 dump " + at("battle.json") + "\n1220 quit\n";
   std::ofstream(dir / "arena.txt") << script;
-  const auto r = RunProgram(SIEGE_BINARY_DIR "/app/siege",
-                            {"--data-dir", data, "--assets", SIEGE_SOURCE_DIR "/assets", "--headless", "--seed",
-                             "7", "--now", "2026-12-26T10:00:00+08:00", "--script", (dir / "arena.txt").string()},
-                            dir, "SIEGE_AUDIO=off ");
+  const auto r =
+      RunProgram(SIEGE_BINARY_DIR "/app/siege",
+                 {"--data-dir", data, "--assets", SIEGE_SOURCE_DIR "/assets", "--headless", "--seed", "7",
+                  "--now", "2026-12-26T10:00:00+08:00", "--script", (dir / "arena.txt").string()},
+                 dir, "SIEGE_AUDIO=off ");
   ASSERT_EQ(r.code, 0) << r.err;
 
   EXPECT_TRUE(Shows(dir / "launch.json", "第1天")) << "the sign-in comes first";
@@ -72,13 +72,15 @@ TEST(ArenaSessionTest, OpensTheArenaRenamesThePlayerAndEntersAMatch) {
   EXPECT_TRUE(Shows(dir / "page.json", "未上榜"));
   EXPECT_EQ(TextAt(dir / "renamed.json", "ArenaPanel/解锁/headerName"), "常山少年");
   EXPECT_EQ(TextAt(dir / "renamed.json", "playerRankItem/playerName"), "常山少年");
-  EXPECT_EQ(CountNamed(dir / "lineup.json", "ArenaHeroCard"), 1) << "the campaign's hero, copied on the first visit";
+  EXPECT_EQ(CountNamed(dir / "lineup.json", "ArenaHeroCard"), 1)
+      << "the campaign's hero, copied on the first visit";
   EXPECT_TRUE(Shows(dir / "matched.json", "匹配成功"));
   EXPECT_EQ(nlohmann::json::parse(Slurp(dir / "battle.json"))["scene"], "ExpeditionArena");
   EXPECT_FALSE(Shows(dir / "battle.json", "竞技场匹配")) << "the matching popup stays home";
 
   auto stored = [&](const char* key) { return prefs({"get", key}).out; };
-  EXPECT_EQ(stored("PlayerNameRecord"), "{\"key\":\"PlayerNameRecord\",\"type\":\"string\",\"value\":\"常山少年\"}\n");
+  EXPECT_EQ(stored("PlayerNameRecord"),
+            "{\"key\":\"PlayerNameRecord\",\"type\":\"string\",\"value\":\"常山少年\"}\n");
   EXPECT_EQ(stored("IsFirstChangeName"), "{\"key\":\"IsFirstChangeName\",\"type\":\"int\",\"value\":1}\n")
       << "the free change is used";
   EXPECT_EQ(stored("ArenaHeroUp"), "{\"key\":\"ArenaHeroUp\",\"type\":\"int\",\"value\":101}\n");

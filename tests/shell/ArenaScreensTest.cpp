@@ -1,25 +1,25 @@
 #include <algorithm>
 
 #include "HeroScreensFixture.h"
-#include "battle/data/ExpeditionConfig.h"
-#include "economy/rewards/RewardItem.h"
 #include "arena/ArenaChangeNameManager.h"
 #include "arena/ArenaManager.h"
 #include "arena/ArenaMatchingInfoManager.h"
+#include "battle/data/ExpeditionConfig.h"
+#include "economy/rewards/RewardItem.h"
 #include "engine/Button.h"
 #include "engine/InputField.h"
 #include "engine/ScrollView.h"
-#include "progression/FakeRewardCards.h"
-#include "shell/arena/ArenaChangeNamePopup.h"
-#include "shell/arena/ArenaPanel.h"
-#include "shell/arena/DanUpgradeRewardPopup.h"
-#include "shell/arena/MatchingPopup.h"
 #include "progression/ArenaLineup.h"
+#include "progression/FakeRewardCards.h"
 #include "progression/HeroManager.h"
 #include "shell/ShellUi.h"
 #include "shell/UIWiggle.h"
+#include "shell/arena/ArenaChangeNamePopup.h"
 #include "shell/arena/ArenaDanControl.h"
+#include "shell/arena/ArenaPanel.h"
 #include "shell/arena/ArenaUpHeroPopup.h"
+#include "shell/arena/DanUpgradeRewardPopup.h"
+#include "shell/arena/MatchingPopup.h"
 #include "shell/arena/RankRewardPopup.h"
 #include "shell/heroes/HeroSlot.h"
 
@@ -144,7 +144,6 @@ TEST_F(ArenaLineUpEditorTest, WithEveryOwnedHeroUpTheListIsHiddenAndAShortRowIsP
   EXPECT_EQ(holders, 1) << "three cards in a row of four";
 }
 
-
 using ArenaBadgeTest = HeroScreensTest;
 
 TEST_F(ArenaBadgeTest, ShowsTheTiersFrameAndOneStarPerStepButNoneAtTheTop) {
@@ -194,7 +193,6 @@ TEST_F(ArenaBadgeTest, TheDanRewardListShowsThePlayersDanAndEveryDanHighestFirst
   EXPECT_TRUE(Screenshot("arena_dan_rewards.png"));
 }
 
-
 // ---- the arena page -----------------------------------------------------
 
 class ArenaPageTest : public HeroScreensTest {
@@ -214,9 +212,7 @@ class ArenaPageTest : public HeroScreensTest {
   }
   void SetScore(int score) { store.SetInt(economy::PlayerAssetsManager::PrefDan, score); }
   // The top score of the shipped seed board.
-  int TopSeedScore() {
-    return arena::ArenaManager::GetRankDatasEntity().RankItemDataEntities.front().Score;
-  }
+  int TopSeedScore() { return arena::ArenaManager::GetRankDatasEntity().RankItemDataEntities.front().Score; }
   int Balance(economy::Currency c) { return economy::PlayerAssetsManager::Instance().GetFinancial(c); }
   progression::testing::FakeRewardCards cards;
   progression::ScopedRewardCardService scopedCards{cards};
@@ -230,9 +226,12 @@ TEST_F(ArenaPageTest, RowLooksFollowThePlacing) {
     const char* text;
     size_t font;
   } cases[] = {
-      {0, 0, false, true, true, "1", 0},  {2, 2, false, true, true, "3", 0},
-      {3, 3, true, false, true, "4", 0},  {8, 3, true, false, true, "9", 0},
-      {9, 3, true, false, true, "10", 1}, {arena::RankItemDataEntity::kUnranked, 0, false, false, false, "", 0},
+      {0, 0, false, true, true, "1", 0},
+      {2, 2, false, true, true, "3", 0},
+      {3, 3, true, false, true, "4", 0},
+      {8, 3, true, false, true, "9", 0},
+      {9, 3, true, false, true, "10", 1},
+      {arena::RankItemDataEntity::kUnranked, 0, false, false, false, "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.placling);
@@ -248,12 +247,23 @@ TEST_F(ArenaPageTest, RowLooksFollowThePlacing) {
   }
 }
 
+TEST_F(ArenaPageTest, TheRulesAreEightLinesWithoutATrailingBreak) {
+  const std::string rules = ArenaPanel::RuleText();
+  EXPECT_EQ(std::count(rules.begin(), rules.end(), '\n'), 7);
+  EXPECT_EQ(rules.rfind("1.竞技场模式", 0), 0u);
+  EXPECT_TRUE(rules.ends_with("8.【通行证】每隔一定时间会重置进度，所有物品奖励都会被重置；"));
+  ArenaPanel* page = Open();
+  Tap(page->GetGameObject()->Find("解锁/规则"));
+  EXPECT_TRUE(PopupShows("TextDialogPopup"));
+}
+
 TEST_F(ArenaPageTest, ShowsTheTopFiftyWithThePlayerInsertedAndTheOwnRowBelow) {
   ArenaPanel* page = Open();
   ASSERT_NE(page, nullptr);
   const int top = TopSeedScore();
   // Their rewards taken, so no dan popup covers the board.
-  for (const auto& dan : battle::ExpeditionConfig::GetAllDanDatas()) arena::ArenaManager::RecordDanReward(dan.RankDan);
+  for (const auto& dan : battle::ExpeditionConfig::GetAllDanDatas())
+    arena::ArenaManager::RecordDanReward(dan.RankDan);
   SetScore(top + 1);
   page->Refresh();
   ASSERT_EQ(page->rows.size(), 50u);
@@ -351,7 +361,8 @@ TEST_F(ArenaPageTest, EveryOwedDanGetsOnePopupInTurnAndItsRewardIsGrantedOnce) {
   auto* first = views.TopShowing()->View<DanUpgradeRewardPopup>();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->rankDan, dans[0].RankDan);
-  EXPECT_EQ(first->段位提升提示->text, "您本赛季达到" + battle::RankDanName(dans[0].RankDan) + "，可获取以下奖励");
+  EXPECT_EQ(first->段位提升提示->text,
+            "您本赛季达到" + battle::RankDanName(dans[0].RankDan) + "，可获取以下奖励");
   const int worth = dans[0].rankWard.front().count();
   Tap(first->领取按钮->GetGameObject());
   EXPECT_EQ(Balance(economy::Currency::Gold), gold + worth);
@@ -393,7 +404,8 @@ TEST_F(ArenaPageTest, TheFirstRenameIsFreeAndALaterOneWaitsForItsAd) {
   EXPECT_TRUE(PopupShows(arena::ArenaChangeNameManager::PopupName)) << "a refusal keeps it open";
   Seconds(1.5);  // the tip goes
 
-  view->inputField_Name->SetText(arena::ArenaManager::GetRankDatasEntity().RankItemDataEntities[120].PlayerName);
+  view->inputField_Name->SetText(
+      arena::ArenaManager::GetRankDatasEntity().RankItemDataEntities[120].PlayerName);
   Tap(view->button_ChangeName->GetGameObject());
   EXPECT_EQ(Tip(), std::optional<std::string>("名字已存在")) << "a seed name, even outside the top 50";
   Seconds(1.5);

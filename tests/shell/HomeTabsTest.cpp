@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "arena/ArenaManager.h"
+#include "campaign/guide/GuideTrigger.h"
 #include "economy/CurrencyDisplay.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -148,6 +150,23 @@ TEST_F(HomeTabsTest, TheResultScreensFlagsOpenTheHeroThenTheMilitaryTab) {
   EXPECT_FALSE(battle::ExpeditionManager::autoChooseBranchLine);
   Seconds(0.5);
   EXPECT_TRUE(Shows("军事页"));
+}
+
+// After an arena battle the home scene opens the arena tab again; below its
+// unlock level the flag is dropped. The tab is where the tutorial's arena chain starts.
+TEST_F(HomeTabsTest, TheArenaFlagReopensTheArenaTabOnceItIsOpen) {
+  RegisterPages({shell::HomeLayout::kArena});
+  for (int level : {21, 20}) {
+    SCOPED_TRACE(level);
+    arena::ArenaManager::autoChooseArena = true;
+    OpenHome(level);
+    Seconds(0.2);
+    EXPECT_FALSE(arena::ArenaManager::autoChooseArena);
+    EXPECT_EQ(Tabs().SelectedTab(), level > 20 ? MainTabs::Arena : MainTabs::Camp);
+    auto* trigger = engine.FindObject(TabPath("竞技场"))->GetComponent<campaign::GuideTrigger>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(trigger->guidId, static_cast<int>(campaign::GuideId::竞技场解锁));
+  }
 }
 
 TEST_F(HomeTabsTest, AFlagForATabThatCannotOpenIsDroppedAndTheCampStays) {
