@@ -52,6 +52,13 @@ void ArenaDanControl::SetDanEffect(battle::RankDan rankDan) {
   for (size_t i = 0; i < starObjs.size(); ++i)
     if (engine::GameObject* o = starObjs[i].Get())
       o->SetActive(rankDan != battle::RankDan::最强王者 && dan % 5 >= static_cast<int>(i));
+  // The stars shown sit centred under the badge.
+  const int shown = ShownStars();
+  auto* own = GetComponent<engine::RectTransform>();
+  for (int i = 0; own && i < shown; ++i)
+    if (engine::GameObject* o = starObjs[size_t(i)].Get())
+      if (auto* rt = o->GetComponent<engine::RectTransform>())
+        rt->anchoredPosition.x = own->sizeDelta.x / 2 + rt->sizeDelta.x * (float(i) - float(shown) / 2);
 }
 
 int ArenaDanControl::ShownStars() const {
