@@ -77,7 +77,8 @@ class ArenaManager {
   static inline bool autoChooseArena = false;
 
   // Name. The stored name, trimmed and capped; a missing or blank one is
-  // replaced by "游客" and six digits, stored.
+  // replaced by "游客" and six digits, stored. Plain text as typed: draw it
+  // with a text that parses no markup.
   static std::string GetPlayerName();
   // Stores the name by the rename rules (ArenaChangeNameManager::NormaliseName);
   // false, nothing stored, for a name that is blank after trimming.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "battle/data/records/ArenaTypes.h"
+#include "battle/data/BattleTypes.h"
 #include "battle/result/BattleReports.h"
 #include "economy/ArenaRewardItem.h"
 

@@ -4,6 +4,7 @@
 #include "arena/ArenaReports.h"
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/result/BattleReports.h"
+#include "battle/result/ResultScreenWiring.h"
 #include "battle/result/UIGameOverExpedition.h"
 #include "battle/scene/ExpeditionSceneMgr.h"
 #include "engine/Log.h"
@@ -14,6 +15,7 @@ void InstallIntoResultScreen() {
   battle::UIGameOverExpedition::recordArenaOutcome = [](bool isWin) {
     ArenaMatchingInfoManager::SetWinTime(isWin);
   };
+  battle::ResultScreenWiring::arenaRewards = ArenaReports::GetBattleRewards;
 }
 
 void InstallIntoBattleScene() {

@@ -1,9 +1,13 @@
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "app/tool/ToolCommand.h"
+#include "arena/ArenaResultWiring.h"
+#include "arena/ArenaSimSetup.h"
+#include "battle/data/records/ArenaTypes.h"
 #include "battle/sim/BattleSim.h"
 #include "battle_heroes/BattleHeroesWiring.h"
 #include "engine/AssetLocator.h"
@@ -15,6 +19,7 @@ void SimHelp(std::FILE* out) {
   std::fputs(
       "usage: siege-tool sim --level ID [--type main|branch|arena] [--assets DIR] [--seed S]\n"
       "                      [--script FILE | --bot] [--heroes ID[,ID...]] [--max-seconds T]\n"
+      "       siege-tool sim --type arena --dan N [--streak K] [options as above]\n"
       "Runs one battle headless at 1/60 s per frame and prints its events as JSON lines:\n"
       "dispatch, arrive, capture, upgrade, hero (state placed, marching, garrisoned, dead or\n"
       "revived), skill (side, hero, skill, target: a building, [X,Z] or null for a tap skill;\n"
@@ -36,6 +41,13 @@ void SimHelp(std::FILE* out) {
       "                    casts its heroes' skills and takes the first buff offered)\n"
       "  --heroes IDS      the player's line-up for this run, hero ids in slot order (the\n"
       "                    saved game is not touched; a hero not owned fights at level 1)\n"
+      "  --dan N           arena: match first, as the arena's popup does: the player at the\n"
+      "                    lowest score of dan N (0 青铜1 to 35 最强王者, or its name), one\n"
+      "                    opponent drawn by dan and streak and played on level 1 (the default\n"
+      "                    level then); the first line is the match: event opponents with\n"
+      "                    dan, score, streak, state and opponents (side, name, dan, grade, ai)\n"
+      "  --streak K        arena, with --dan: the win/loss streak (default 0; above 2 wins or\n"
+      "                    below -2 losses changes the grades drawn)\n"
       "  --max-seconds T   stop with a timeout result after T game seconds (default 600,\n",
       out);
   std::fprintf(out, "                    above 0 and at most %g)\n", battle::SimOptions::kMaxSeconds);
@@ -57,6 +69,7 @@ int Bad(const std::string& what) {
 int RunSim(const std::vector<std::string>& args) {
   battle::SimOptions options;
   bool haveLevel = false, haveScript = false;
+  std::optional<int> dan, streak;
   std::string scriptPath;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -99,6 +112,20 @@ int RunSim(const std::vector<std::string>& args) {
           options.heroes.push_back(id);
         }
         if (options.heroes.empty() || v.back() == ',') return Bad("bad --heroes " + v);
+      } else if (a == "--dan" && value(v)) {
+        size_t used = 0;
+        if (auto named = battle::ParseRankDan(v)) {
+          dan = static_cast<int>(*named);
+        } else {
+          dan = std::stoi(v, &used);
+          if (used != v.size() || *dan < 0 || *dan >= battle::kRankDanCount)
+            return Bad("bad --dan " + v + " (0 to " + std::to_string(battle::kRankDanCount - 1) +
+                       " or a dan name)");
+        }
+      } else if (a == "--streak" && value(v)) {
+        size_t used = 0;
+        streak = std::stoi(v, &used);
+        if (used != v.size()) return Bad("bad --streak " + v);
       } else if (a == "--bot") {
         options.bot = true;
       } else if (a == "--max-seconds" && value(v)) {
@@ -113,6 +140,17 @@ int RunSim(const std::vector<std::string>& args) {
     } catch (const std::exception&) {
       return Bad("bad value " + v + " for " + a);
     }
+  }
+  if ((dan || streak) && options.type != battle::SectionType::PVP)
+    return Bad("--dan and --streak need --type arena");
+  if (streak && !dan) return Bad("--streak needs --dan");
+  if (dan) {
+    // The arena's popup always enters level 1.
+    if (!haveLevel) options.level = 1;
+    haveLevel = true;
+    options.beforeScene = [d = *dan, k = streak.value_or(0)](std::ostream& out, std::string& error) {
+      return arena::PrepareArenaSim(d, k, out, error);
+    };
   }
   if (!haveLevel) return Bad("--level is required");
   if (haveScript && options.bot) return Bad("--script and --bot cannot be used together");
@@ -131,6 +169,7 @@ int RunSim(const std::vector<std::string>& args) {
   // The battle's own log lines would mix with the JSON on stdout.
   engine::Log::SetEchoToStderr(false);
   battle_heroes::InstallIntoBattleScene();
+  arena::InstallIntoBattleScene();
   std::string error;
   int code = battle::BattleSim::Run(options, std::cout, error);
   std::cout.flush();

@@ -5,10 +5,10 @@
 
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/data/ExpeditionConfig.h"
-#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/data/records/RankDanData.h"
 #include "battle/result/GameOverLayout.h"
 #include "battle/result/UIGameOverExpedition.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "economy/PlayerAssetsManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -40,7 +40,9 @@ UIGameOverExpedition* ResultScreenWiring::Open(ExpeditionSceneMgr& scene, bool i
     std::vector<economy::ArenaRewardItem> rewards;
     try {
       const int score = economy::PlayerAssetsManager::Instance().GetFinancial(economy::Currency::DanScore);
-      if (const RankDanData* dan = ExpeditionConfig::GetDanData(score))
+      if (arenaRewards)
+        rewards = arenaRewards(screen->ranking, isTimeOver);
+      else if (const RankDanData* dan = ExpeditionConfig::GetDanData(score))
         rewards = ExpeditionConfig::GetArenaRewardItem(dan->rankName, screen->ranking, isTimeOver);
       else
         engine::Log::Error("竞技场段位缺失：" + std::to_string(score));

@@ -209,6 +209,8 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
       return 2;
     }
 
+  if (options.beforeScene && !options.beforeScene(out, error)) return 2;
+
   engine::Engine world;
   // The seams set below capture locals that go before the world does.
   struct RestoreBeforeTeardown {

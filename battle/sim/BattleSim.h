@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ struct SimOptions {
   // plain battles.
   bool tutorial = false;
   double maxSeconds = 600;
+  // Runs under the run's services once the tables are loaded, before the
+  // battle scene: sets up what the battle reads at its start (an arena
+  // match), may write report lines. False stops the run with error (exit 2).
+  std::function<bool(std::ostream& out, std::string& error)> beforeScene;
   ISimProbe* probe = nullptr;
   // Longest run asked for: a day of game time, far inside what the frame count holds.
   static constexpr double kMaxSeconds = 86400;

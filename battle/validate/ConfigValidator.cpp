@@ -433,6 +433,19 @@ class Checker {
                          [state](const auto& r) { return r.ID == state; }))
           Add("pvp匹配权重表.csv", 0, "state", "matching state " + std::to_string(state) + " has no row");
       }
+      // The grade roll runs 0..99 and takes the first running sum reaching it.
+      for (size_t i = 0; i < tables_.matchingRules.size(); ++i) {
+        const int line = LineOf("pvp匹配权重表.csv", i);
+        int64_t sum = 0;
+        for (size_t g = 0; g < tables_.matchingRules[i].aiLevels.size(); ++g) {
+          const int w = tables_.matchingRules[i].aiLevels[g];
+          if (w < 0) Add("pvp匹配权重表.csv", line, "level" + std::to_string(g + 1), "weight below 0");
+          sum += std::max(w, 0);
+        }
+        if (sum < 99)
+          Add("pvp匹配权重表.csv", line, "level1",
+              "the five weights add up to " + std::to_string(sum) + ", less than 99: some rolls find no grade");
+      }
     }
     if (Loaded("随机名称表.csv")) {
       int n = static_cast<int>(tables_.randomNames.size());

@@ -274,3 +274,42 @@ TEST_F(SimCommandTest, BotTakesBuffsAndCastsItsSkills) {
 }
 
 }  // namespace
+
+TEST_F(SimCommandTest, ArenaMatchPlaysTheOpponentsItDrew) {
+  SimRun r = Sim("--type arena --dan 3 --streak 2 --bot --seed 4 --max-seconds 120");
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_GE(r.lines.size(), 2u);
+  const nlohmann::json& match = r.lines.front();
+  EXPECT_EQ(match.at("event"), "opponents") << match.dump();
+  EXPECT_EQ(match.at("dan"), "青铜4");
+  EXPECT_EQ(match.at("score"), 300);
+  EXPECT_EQ(match.at("streak"), 2);
+  EXPECT_EQ(match.at("state"), "正常");
+  ASSERT_EQ(match.at("opponents").size(), 1u);
+  const nlohmann::json& opponent = match["opponents"][0];
+  EXPECT_EQ(opponent.at("side"), "Enemy");
+  EXPECT_EQ(opponent.at("dan"), "青铜4");
+  EXPECT_GE(opponent.at("grade").get<int>(), 1);
+  EXPECT_LE(opponent.at("grade").get<int>(), 5);
+  EXPECT_FALSE(opponent.at("name").get<std::string>().empty());
+  EXPECT_EQ(r.lines.back().at("event"), "result");
+  // Same seed, same match and battle.
+  EXPECT_EQ(Sim("--type arena --dan 3 --streak 2 --bot --seed 4 --max-seconds 120").out, r.out);
+  // A winning streak draws from its own rule; the line says so.
+  SimRun winning = Sim("--type arena --dan 黄金1 --streak 3 --max-seconds 1");
+  ASSERT_EQ(winning.code, 0) << winning.err;
+  EXPECT_EQ(winning.lines.front().at("state"), "连胜");
+  EXPECT_EQ(winning.lines.front().at("dan"), "黄金1");
+}
+
+TEST_F(SimCommandTest, BadArenaMatchArgumentsExitTwo) {
+  for (const std::string args : {"--type arena --dan 36", "--type arena --dan -1", "--type arena --dan gold",
+                                 "--type arena --dan 3 --streak x", "--type arena --dan 3 --streak 2.5",
+                                 "--type arena --dan 3 --streak 99999999999", "--dan 3", "--level 1 --dan 3",
+                                 "--type arena --streak 2", "--type main --level 1 --dan 3"}) {
+    SimRun r = Sim(args);
+    EXPECT_EQ(r.code, 2) << args;
+    EXPECT_FALSE(r.err.empty()) << args;
+    EXPECT_TRUE(r.out.empty()) << args << ": " << r.out;
+  }
+}

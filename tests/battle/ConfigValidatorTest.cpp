@@ -101,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
             "soldier_level_past_the_table",
             [](const TableFolder& f) { f.Replace("关卡表.csv", ",6.0,1,1,0,0,0,", ",6.0,999,1,0,0,0,"); },
             "tables/关卡表.csv:4:enemy_qorl_level: level 999 is not 1.."},
+        BrokenCase{"matching_weights_short_of_99",
+                   [](const TableFolder& f) {
+                     f.Replace("pvp匹配权重表.csv", "\n1,10,30,30,20,10", "\n1,10,30,30,20,5");
+                   },
+                   "tables/pvp匹配权重表.csv:4:level1: the five weights add up to 95, less than 99"},
         BrokenCase{"branch_without_story",
                    [](const TableFolder& f) { f.Replace("支线剧情.csv", "\n24,支线24,", "\n25,支线24,"); },
                    "tables/支线关卡表.csv:27:ID: branch level 24 has no story"}),

@@ -152,21 +152,30 @@ TEST_F(HomeTabsTest, TheResultScreensFlagsOpenTheHeroThenTheMilitaryTab) {
   EXPECT_TRUE(Shows("军事页"));
 }
 
-// After an arena battle the home scene opens the arena tab again; below its
-// unlock level the flag is dropped. The tab is where the tutorial's arena chain starts.
-TEST_F(HomeTabsTest, TheArenaFlagReopensTheArenaTabOnceItIsOpen) {
+TEST_F(HomeTabsTest, BackFromAnArenaBattleTheArenaTabOpens) {
   RegisterPages({shell::HomeLayout::kArena});
-  for (int level : {21, 20}) {
-    SCOPED_TRACE(level);
-    arena::ArenaManager::autoChooseArena = true;
-    OpenHome(level);
-    Seconds(0.2);
-    EXPECT_FALSE(arena::ArenaManager::autoChooseArena);
-    EXPECT_EQ(Tabs().SelectedTab(), level > 20 ? MainTabs::Arena : MainTabs::Camp);
-    auto* trigger = engine.FindObject(TabPath("竞技场"))->GetComponent<campaign::GuideTrigger>();
-    ASSERT_NE(trigger, nullptr);
-    EXPECT_EQ(trigger->guidId, static_cast<int>(campaign::GuideId::竞技场解锁));
-  }
+  arena::ArenaManager::autoChooseArena = true;
+  OpenHome(25);
+  EXPECT_FALSE(arena::ArenaManager::autoChooseArena);
+  EXPECT_EQ(Tabs().SelectedTab(), MainTabs::Camp);
+  Seconds(0.1);
+  EXPECT_EQ(Tabs().SelectedTab(), MainTabs::Arena);
+  Seconds(0.5);
+  EXPECT_TRUE(Shows("竞技场页"));
+}
+
+// Below its unlock level the flag is dropped and the camp stays. The tab is
+// where the tutorial's arena chain starts.
+TEST_F(HomeTabsTest, TheArenaFlagIsDroppedWhileTheArenaIsLockedAndTheTabCarriesTheFirstArenaStep) {
+  RegisterPages({shell::HomeLayout::kArena});
+  arena::ArenaManager::autoChooseArena = true;
+  OpenHome(20);
+  Seconds(0.2);
+  EXPECT_FALSE(arena::ArenaManager::autoChooseArena);
+  EXPECT_EQ(Tabs().SelectedTab(), MainTabs::Camp);
+  auto* trigger = engine.FindObject(TabPath("竞技场"))->GetComponent<campaign::GuideTrigger>();
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_EQ(trigger->guidId, static_cast<int>(campaign::GuideId::竞技场解锁));
 }
 
 TEST_F(HomeTabsTest, AFlagForATabThatCannotOpenIsDroppedAndTheCampStays) {
