@@ -15,6 +15,7 @@
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
 #include "engine/WallClock.h"
+#include "progression/FakeRewardCards.h"
 #include "progression/IRewardCardService.h"
 
 namespace siege::arena {
@@ -28,25 +29,6 @@ using economy::PlayerAssetsManager;
 
 constexpr int64_t kStart = 1'800'000'000;  // a Friday in 2027
 constexpr int64_t kWeek = PassCardManager::UpdateCdTime;
-
-// Reward cards whose ads the test ends by hand.
-class HeldAds : public progression::IRewardCardService {
- public:
-  std::unique_ptr<progression::IRewardCardPurchase> BuyCard(const std::string& card,
-                                                            std::function<void(bool)> onDecided) override {
-    cards.push_back(card);
-    waiting.push_back(std::move(onDecided));
-    return nullptr;
-  }
-  void End(bool watched) {
-    ASSERT_FALSE(waiting.empty());
-    auto decide = std::move(waiting.front());
-    waiting.erase(waiting.begin());
-    decide(watched);
-  }
-  std::vector<std::string> cards;
-  std::vector<std::function<void(bool)>> waiting;
-};
 
 // The shipped tiers: tier n spans [10(n-1), 10n), free n×100 gold (every
 // fifth a fragment), ad n+5 diamonds.
@@ -150,21 +132,21 @@ TEST_F(PassCardTest, FreeClaimIsGrantedOnce) {
 }
 
 TEST_F(PassCardTest, AdClaimIsRecordedOnlyAfterAWatchedAdAndOnce) {
-  HeldAds ads;
+  progression::testing::FakeRewardCards ads;
   progression::ScopedRewardCardService scope(ads);
   SetScore(5);
   std::vector<PassCardClaim> decided;
   auto note = [&decided](PassCardClaim c) { decided.push_back(c); };
 
   EXPECT_EQ(PassCardManager::ClaimAd(Tier(1), note), PassCardClaim::AdStarted);
-  EXPECT_EQ(ads.cards, std::vector<std::string>{"通行证高级奖励"});
+  EXPECT_EQ(ads.titles, std::vector<std::string>{"通行证高级奖励"});
   EXPECT_TRUE(PassCardManager::IsAdPending(1));
   // Taps while the ad runs start nothing and record nothing.
   EXPECT_EQ(PassCardManager::ClaimAd(Tier(1), note), PassCardClaim::AdPending);
-  EXPECT_EQ(ads.cards.size(), 1u);
+  EXPECT_EQ(ads.titles.size(), 1u);
   EXPECT_EQ(PassCardManager::获取通行证高级奖励记录(), "");
 
-  ads.End(false);
+  ads.Settle(progression::BuyResult::Fail);
   EXPECT_EQ(decided, std::vector<PassCardClaim>{PassCardClaim::AdFailed});
   EXPECT_FALSE(PassCardManager::IsAdPending(1));
   EXPECT_EQ(PassCardManager::获取通行证高级奖励记录(), "");
@@ -172,36 +154,36 @@ TEST_F(PassCardTest, AdClaimIsRecordedOnlyAfterAWatchedAdAndOnce) {
 
   // The failed ad left the claim open.
   EXPECT_EQ(PassCardManager::ClaimAd(Tier(1), note), PassCardClaim::AdStarted);
-  ads.End(true);
+  ads.Settle(progression::BuyResult::Success);
   EXPECT_EQ(decided.back(), PassCardClaim::Granted);
   EXPECT_EQ(PassCardManager::获取通行证高级奖励记录(), "1,");
   EXPECT_EQ(Balance(Currency::Diamond), 6);
   EXPECT_EQ(PassCardManager::ClaimAd(Tier(1), note), PassCardClaim::AlreadyClaimed);
-  EXPECT_EQ(ads.cards.size(), 2u);
+  EXPECT_EQ(ads.titles.size(), 2u);
   // The free track of the tier is its own.
   EXPECT_FALSE(PassCardManager::是否领取过普通奖励(1));
 }
 
 TEST_F(PassCardTest, AdWatchedAfterTheTierWasTakenGrantsNothingMore) {
-  HeldAds ads;
+  progression::testing::FakeRewardCards ads;
   progression::ScopedRewardCardService scope(ads);
   SetScore(15);
   PassCardClaim decided = PassCardClaim::AdStarted;
   ASSERT_EQ(PassCardManager::ClaimAd(Tier(2), [&](PassCardClaim c) { decided = c; }),
             PassCardClaim::AdStarted);
   PassCardManager::设置高级奖励领取记录(2);
-  ads.End(true);
+  ads.Settle(progression::BuyResult::Success);
   EXPECT_EQ(decided, PassCardClaim::AlreadyClaimed);
   EXPECT_EQ(Balance(Currency::Diamond), 0);
   EXPECT_EQ(PassCardManager::获取通行证高级奖励记录(), "2,");
 }
 
 TEST_F(PassCardTest, AdNotReachedStartsNoAd) {
-  HeldAds ads;
+  progression::testing::FakeRewardCards ads;
   progression::ScopedRewardCardService scope(ads);
   SetScore(9);
   EXPECT_EQ(PassCardManager::ClaimAd(Tier(2)), PassCardClaim::NotReached);
-  EXPECT_TRUE(ads.cards.empty());
+  EXPECT_TRUE(ads.titles.empty());
 }
 
 TEST_F(PassCardTest, ClaimRecordsAreReadAsNumbers) {

@@ -13,9 +13,12 @@
 #include "engine/Routine.h"
 #include "engine/ui/ViewManager.h"
 #include "shell/DialogAlert.h"
+#include "shell/HomePages.h"
 #include "shell/ShellUi.h"
 #include "shell/arena/pass/PassCardArt.h"
+#include "shell/home/HomeLayout.h"
 #include "shell/home/HomeSeams.h"
+#include "shell/home/RedDotUtils.h"
 #include "shell/rewards/RewardPopups.h"
 
 namespace siege::shell {
@@ -292,10 +295,65 @@ void PassCardPopup::Update() {
     t->text = PassCardManager::CountdownText(PassCardManager::SeasonRemaining());
 }
 
+UIPassCard* UIPassCard::Build(GameObject* parent, float x, float y) {
+  PassCardPopups::EnsureRegistered();
+  GameObject* root = ShellUi::MakePanel(parent, "UIPassCard", {x, y, kWidth, kHeight});
+  engine::Image* back = ShellUi::AddImage(root, "Back", "passcard_row_on", {0, 0, kWidth, kHeight});
+  back->raycastTarget = true;
+  auto* card = root->AddComponent<UIPassCard>();
+  ShellUi::AddImage(root, "Badge", "passcard_level_on", {18, 14, 110, 120});
+  card->通行证等级 = ShellUi::AddText(root, "通行证等级", "", 46, {18, 22, 110, 90});
+  ShellUi::AddText(root, "Title", "通行证", 30, {18, 128, 110, 40}, TextAnchor::MiddleCenter, kGoldText);
+  ShellUi::AddImage(root, "Track", "bar_bg", {145, 110, 190, 30});
+  engine::Image* fill = ShellUi::AddImage(root, "通行证进度", "bar_gold", {145, 110, 190, 30});
+  fill->fillMethod = engine::FillMethod::Horizontal;
+  card->通行证进度 = fill;
+  card->进度条文字 = ShellUi::AddText(root, "进度条文字", "", 30, {145, 60, 190, 44});
+  auto* reward = root->AddComponent<economy::RewardItem>();
+  reward->icon = ShellUi::AddImage(root, "奖励道具", "", {350, 22, 90, 90});
+  engine::Text* amount = ShellUi::AddText(root, "Amount", "", 28, {335, 112, 120, 44});
+  amount->bold = true;
+  reward->text = amount;
+  card->奖励道具 = reward;
+  ShellUi::AddImage(root, RedDotUtils::kDotChild, "red_dot", {kWidth - 44, -8, 52, 52})->raycastTarget =
+      false;
+  auto* button = root->AddComponent<engine::Button>();
+  engine::Handle<UIPassCard> self(card);
+  button->onClick.AddListener([self] {
+    engine::Popup* popup = PassCardPopup::ShowPassCardRewardPopup();
+    // Claims made in the pass card show here once it closes.
+    if (popup)
+      popup->OnHideFinished().AddListener([self] {
+        if (UIPassCard* c = self.Get()) c->InitPassCard();
+      });
+  });
+  card->InitPassCard();
+  return card;
+}
+
+void UIPassCard::InitPassCard() {
+  const int score = PassCardManager::Score();
+  try {
+    const arena::PassCardSummary s = arena::PassCardSummary::Of(score);
+    if (engine::Text* t = 通行证等级.Get()) t->text = s.tierText;
+    if (engine::Text* t = 进度条文字.Get())
+      t->text = std::to_string(s.numerator) + "/" + std::to_string(s.denominator);
+    if (engine::Image* bar = 通行证进度.Get()) bar->fillAmount = s.fill;
+    if (economy::RewardItem* r = 奖励道具.Get(); r && s.next)
+      r->UpdateRewardItem(s.next->freeReward.ToBonus());
+    RedDotUtils::SetRedDot(GetGameObject(), PassCardManager::是否拥有未领取的());
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("通行证奖励表: ") + e.what());
+  }
+}
+
 void PassCardPopups::Register(engine::ViewManager& views) {
   PassCardArt::Register();
   views.Register(PassCardPopup::PopupName, PassCardTemplate());
   HomeSeams::Current().passCardRewardUnclaimed = [] {
+    // No badge on a tab the player cannot open yet.
+    const PageBuilder* arenaPage = FindHomePage(HomeLayout::kArena);
+    if (!arenaPage || !*arenaPage) return false;
     try {
       return PassCardManager::是否拥有未领取的();
     } catch (const std::exception&) {

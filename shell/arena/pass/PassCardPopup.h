@@ -73,6 +73,25 @@ class PassCardPopup : public engine::Component {
   engine::Routine ScrollSoon();
 };
 
+// The pass-card summary the arena page shows: the tier reached, the points
+// on the way to the next tier and that tier's free reward. The whole widget
+// is the button that opens the pass card, with a red dot while a reached
+// tier has something to claim.
+class UIPassCard : public engine::Component {
+ public:
+  static constexpr float kWidth = 460, kHeight = 170;
+
+  engine::Handle<engine::Text> 通行证等级, 进度条文字;
+  engine::Handle<engine::Image> 通行证进度;
+  engine::Handle<economy::RewardItem> 奖励道具;
+
+  // Built at rect's top-left corner (its size is kWidth × kHeight).
+  static UIPassCard* Build(engine::GameObject* parent, float x, float y);
+
+  void InitPassCard();
+  void OnEnable() override { InitPassCard(); }
+};
+
 // Registers the popup's layout and art (and the arena tab's badge query).
 struct PassCardPopups {
   static void Register(engine::ViewManager& views);
