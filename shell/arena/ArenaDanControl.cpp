@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/data/ExpeditionConfig.h"
+#include "arena/DanBadge.h"
 #include "economy/ArenaRewardItem.h"
 #include "economy/rewards/RewardItem.h"
 #include "engine/GameObject.h"
@@ -43,15 +43,12 @@ ArenaDanControl* ArenaDanControl::Build(engine::GameObject* parent, const std::s
 }
 
 void ArenaDanControl::SetDanEffect(battle::RankDan rankDan) {
-  const int dan = static_cast<int>(rankDan);
-  if (engine::Image* image = image_Dan.Get())
-    if (const battle::RankDanData* row = battle::ExpeditionConfig::GetDanData(rankDan))
-      image->sprite = row->rankName;
+  const arena::DanBadge look = arena::DanBadge::Of(rankDan);
+  if (engine::Image* image = image_Dan.Get(); image && look.sprite) image->sprite = *look.sprite;
   for (size_t t = 0; t < danObjs.size(); ++t)
-    if (engine::GameObject* o = danObjs[t].Get()) o->SetActive(static_cast<int>(t) == dan / 5);
+    if (engine::GameObject* o = danObjs[t].Get()) o->SetActive(static_cast<int>(t) == look.tier);
   for (size_t i = 0; i < starObjs.size(); ++i)
-    if (engine::GameObject* o = starObjs[i].Get())
-      o->SetActive(rankDan != battle::RankDan::最强王者 && dan % 5 >= static_cast<int>(i));
+    if (engine::GameObject* o = starObjs[i].Get()) o->SetActive(static_cast<int>(i) < look.stars);
   // The stars shown sit centred under the badge.
   const int shown = ShownStars();
   auto* own = GetComponent<engine::RectTransform>();

@@ -39,7 +39,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::TextAnchor;
 
-constexpr float kW = 1080, kListTop = 520, kListH = 640;
+constexpr float kW = 1080, kListTop = 545, kListH = 600;
 constexpr const char* kMatchCard = "看广告增加PVP次数";
 
 engine::Handle<ArenaPanel> g_page;
@@ -55,7 +55,10 @@ std::string Format(std::string text, const std::string& value) {
 
 engine::Button* MenuButton(GameObject* parent, const char* name, const char* sprite, float x, float y,
                            std::function<void()> onClick) {
-  return ShellUi::AddButton(parent, name, sprite, {x, y, 240, 110}, name, std::move(onClick));
+  engine::Button* button =
+      ShellUi::AddButton(parent, name, sprite, {x, y, 176, 110}, name, std::move(onClick));
+  if (engine::Text* label = ShellUi::ButtonLabel(button)) label->fontSize = 36;
+  return button;
 }
 
 void BuildHeader(GameObject* body, ArenaPanel* page) {
@@ -80,15 +83,16 @@ void BuildHeader(GameObject* body, ArenaPanel* page) {
   page->headerPower = ShellUi::AddText(body, "headerPower", "", 36, {280, 184, 640, 56},
                                        TextAnchor::MiddleLeft, screens::kCream);
 
-  MenuButton(body, "阵容", "btn_blue", 24, 280, call(&ArenaPanel::OnShowArenaHeroPopup));
-  MenuButton(body, "段位奖励", "btn_blue", 289, 280, call(&ArenaPanel::OnShowRankDanRewardPopup));
-  MenuButton(body, "通行证", "btn_orange", 554, 280, call(&ArenaPanel::OnShowPassCardRewardPopup));
-  MenuButton(body, "规则", "btn_grey", 818, 280, call(&ArenaPanel::OnShowRulePopup));
+  MenuButton(body, "阵容", "btn_blue", 24, 300, call(&ArenaPanel::OnShowArenaHeroPopup));
+  MenuButton(body, "段位奖励", "btn_blue", 214, 300, call(&ArenaPanel::OnShowRankDanRewardPopup));
+  MenuButton(body, "规则", "btn_grey", 404, 300, call(&ArenaPanel::OnShowRulePopup));
+  // The pass card's summary is its button.
+  UIPassCard::Build(body, 596, 270);
 }
 
 void BuildBoard(GameObject* body, ArenaPanel* page) {
-  ShellUi::AddImage(body, "BoardRibbon", "ribbon", {340, 410, 400, 96});
-  ShellUi::AddText(body, "BoardTitle", "排行榜", 44, {340, 414, 400, 84})->bold = true;
+  ShellUi::AddImage(body, "BoardRibbon", "ribbon", {340, 448, 400, 90});
+  ShellUi::AddText(body, "BoardTitle", "排行榜", 44, {340, 450, 400, 80})->bold = true;
   GameObject* view = ShellUi::MakePanel(body, "rankItemListView", {20, kListTop, kW - 40, kListH});
   view->AddComponent<engine::RectMask>();
   auto* scroll = view->AddComponent<engine::ScrollView>();

@@ -5,12 +5,11 @@
 #include "battle/data/ExpeditionConfig.h"
 #include "core/ConfigError.h"
 #include "engine/Button.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/RectTransform.h"
-#include "engine/Services.h"
 #include "engine/Text.h"
 #include "engine/ui/ViewManager.h"
 #include "shell/ShellUi.h"
@@ -29,13 +28,6 @@ using engine::GameObject;
 using engine::TextAnchor;
 
 constexpr float W = 960, H = 1400, kSideH = 380;
-
-// Uniform in [lo, hi], both ends included.
-int Between(int lo, int hi) {
-  if (hi <= lo) return lo;
-  engine::Random* random = engine::Services::Current().random;
-  return random ? random->Range(lo, hi + 1) : lo;
-}
 
 MatchPlayerInfo* BuildSide(GameObject* parent, const char* name, float y, bool player) {
   GameObject* side = ShellUi::MakePanel(parent, name, {40, y, W - 80, kSideH});
@@ -75,8 +67,6 @@ void Build(engine::Popup& p) {
                    Color::Rgb(0xFF5A3A))
       ->bold = true;
   view->playerInfos.emplace_back(BuildSide(c, "EnemyInfo", 690, false));
-  for (auto& h : view->playerInfos) h->matchingPopup = view;
-  view->playerInfo->matchingPopup = view;
 
   engine::Handle<engine::Popup> popup(&p);
   view->取消按钮 =
@@ -95,43 +85,20 @@ void Build(engine::Popup& p) {
 
 }  // namespace
 
-void MatchPlayerInfo::ShowPlayer() {
-  screens::Show(匹配中.Get(), false);
-  screens::Show(匹配完成.Get(), true);
-  isOver = true;
-  const arena::RankItemDataEntity row = ArenaManager::GetPlayerRankData();
-  if (ArenaDanControl* badge = arenaDanControl.Get())
-    if (const battle::RankDanData* dan = battle::ExpeditionConfig::GetDanData(row.Score))
-      badge->SetDanEffect(dan->RankDan);
-  if (engine::Text* t = playerName.Get()) t->text = row.PlayerName;
-  if (engine::Text* t = powerText.Get()) t->text = "战力 " + std::to_string(row.Power);
-  if (engine::Text* t = danScoreText.Get()) t->text = "积分 " + std::to_string(row.Score);
+void MatchPlayerInfo::Show(const arena::MatchingSession::Slot& slot) {
+  isOver = slot.isOver;
+  screens::Show(匹配中.Get(), !slot.isOver);
+  screens::Show(匹配完成.Get(), slot.isOver);
+  if (ArenaDanControl* badge = arenaDanControl.Get()) badge->SetDanEffect(slot.dan);
+  if (engine::Text* t = playerName.Get()) t->text = slot.name;
+  if (engine::Text* t = powerText.Get()) t->text = "战力 " + std::to_string(slot.power);
+  if (engine::Text* t = danScoreText.Get()) t->text = "积分 " + std::to_string(slot.score);
 }
 
-void MatchPlayerInfo::StarMatching(const battle::PVPEnemyData& data, const std::string& name) {
+void MatchPlayerInfo::Clear() {
   isOver = false;
-  if (const battle::RankDanData* dan = battle::ExpeditionConfig::GetDanData(data.rank)) {
-    if (ArenaDanControl* badge = arenaDanControl.Get()) badge->SetDanEffect(dan->RankDan);
-    // For show only: the battle does not use them.
-    if (engine::Text* t = powerText.Get())
-      t->text = "战力 " + std::to_string(Between(dan->lowestWarpower, dan->highestWarpower));
-    if (engine::Text* t = danScoreText.Get())
-      t->text = "积分 " + std::to_string(Between(dan->lowestScore, dan->highestScore));
-  }
-  if (engine::Text* t = playerName.Get()) t->text = name;
-  screens::Show(匹配完成.Get(), false);
-  screens::Show(匹配中.Get(), true);
-  StartRoutine(匹配过程());
-}
-
-engine::Routine MatchPlayerInfo::匹配过程() {
-  engine::Random* random = engine::Services::Current().random;
-  const float wait = random ? random->Range(kMinSearch, kMaxSearch) : kMinSearch;
-  co_await engine::WaitRealSeconds(wait);
   screens::Show(匹配中.Get(), false);
-  screens::Show(匹配完成.Get(), true);
-  isOver = true;
-  if (MatchingPopup* popup = matchingPopup.Get()) popup->CheckGameStart();
+  screens::Show(匹配完成.Get(), false);
 }
 
 void MatchingPopup::Register(engine::ViewManager& views) {
@@ -152,15 +119,12 @@ MatchingPopup* MatchingPopup::ShowMatchingPopup() {
 }
 
 void MatchingPopup::OnEnable() {
+  session_.reset();
   screens::Show(取消按钮.Get(), true);
   screens::Show(匹配成功特效.Get(), false);
-  if (MatchPlayerInfo* me = playerInfo.Get()) me->ShowPlayer();
+  if (MatchPlayerInfo* me = playerInfo.Get()) me->Show(arena::MatchingSession::PlayerSlot());
   for (auto& h : playerInfos)
-    if (MatchPlayerInfo* info = h.Get()) {
-      info->isOver = false;
-      screens::Show(info->匹配中.Get(), false);
-      screens::Show(info->匹配完成.Get(), false);
-    }
+    if (MatchPlayerInfo* info = h.Get()) info->Clear();
   StartRoutine(AfterShow());
 }
 
@@ -171,7 +135,7 @@ engine::Routine MatchingPopup::AfterShow() {
 
 void MatchingPopup::SetPlayerInfo() {
   try {
-    ArenaMatchingInfoManager::SetPVPEnemyDatas(static_cast<int>(playerInfos.size()));
+    session_.emplace(static_cast<int>(playerInfos.size()));
   } catch (const core::ConfigError& e) {
     // Tables without a row for this dan: no match can be drawn, and none is used.
     engine::Log::Error(std::string("竞技场匹配失败: ") + e.what());
@@ -179,24 +143,29 @@ void MatchingPopup::SetPlayerInfo() {
     if (auto* popup = GetGameObject()->GetComponentInParent<engine::Popup>()) popup->Hide();
     return;
   }
-  const auto& opponents = ArenaMatchingInfoManager::GetPVPEnemyDatas();
-  for (size_t i = 0; i < playerInfos.size() && i < opponents.size(); ++i)
-    if (MatchPlayerInfo* info = playerInfos[i].Get())
-      info->StarMatching(opponents[i], ArenaMatchingInfoManager::GetName(static_cast<int>(i)));
+  CheckGameStart();
+}
+
+void MatchingPopup::Update() {
+  if (session_ && session_->Advance(GetEngine().Time().UnscaledDeltaTime())) CheckGameStart();
 }
 
 void MatchingPopup::CheckGameStart() {
-  if (engine::GameObject* cancel = 取消按钮.Get(); cancel && cancel->ActiveSelf()) {
-    cancel->SetActive(false);
-    ArenaManager::UseMatch();
-  }
-  for (auto& h : playerInfos)
-    if (MatchPlayerInfo* info = h.Get(); info && !info->isOver) return;
-  screens::Show(匹配成功特效.Get(), true);
+  if (!session_) return;
+  const auto& slots = session_->Slots();
+  for (size_t i = 0; i < playerInfos.size(); ++i)
+    if (MatchPlayerInfo* info = playerInfos[i].Get()) {
+      if (i < slots.size())
+        info->Show(slots[i]);
+      else
+        info->Clear();
+    }
+  screens::Show(取消按钮.Get(), session_->CanCancel());
+  screens::Show(匹配成功特效.Get(), session_->AllOver());
 }
 
 void MatchingPopup::EnterGame() {
-  if (!ArenaMatchingInfoManager::EnterGame()) return;
+  if (!session_ || !session_->EnterGame()) return;
   if (SoundControl* sound = SoundControl::InstanceOrNull()) sound->PauseBGM();
   // The popups outlive the scene: this one must not stay over the battle.
   if (auto* popup = GetGameObject()->GetComponentInParent<engine::Popup>()) popup->Hide();

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <string>
+#include <optional>
 #include <vector>
 
+#include "arena/MatchingSession.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
-
-namespace siege::battle {
-class PVPEnemyData;
-}
 
 namespace siege::engine {
 class Text;
@@ -22,34 +19,29 @@ class ArenaDanControl;
 class MatchingPopup;
 
 // One side of the matching popup: the player's own row, or an opponent
-// being searched for (a fake search of 2 to 5 seconds).
+// while it is searched for and once it is found.
 class MatchPlayerInfo : public engine::Component {
  public:
-  static constexpr float kMinSearch = 2, kMaxSearch = 5;
-
   bool isPlayer = false;
   engine::ObjectRef 匹配完成, 匹配中;
   engine::Handle<ArenaDanControl> arenaDanControl;
   engine::Handle<engine::Text> playerName, powerText, danScoreText;
   bool isOver = false;
-  engine::Handle<MatchingPopup> matchingPopup;
 
-  // The player's panel shows the player's row.
-  void ShowPlayer();
-  // Fills the panel for an opponent and starts its search.
-  void StarMatching(const battle::PVPEnemyData& data, const std::string& name);
-
- private:
-  engine::Routine 匹配过程();
+  // Shows the slot: found (its badge, name, power and score) or still searching.
+  void Show(const arena::MatchingSession::Slot& slot);
+  // Neither searching nor found (before the opponents are drawn).
+  void Clear();
 };
 
 // The popup "竞技场匹配弹窗": the player and the generated opponents, each
-// found after a short search. The first search that ends uses one of the
-// day's matches and takes the cancel button away; once all have ended the
-// "匹配成功" effect shows with the button that enters the arena battle.
+// found after a short search (the rules are arena::MatchingSession's). The
+// first search that ends uses one of the day's matches and takes the cancel
+// button away; once all have ended the "匹配成功" effect shows with the
+// button that enters the arena battle.
 class MatchingPopup : public engine::Component {
  public:
-  static constexpr const char* PopupName = "竞技场匹配弹窗";
+  static constexpr const char* PopupName = arena::MatchingSession::PopupName;
   // When the show animation has ended, the opponents are drawn.
   static constexpr float kShowSeconds = 0.3f;
 
@@ -66,9 +58,12 @@ class MatchingPopup : public engine::Component {
   void EnterGame();
 
   void OnEnable() override;
+  void OnDisable() override { session_.reset(); }
+  void Update() override;
 
  private:
   engine::Routine AfterShow();
+  std::optional<arena::MatchingSession> session_;
 };
 
 }  // namespace siege::shell
