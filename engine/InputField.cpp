@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "engine/TextMarkup.h"
+#include "engine/UiSystem.h"
 
 namespace siege::engine {
 
@@ -18,6 +19,11 @@ void InputField::SetText(std::string text) {
   text_ = std::move(text);
   Refresh();
   onValueChanged.Invoke(text_);
+}
+
+void InputField::Focus() {
+  focused_ = true;
+  if (UiSystem* ui = UiSystem::CurrentOrNull()) ui->SetFocus(this);
 }
 
 void InputField::EndEdit() {

@@ -22,7 +22,8 @@ class InputField : public Component, public IPointerHandler {
   const std::string& GetText() const { return text_; }
   void SetText(std::string text);
   bool IsFocused() const { return focused_; }
-  void Focus() { focused_ = true; }
+  // Also makes it the interface's field for typed text.
+  void Focus();
   void EndEdit();
   // Called by the interface each frame while focused.
   void TypeText(const std::string& typed, bool backspace, bool enter);

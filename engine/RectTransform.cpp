@@ -16,8 +16,10 @@ struct ParentSpace {
   Affine2D toCanvas;
 };
 
+ParentSpace SpaceOf(const RectTransform& rt);
+
 ParentSpace ParentOf(const RectTransform& rt) {
-  if (RectTransform* p = rt.ParentRect()) return {p->LocalRect(), p->LocalToCanvas()};
+  if (RectTransform* p = rt.ParentRect()) return SpaceOf(*p);
   return {{0, 0, ReferenceCanvas::kWidth, ReferenceCanvas::kHeight}, {}};
 }
 
@@ -34,6 +36,19 @@ Placement PlaceIn(const RectTransform& rt, const RectF& p) {
   return {{ref.x + rt.anchoredPosition.x, ref.y - rt.anchoredPosition.y}, size};
 }
 
+// A transform's own rect and its transform to the canvas, from one walk up
+// the parents (asking the parent for its rect and its transform separately
+// would walk every ancestor twice per level: exponential in the depth).
+ParentSpace SpaceOf(const RectTransform& rt) {
+  const ParentSpace ps = ParentOf(rt);
+  const Placement pl = PlaceIn(rt, ps.rect);
+  const float w = std::max(0.0f, pl.size.x), h = std::max(0.0f, pl.size.y);
+  const float s = rt.feedbackScale;
+  return {{-rt.pivot.x * w, -(1 - rt.pivot.y) * h, w, h},
+          ps.toCanvas * Affine2D::Translate(pl.pivotPos) * Affine2D::Rotate(-rt.rotationZ) *
+              Affine2D::Scale({rt.localScale.x * s, rt.localScale.y * s})};
+}
+
 }  // namespace
 
 RectTransform* RectTransform::ParentRect() const {
@@ -44,23 +59,14 @@ RectTransform* RectTransform::ParentRect() const {
 
 Canvas* RectTransform::NearestCanvas() const { return GetGameObject()->GetComponentInParent<Canvas>(); }
 
-RectF RectTransform::LocalRect() const {
-  Placement pl = PlaceIn(*this, ParentOf(*this).rect);
-  float w = std::max(0.0f, pl.size.x), h = std::max(0.0f, pl.size.y);
-  return {-pivot.x * w, -(1 - pivot.y) * h, w, h};
-}
+RectF RectTransform::LocalRect() const { return SpaceOf(*this).rect; }
 
-Affine2D RectTransform::LocalToCanvas() const {
-  ParentSpace ps = ParentOf(*this);
-  Placement pl = PlaceIn(*this, ps.rect);
-  float s = feedbackScale;
-  return ps.toCanvas * Affine2D::Translate(pl.pivotPos) * Affine2D::Rotate(-rotationZ) *
-         Affine2D::Scale({localScale.x * s, localScale.y * s});
-}
+Affine2D RectTransform::LocalToCanvas() const { return SpaceOf(*this).toCanvas; }
 
 RectF RectTransform::CanvasBounds() const {
-  RectF r = LocalRect();
-  Affine2D m = LocalToCanvas();
+  const ParentSpace own = SpaceOf(*this);
+  RectF r = own.rect;
+  Affine2D m = own.toCanvas;
   Vec2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.Right(), r.y}), m.Apply({r.x, r.Bottom()}),
                      m.Apply({r.Right(), r.Bottom()})};
   float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;

@@ -149,6 +149,11 @@ GameObject* UiSystem::Execute(GameObject* start, EventKind kind, PointerEventDat
   return target;
 }
 
+void UiSystem::SetFocus(InputField* field) {
+  if (InputField* f = focused_.Get(); f && f != field) f->EndEdit();
+  focused_ = field;
+}
+
 void UiSystem::ProcessInput(const Input& input) {
   for (const PointerEvent& e : input.PointerEvents()) {
     PointerEventData data;
@@ -169,8 +174,7 @@ void UiSystem::ProcessInput(const Input& input) {
         drag_ = FindUp(data.pointerEnter, [](IPointerHandler& h) { return h.WantsDrag(); });
         InputField* field = nullptr;
         if (GameObject* p = press_.Get()) field = p->GetComponent<InputField>();
-        if (InputField* f = focused_.Get(); f && f != field) f->EndEdit();
-        focused_ = field;
+        SetFocus(field);
         break;
       }
       case PointerPhase::Move: {

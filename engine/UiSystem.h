@@ -45,6 +45,11 @@ class UiSystem {
   enum class EventKind { Down, Up, Click };
   static GameObject* Execute(GameObject* start, EventKind kind, PointerEventData& data);
 
+  // The text field that gets typed text: a tap on it sets it, and so does a
+  // field focused by a tap passed on to it (the tutorial's hole). The field
+  // that had it ends its edit.
+  void SetFocus(InputField* field);
+
   float dragThreshold = 12;  // reference pixels before a press becomes a drag
   int DrawnWidgets() const { return drawn_; }
 

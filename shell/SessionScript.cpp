@@ -87,6 +87,12 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
     if (c.text.empty()) return "'tap-text' needs the text of a widget";
     return "";
   }
+  if (cmd == "type") {
+    c.kind = ScriptCommand::Kind::Type;
+    c.text = Rest(line);
+    if (c.text.empty()) return "'type' needs the text to type";
+    return "";
+  }
   if (cmd == "drag") {
     c.kind = ScriptCommand::Kind::Drag;
     if (auto e = arity(5); !e.empty()) return e;
@@ -104,7 +110,8 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
   if (cmd == "key") {
     c.kind = ScriptCommand::Kind::Key;
     if (auto e = arity(1); !e.empty()) return e;
-    if (w[2] != "escape" && w[2] != "home") return "unknown key '" + w[2] + "' (escape or home)";
+    if (w[2] != "escape" && w[2] != "home" && w[2] != "enter" && w[2] != "backspace")
+      return "unknown key '" + w[2] + "' (escape, home, enter or backspace)";
     c.key = w[2];
     return "";
   }
@@ -157,7 +164,7 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
     return arity(0);
   }
   return "unknown command '" + cmd +
-         "' (tap, tap-text, drag, hold, key, clock, focus, rewarded-ad, popup, screenshot, dump, quit)";
+         "' (tap, tap-text, type, drag, hold, key, clock, focus, rewarded-ad, popup, screenshot, dump, quit)";
 }
 
 }  // namespace
@@ -231,6 +238,9 @@ std::optional<ScriptError> SessionScript::InjectInput(int frame, engine::Input& 
         input.Tap(*at);
         break;
       }
+      case ScriptCommand::Kind::Type:
+        if (c.frame == frame) input.TextInput(c.text);
+        break;
       case ScriptCommand::Kind::Drag: {
         int step = frame - c.frame;
         if (step < 0 || step > c.frames) break;
@@ -251,7 +261,10 @@ std::optional<ScriptError> SessionScript::InjectInput(int frame, engine::Input& 
         break;
       case ScriptCommand::Kind::Key:
         if (c.frame == frame) {
-          engine::Key key = c.key == "home" ? engine::Key::Home : engine::Key::Escape;
+          const engine::Key key = c.key == "home"    ? engine::Key::Home
+                                  : c.key == "enter" ? engine::Key::Enter
+                                  : c.key == "backspace" ? engine::Key::Backspace
+                                                         : engine::Key::Escape;
           input.KeyDown(key);
           input.KeyUp(key);
         }

@@ -19,15 +19,30 @@ namespace siege::shell {
 // One line of a scripted session. Positions are reference-canvas pixels
 // (1080×1920, origin top left).
 struct ScriptCommand {
-  enum class Kind { Tap, TapText, Drag, Hold, Key, Clock, Focus, RewardedAd, Popup, Screenshot, Dump, Quit };
+  enum class Kind {
+    Tap,
+    TapText,
+    Type,
+    Drag,
+    Hold,
+    Key,
+    Clock,
+    Focus,
+    RewardedAd,
+    Popup,
+    Screenshot,
+    Dump,
+    Quit
+  };
   int frame = 0;
   Kind kind = Kind::Quit;
   engine::Vec2 from{}, to{};
   int frames = 0;       // drag and hold: frames from press to release
-  std::string key;      // "escape" or "home"
+  std::string key;      // "escape", "home", "enter" or "backspace"
   bool focus = true;    // focus: gained (true) or lost
   std::string file;     // screenshot, dump
-  std::string text;     // tap-text: the label to tap; rewarded-ad: the placement; popup: its name
+  std::string text;     // tap-text: the label to tap; type: the text typed; rewarded-ad: the placement;
+                        // popup: its name
   int64_t seconds = 0;  // clock: how far the device clock jumps (negative: set back)
   int line = 0;         // in the script file
 };
@@ -45,7 +60,8 @@ struct ScriptError {
 //   FRAME tap-text TEXT               taps the centre of the front-most visible label TEXT
 //   FRAME drag X1 Y1 X2 Y2 FRAMES     press, move over FRAMES frames, release
 //   FRAME hold X Y FRAMES             press, stay, release after FRAMES frames
-//   FRAME key escape|home
+//   FRAME type TEXT                   types TEXT into the text field being edited
+//   FRAME key escape|home|enter|backspace
 //   FRAME clock +SECONDS|-SECONDS     the device clock jumps forward (or is set back)
 //   FRAME focus lost|gained           the window loses or regains the focus
 //   FRAME rewarded-ad PLACEMENT       asks for a rewarded ad as a reward card would

@@ -44,6 +44,7 @@
 #include "shell/SessionScript.h"
 #include "shell/ShellScenes.h"
 #include "shell/SoundControl.h"
+#include "shell/arena/ArenaPanel.h"
 #include "shell/arena/pass/PassCardPopup.h"
 #include "shell/branch/BranchLineLayout.h"
 #include "shell/daily/DailyLoop.h"
@@ -266,6 +267,7 @@ int RunSiege(const std::vector<std::string>& args) {
   shell::InstallHeroAndMilitaryPages();
   shell::DailyLoop::Install(engine);
   shell::InstallShopPage();
+  shell::ArenaPanel::Install();
   shell::PassCardPopups::EnsureRegistered();
   shell::StoryScreens::Install();
   shell::BranchLineLayout::Install();

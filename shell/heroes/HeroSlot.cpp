@@ -76,7 +76,8 @@ void HeroSlot::ClearChildren() {
 }
 
 void HeroSlot::Update() {
-  const std::string text = progression::HeroLineup::UnlockCountdownText(positionInPanel);
+  const std::string text =
+      showsUnlockCountdown ? progression::HeroLineup::UnlockCountdownText(positionInPanel) : "";
   screens::Show(解锁CD面板.Get(), !text.empty());
   if (auto* t = 解锁CD文字.Get(); t && !text.empty()) t->text = text;
   // The empty slot's art shows only while no card sits in it.

@@ -20,6 +20,8 @@ class HeroSlot : public engine::Component {
   static constexpr float kWidth = 240, kHeight = 300;
 
   int positionInPanel = 0;
+  // The campaign's slots count down an ad unlock; the arena's have none.
+  bool showsUnlockCountdown = true;
   engine::ObjectRef lockedImage;
   engine::Handle<engine::Text> lockText1, lockText2, lockText3;
   engine::Handle<engine::Image> background;

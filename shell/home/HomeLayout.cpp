@@ -461,6 +461,10 @@ void HomeLayout::Build(engine::Engine&) {
                 {MainTabs::Arena, kArena, "tab_arena", arena != nullptr, true, RedDots::竞技场Tab},
             });
   frame->tab = tabs;
+  // The tutorial's arena chain starts on the tab, once there is a page behind it.
+  if (arena)
+    if (GameObject* tab = root->Find("TabGroup/Tab_" + std::string(kArena)))
+      tab->AddComponent<campaign::GuideTrigger>()->SetValue(static_cast<int>(campaign::GuideId::竞技场解锁));
   frame->GmControl = BuildDebugPanel(root);
 
   auto* entrance = root->AddComponent<MainEntranceUI>();

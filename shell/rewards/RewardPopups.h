@@ -16,7 +16,8 @@ struct RewardPopups {
   static void Register(engine::ViewManager& views);
   // Registers on the current engine what is not registered yet.
   static void EnsureRegistered();
-  // One reward cell under parent, the one the reward popups list.
+  // One reward cell (200×240 at the parent's top-left): a framed tile with
+  // the icon and the amount under it. Other screens that list rewards use it too.
   static economy::RewardItem* BuildCell(engine::GameObject* parent);
 };
 

@@ -62,7 +62,8 @@ TEST(PassCardSessionTest, ClaimsTierThreeAndTheNextSeasonStartsOnce) {
 
   EXPECT_TRUE(Shows(dir / "open.json", "第1赛季"));
   EXPECT_TRUE(Shows(dir / "open.json", "通行证积分 25")) << "the first season check keeps the points";
-  EXPECT_TRUE(Shows(dir / "open.json", "倒计时6d:23:59:59"));
+  // The season starts at its first read: the arena tab's badge asks at launch, a few seconds before.
+  EXPECT_TRUE(Shows(dir / "open.json", "倒计时6d:23:59:57"));
   EXPECT_TRUE(Shows(dir / "granted.json", "恭喜获得"));
   EXPECT_TRUE(Shows(dir / "both.json", "已领取"));
   EXPECT_TRUE(Shows(dir / "season.json", "第2赛季"));

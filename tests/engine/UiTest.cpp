@@ -74,6 +74,26 @@ TEST(RectTransform, AnchorsPivotAndOffsetsPlaceTheRect) {
   EXPECT_NEAR(Rect(child)->CanvasBounds().Center().y, 960 - 100, 1e-3);
 }
 
+// A deep screen (a list row inside a scroll view inside a page inside the
+// home frame) is placed by one walk up its parents: sixty levels would never
+// finish if each level asked its parent twice.
+TEST(RectTransform, ADeepChainIsPlacedThroughEveryLevel) {
+  Engine e;
+  GameObject* canvas = e.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  Rect(canvas)->Stretch();
+  GameObject* o = canvas;
+  // Each level 1 right of and 2 below its parent's top-left corner.
+  for (int i = 0; i < 60; ++i) {
+    o = Widget(e, "level", o, {0, 1}, {1, -2}, {900, 1800});
+    Rect(o)->pivot = {0, 1};
+  }
+  const RectF b = Rect(o)->CanvasBounds();
+  EXPECT_NEAR(b.x, 60, 1e-2);
+  EXPECT_NEAR(b.y, 120, 1e-2);
+  EXPECT_NEAR(b.w, 900, 1e-2);
+}
+
 struct UiScene {
   Engine engine;
   UiSystem ui{engine};
@@ -209,6 +229,14 @@ TEST(UiSystem, ToggleScrollViewAndInputField) {
   s.input.KeyDown(Key::Enter);
   s.Frame();
   EXPECT_EQ(ended, "诸葛亮");
+
+  // Focused by a tap something in front passed on to it: typing still reaches it.
+  PointerEventData click;
+  UiSystem::Execute(f, UiSystem::EventKind::Click, click);
+  s.input.KeyUp(Key::Enter);
+  s.input.TextInput("亮");
+  s.Frame();
+  EXPECT_EQ(field->GetText(), "诸葛亮亮");
 }
 
 TEST(UiSystem, RenderPassDrawsWidgetsOverBattleSprites) {

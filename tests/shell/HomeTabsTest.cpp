@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "arena/ArenaManager.h"
+#include "campaign/guide/GuideTrigger.h"
 #include "economy/CurrencyDisplay.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -161,6 +162,20 @@ TEST_F(HomeTabsTest, BackFromAnArenaBattleTheArenaTabOpens) {
   EXPECT_EQ(Tabs().SelectedTab(), MainTabs::Arena);
   Seconds(0.5);
   EXPECT_TRUE(Shows("竞技场页"));
+}
+
+// Below its unlock level the flag is dropped and the camp stays. The tab is
+// where the tutorial's arena chain starts.
+TEST_F(HomeTabsTest, TheArenaFlagIsDroppedWhileTheArenaIsLockedAndTheTabCarriesTheFirstArenaStep) {
+  RegisterPages({shell::HomeLayout::kArena});
+  arena::ArenaManager::autoChooseArena = true;
+  OpenHome(20);
+  Seconds(0.2);
+  EXPECT_FALSE(arena::ArenaManager::autoChooseArena);
+  EXPECT_EQ(Tabs().SelectedTab(), MainTabs::Camp);
+  auto* trigger = engine.FindObject(TabPath("竞技场"))->GetComponent<campaign::GuideTrigger>();
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_EQ(trigger->guidId, static_cast<int>(campaign::GuideId::竞技场解锁));
 }
 
 TEST_F(HomeTabsTest, AFlagForATabThatCannotOpenIsDroppedAndTheCampStays) {

@@ -57,7 +57,7 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"1.5 quit", "frame must be a whole number"},
       {"7", "a command must follow the frame"},
       {"7 jump 1 2",
-       "unknown command 'jump' (tap, tap-text, drag, hold, key, clock, focus, rewarded-ad, popup, "
+       "unknown command 'jump' (tap, tap-text, type, drag, hold, key, clock, focus, rewarded-ad, popup, "
        "screenshot, dump, quit)"},
       {"7 tap 1", "'tap' takes 2 arguments, got 1"},
       {"7 tap 1 2 3", "'tap' takes 2 arguments, got 3"},
@@ -81,6 +81,7 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"7 screenshot", "'screenshot' takes 1 argument, got 0"},
       {"7 quit now", "'quit' takes 0 arguments, got 1"},
       {"7 tap-text", "'tap-text' needs the text of a widget"},
+      {"7 type   ", "'type' needs the text to type"},
       {"7 tap-text    ", "'tap-text' needs the text of a widget"},
       {"7 dump", "'dump' takes 1 argument, got 0"},
       {"7 dump a.json b.json", "'dump' takes 1 argument, got 2"},
@@ -103,6 +104,26 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
     EXPECT_NE(error->message.find(c.complaint), std::string::npos) << error->message;
     EXPECT_TRUE(script.Commands().empty());  // nothing of a bad script is kept
   }
+}
+
+// Typing is what an on-screen keyboard gives the field in focus: the text with
+// its inner spaces, then Enter to end the edit.
+TEST(SessionScript, TypedTextAndTheEditKeysComeAtTheirFrame) {
+  SessionScript script;
+  ASSERT_FALSE(SessionScript::Parse("3 type 赵 子龙  \n4 key backspace\n5 key enter\n", "t", script));
+  engine::Input input;
+  std::vector<std::string> typed;
+  std::vector<bool> backspace, enter;
+  for (int frame = 0; frame < 7; ++frame) {
+    script.InjectInput(frame, input);
+    input.BeginFrame();
+    typed.push_back(input.TextEntered());
+    backspace.push_back(input.GetKeyDown(engine::Key::Backspace));
+    enter.push_back(input.GetKeyDown(engine::Key::Enter));
+  }
+  EXPECT_EQ(typed, (std::vector<std::string>{"", "", "", "赵 子龙", "", "", ""}));
+  EXPECT_EQ(backspace, (std::vector<bool>{false, false, false, false, true, false, false}));
+  EXPECT_EQ(enter, (std::vector<bool>{false, false, false, false, false, true, false}));
 }
 
 TEST(SessionScript, ClockJumpsAddUpPerFrame) {
