@@ -475,7 +475,7 @@ void HomeLayout::Build(engine::Engine&) {
   auto icon = [](economy::CurrencyDisplay* d) { return d && d->image ? d->image->GetGameObject() : nullptr; };
   RewardFlyIn::Install(root, icon(top->gold.Get()), icon(top->diamond.Get()),
                        root->Find("TabGroup/Tab_" + std::string(kHero)));
-  HomeGuide::Install(root, shop ? root->Find("TabGroup/Tab_" + std::string(kShop)) : nullptr);
+  HomeGuide::Install(root, root->Find("Pages/MainPanel/PlayBtn"));
 
   DialogAlert::Create();
 }
