@@ -26,6 +26,7 @@
 #include "shell/ShellUi.h"
 #include "shell/UIPageChangeTween.h"
 #include "shell/guide/GuidesSetMgr.h"
+#include "shell/guide/OlderGuide.h"
 #include "shell/home/ChapterItem.h"
 #include "shell/home/GMControl.h"
 #include "shell/home/HomeArt.h"
@@ -476,6 +477,7 @@ void HomeLayout::Build(engine::Engine&) {
   RewardFlyIn::Install(root, icon(top->gold.Get()), icon(top->diamond.Get()),
                        root->Find("TabGroup/Tab_" + std::string(kHero)));
   HomeGuide::Install(root, root->Find("Pages/MainPanel/PlayBtn"));
+  OlderGuide::Install(root);
 
   DialogAlert::Create();
 }
