@@ -19,7 +19,20 @@ namespace siege::shell {
 // One line of a scripted session. Positions are reference-canvas pixels
 // (1080×1920, origin top left).
 struct ScriptCommand {
-  enum class Kind { Tap, TapText, Drag, Hold, Key, Clock, Focus, RewardedAd, Screenshot, Dump, Quit };
+  enum class Kind {
+    Tap,
+    TapText,
+    TapName,
+    Drag,
+    Hold,
+    Key,
+    Clock,
+    Focus,
+    RewardedAd,
+    Screenshot,
+    Dump,
+    Quit
+  };
   int frame = 0;
   Kind kind = Kind::Quit;
   engine::Vec2 from{}, to{};
@@ -72,7 +85,9 @@ class SessionScript {
   // Queues this frame's input (before the input's BeginFrame). A tap-text
   // whose label is not on screen queues nothing and comes back as the error
   // of its line.
-  std::optional<ScriptError> InjectInput(int frame, engine::Input& input, const TextFinder& find = {}) const;
+  // findName: the same for a widget's object name (tap-name).
+  std::optional<ScriptError> InjectInput(int frame, engine::Input& input, const TextFinder& find = {},
+                                         const TextFinder& findName = {}) const;
   // Screenshot and dump files due after this frame is drawn.
   std::vector<std::string> ScreenshotsAt(int frame) const;
   std::vector<std::string> DumpsAt(int frame) const;

@@ -58,7 +58,8 @@ void Guide::OnSetGude(engine::RectTransform* rect, int index) {
   }
   engine::Log::Debug("older guide step " + std::to_string(index));
   if (index == 0 || index == 1)
-    if (engine::ISettingsStore* store = engine::Services::Current().store) store->SetInt(DataGuideIndexKey, index);
+    if (engine::ISettingsStore* store = engine::Services::Current().store)
+      store->SetInt(DataGuideIndexKey, index);
   SetGuide(index);
   if (index != 3) OpenTwoUi(true);
   target = rect;

@@ -14,7 +14,8 @@ struct HoleMath {
   static float FarthestCorner(engine::Vec2 centre) {
     constexpr float W = engine::ReferenceCanvas::kWidth, H = engine::ReferenceCanvas::kHeight;
     float far = 0;
-    for (engine::Vec2 corner : {engine::Vec2{0, 0}, engine::Vec2{W, 0}, engine::Vec2{0, H}, engine::Vec2{W, H}}) {
+    for (engine::Vec2 corner :
+         {engine::Vec2{0, 0}, engine::Vec2{W, 0}, engine::Vec2{0, H}, engine::Vec2{W, H}}) {
       const engine::Vec2 d = corner - centre;
       far = std::max(far, std::sqrt(d.x * d.x + d.y * d.y));
     }

@@ -139,8 +139,8 @@ void FocusItem::Update() {
       image->sprite = sy < 0 ? "guide_hand_down" : "guide_hand";
   }
   const float before = _currentDiameter;
-  _currentDiameter =
-      campaign::HoleMath::SmoothDamp(_currentDiameter, _targetDiameter, _velocity, kSmoothTime, GetEngine().Time().DeltaTime());
+  _currentDiameter = campaign::HoleMath::SmoothDamp(_currentDiameter, _targetDiameter, _velocity, kSmoothTime,
+                                                    GetEngine().Time().DeltaTime());
   if (GuideMask* m = mask.Get()) {
     m->centre = _centre;
     m->radius = _currentDiameter;

@@ -115,7 +115,8 @@ std::string GuidesSetMgr::BarracksText() { return "点击" + kRedUpgrade + "可�
 void GuidesSetMgr::TopUpFragments(int heroId) {
   const int need = progression::HeroProgress::NextFragmentCost(heroId);
   if (need == progression::HeroConfig::NoCost) return;
-  if (progression::HeroManager::GetFragment(heroId) < need) progression::HeroManager::SaveFragment(heroId, need);
+  if (progression::HeroManager::GetFragment(heroId) < need)
+    progression::HeroManager::SaveFragment(heroId, need);
 }
 
 void GuidesSetMgr::AddGuides(GuideManager& manager) {
@@ -129,7 +130,13 @@ void GuidesSetMgr::AddGuides(GuideManager& manager) {
   const std::vector<Row> rows = {
       {GuideId::武将界面, "张角愿意追随你，快去招募他", SecondFightOver, 0, true,
        Payload(m, hero, GuideId::武将解锁), nullptr},
-      {GuideId::武将解锁, "集齐武将碎片，即可招募该武将", nullptr, kLow, true, Payload(m, hero, GuideId::武将选中),
+      // The recruitment asked for here needs the unlock fragments, which nothing
+      // before it grants: topped up like the awakening's.
+      {GuideId::武将解锁, "集齐武将碎片，即可招募该武将", nullptr, kLow, true,
+       [payload = Payload(m, hero, GuideId::武将选中), hero](GuideTrigger& t) {
+         TopUpFragments(hero);
+         payload(t);
+       },
        nullptr},
       {GuideId::武将选中, "", nullptr, 0, true, nullptr, nullptr},
       {GuideId::武将查看, "查看武将详情", nullptr, 0, true, nullptr, nullptr},
@@ -155,20 +162,20 @@ void GuidesSetMgr::AddGuides(GuideManager& manager) {
       {GuideId::步兵营升级1, BarracksText(), nullptr, kLow, true, SetCheating, ClearCheating},
       {GuideId::步兵营升级2, BarracksText(), nullptr, kLow, true, SetCheating, ClearCheating},
       {GuideId::步兵营升级3, BarracksText(), nullptr, kLow, true, SetCheating, ClearCheating},
-      {GuideId::选择挑战_军事, "经主公调教，军队已不可同日而语，让我们马上加入战斗", nullptr, 0, true, nullptr,
-       nullptr},
+      {GuideId::选择挑战_军事, "经主公调教，军队已不可同日而语，让我们马上加入战斗", nullptr, 0, true,
+       nullptr, nullptr},
       {GuideId::开始挑战_军事, "", nullptr, 0, true, nullptr, nullptr},
       {GuideId::支线解锁, "主公，现已开启新的挑战关卡，点击开启吧",
-       [] { return ValueControl::IsUnlocked(ValueControl::BranchUnlock) && GetDisplayMainPlot(3); }, kLow, true,
-       nullptr, nullptr},
+       [] { return ValueControl::IsUnlocked(ValueControl::BranchUnlock) && GetDisplayMainPlot(3); }, kLow,
+       true, nullptr, nullptr},
       {GuideId::支线_开始按钮, "", nullptr, 0, true, nullptr, nullptr},
       {GuideId::支线_目标, "挑战关卡需要完成特殊目标方可通关", nullptr, kLow, true, nullptr, nullptr},
       {GuideId::支线_奖励, "主公，每个挑战关卡都有大量的武将碎片，钻石，金币奖励，快快挑战吧", nullptr, kLow,
        true, nullptr, nullptr},
       {GuideId::支线_开战按钮, "", nullptr, 0, true, nullptr, nullptr},
       {GuideId::竞技场解锁, "主公，竞技场已开启，在这里您可以跟其他玩家同场竞技",
-       [] { return ValueControl::IsUnlocked(ValueControl::LevelUnlockArena) && GetDisplayMainPlot(4); }, 0, true,
-       nullptr, nullptr},
+       [] { return ValueControl::IsUnlocked(ValueControl::LevelUnlockArena) && GetDisplayMainPlot(4); }, 0,
+       true, nullptr, nullptr},
       {GuideId::竞技场_名字编辑, "与别人交战前，先取个响亮的名字吧！", nullptr, 0, true, nullptr, nullptr},
       {GuideId::竞技场_开始输入, "", nullptr, 0, true, nullptr, nullptr},
       {GuideId::竞技场_名字修改, "", IsFirstInputEnd, 0, true, nullptr, nullptr},
@@ -196,13 +203,17 @@ GuideManager* HomeGuide::Install(engine::GameObject* root, engine::GameObject* p
     if (page && !root->Find(std::string("Pages/") + page)) return nullptr;
     return root->Find("TabGroup/Tab_" + std::string(title));
   };
-  for (GuideId id : {GuideId::武将界面, GuideId::武将界面_抽奖}) AddTrigger(tab(HomeLayout::kHero, "HeroPanel"), Id(id));
+  for (GuideId id : {GuideId::武将界面, GuideId::武将界面_抽奖})
+    AddTrigger(tab(HomeLayout::kHero, "HeroPanel"), Id(id));
   for (GuideId id : {GuideId::选择挑战, GuideId::选择挑战_抽奖, GuideId::选择挑战_军事})
     AddTrigger(tab(HomeLayout::kCamp, nullptr), Id(id));
-  for (GuideId id : {GuideId::开始挑战, GuideId::开始挑战_抽奖, GuideId::开始挑战_军事}) AddTrigger(playButton, Id(id));
+  for (GuideId id : {GuideId::开始挑战, GuideId::开始挑战_抽奖, GuideId::开始挑战_军事})
+    AddTrigger(playButton, Id(id));
   AddTrigger(tab(HomeLayout::kShop, "ShopPanel"), Id(GuideId::商店界面));
   AddTrigger(tab(HomeLayout::kMilitary, "MilitaryPanel"), Id(GuideId::军事));
-  campaign::GuideStep::ReportHook() = [](int id) { battle::ExpeditionManager::OnGuideReportEvent(id, false); };
+  campaign::GuideStep::ReportHook() = [](int id) {
+    battle::ExpeditionManager::OnGuideReportEvent(id, false);
+  };
   // Popups that wait for the tutorial ask whether a step is on screen now
   // (unless something else already answers).
   auto& showing = HomeSeams::Current().showingGuideStep;

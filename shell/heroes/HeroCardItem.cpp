@@ -93,9 +93,10 @@ HeroCardItem* HeroCardItem::Build(GameObject* parent, engine::Vec2 topLeft) {
   GameObject* row = ShellUi::MakePanel(root, "ExpandPanel", {0, 96, W, H - 96});
   screens::Plate(row, "Dim", {0, 0, W, H - 96}, Color(16, 12, 28, 200), 20)->raycastTarget = true;
   GameObject* buttons = ShellUi::MakePanel(row, "Buttons", {0, 0, W, H - 96});
-  engine::Button* view = ShellUi::AddButton(buttons, "查看", "btn_blue", {24, 22, W - 48, 72}, "查看", [self] {
-    if (self) self->ClickFirstButton();
-  });
+  engine::Button* view =
+      ShellUi::AddButton(buttons, "查看", "btn_blue", {24, 22, W - 48, 72}, "查看", [self] {
+        if (self) self->ClickFirstButton();
+      });
   engine::Button* up =
       ShellUi::AddButton(buttons, "上阵", "btn_green", {24, 112, W - 48, 72}, "上阵", [self] {
         if (self) self->ClickSecondButton();

@@ -151,8 +151,9 @@ void Build(engine::Popup& p) {
   view->backButton = ShellUi::AddButton(c, "返回", "btn_blue", {340, 1350, 300, 100}, "返回",
                                         call(&HeroDetailPanel::OnBackHeroList));
   // The tutorial's level-up, awakening and closing steps.
-  for (auto [button, step] : {std::pair{level, campaign::GuideId::武将升级}, std::pair{star, campaign::GuideId::武将觉醒},
-                              std::pair{close, campaign::GuideId::武将详情关闭}})
+  for (auto [button, step] :
+       {std::pair{level, campaign::GuideId::武将升级}, std::pair{star, campaign::GuideId::武将觉醒},
+        std::pair{close, campaign::GuideId::武将详情关闭}})
     button->GetGameObject()->AddComponent<campaign::GuideTrigger>()->SetValue(static_cast<int>(step));
 }
 

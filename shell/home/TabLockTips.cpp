@@ -27,7 +27,8 @@ void TabLockTips::Update() {
   // A tutorial step cannot lead through a cover: it waits until the tab opens
   // (and is switched back on only then; a step that showed leaves its trigger off).
   if (covered || triggersOff_) {
-    for (auto* trigger : GetGameObject()->GetComponents<campaign::GuideTrigger>()) trigger->SetEnabled(!covered);
+    for (auto* trigger : GetGameObject()->GetComponents<campaign::GuideTrigger>())
+      trigger->SetEnabled(!covered);
     triggersOff_ = covered;
   }
   // Nothing can be done behind a cover: its badge stays dark.

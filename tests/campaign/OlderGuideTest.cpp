@@ -146,8 +146,8 @@ TEST_F(OlderGuideTest, ContinueAndSkipStoreTheStepHideThePanelAndSayWhichWasPres
   EXPECT_EQ(GuideManger::StepFlag(4), 1);
   EXPECT_FALSE(PanelShown());
   EXPECT_EQ(openTwoUi, false);
-  EXPECT_EQ(events, (std::vector<std::string>{"guide3_enter", "guide3_continue", "guide5_enter", "guide4_enter",
-                                              "guide4_skip"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"guide3_enter", "guide3_continue", "guide5_enter",
+                                              "guide4_enter", "guide4_skip"}));
 }
 
 TEST_F(OlderGuideTest, TheEventTableNamesStepsOneToEightAndThreePlainOnes) {

@@ -44,7 +44,8 @@ class GuideStepsTest : public testing::HomeFixture {
     std::set<int> out;
     campaign::GuideTrigger* probe = engine.CreateObject("Probe")->AddComponent<campaign::GuideTrigger>();
     for (int id = 1; id <= campaign::GuideIds::kCount; ++id)
-      if (GuideStep* step = Manager().FindGuide(id); step && !Done(id) && step->NeedShow(*probe)) out.insert(id);
+      if (GuideStep* step = Manager().FindGuide(id); step && !Done(id) && step->NeedShow(*probe))
+        out.insert(id);
     return out;
   }
   static int FirstHero() { return progression::HeroConfig::GetAllHeros().front().HeroId; }
@@ -139,7 +140,7 @@ TEST_F(GuideStepsTest, TheAwakeningStepTopsTheFragmentsUpToItsCostAndNeverTakesA
 // holes: the first hero recruited, levelled for free, awakened and put up.
 TEST_F(GuideStepsTest, FollowingOnlyTheHolesRecruitsLevelsAwakensAndPutsUpTheFirstHero) {
   const int hero = FirstHero();
-  HeroManager::SaveFragment(hero, progression::HeroProgress::NextFragmentCost(hero));
+  ASSERT_EQ(HeroManager::GetFragment(hero), 0) << "a new player has none: step 2 gives them";
   battle::ExpeditionManager::SetPlayerSecondExpeditionFight(false);
   OpenHome(3);
   EXPECT_EQ(GuidesSetMgr::HeroId(), hero);

@@ -57,7 +57,8 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"1.5 quit", "frame must be a whole number"},
       {"7", "a command must follow the frame"},
       {"7 jump 1 2",
-       "unknown command 'jump' (tap, tap-text, drag, hold, key, clock, focus, rewarded-ad, screenshot, "
+       "unknown command 'jump' (tap, tap-text, tap-name, drag, hold, key, clock, focus, rewarded-ad, "
+       "screenshot, "
        "dump, quit)"},
       {"7 tap 1", "'tap' takes 2 arguments, got 1"},
       {"7 tap 1 2 3", "'tap' takes 2 arguments, got 3"},
