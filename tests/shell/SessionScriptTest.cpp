@@ -82,6 +82,7 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"7 quit now", "'quit' takes 0 arguments, got 1"},
       {"7 tap-text", "'tap-text' needs the text of a widget"},
       {"7 tap-text    ", "'tap-text' needs the text of a widget"},
+      {"7 tap-name", "'tap-name' takes 1 argument, got 0"},
       {"7 dump", "'dump' takes 1 argument, got 0"},
       {"7 dump a.json b.json", "'dump' takes 1 argument, got 2"},
       {"7 clock 60", "clock needs +SECONDS or -SECONDS"},
@@ -216,6 +217,25 @@ TEST(SessionScript, TapTextTapsWhereTheLabelIsAndNamesItsLineWhenItIsNot) {
   EXPECT_TRUE(input.PointerEvents().empty()) << "nothing is tapped for a label that is not there";
   // Without a screen to look at, every tap-text misses.
   EXPECT_TRUE(script.InjectInput(3, input).has_value());
+}
+
+TEST(SessionScript, TapNameTapsTheNamedWidgetAndNamesItsLineWhenItIsNotThere) {
+  SessionScript script;
+  ASSERT_FALSE(SessionScript::Parse("4 tap-name ClickThrough
+", "hole.txt", script));
+  SessionScript::TextFinder none = [](const std::string&) {
+    return std::optional<engine::Vec2>(); };
+  SessionScript::TextFinder hole = [](const std::string& name) {
+    return name == "ClickThrough" ? std::optional<engine::Vec2>(engine::Vec2{300, 1800}) : std::nullopt;
+  };
+  engine::Input input;
+  EXPECT_FALSE(script.InjectInput(4, input, none, hole).has_value()) << "names are looked up by name";
+  input.BeginFrame();
+  ASSERT_EQ(input.PointerEvents().size(), 2u);
+  EXPECT_FLOAT_EQ(input.PointerEvents()[0].position.y, 1800);
+  auto missing = script.InjectInput(4, input, hole, none);
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(missing->Text(), "hole.txt:1: tap-name: no visible widget is named 'ClickThrough'");
 }
 
 TEST(AppOptions, ParsesGoodAndRejectsBadArguments) {
