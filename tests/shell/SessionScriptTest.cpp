@@ -221,10 +221,8 @@ TEST(SessionScript, TapTextTapsWhereTheLabelIsAndNamesItsLineWhenItIsNot) {
 
 TEST(SessionScript, TapNameTapsTheNamedWidgetAndNamesItsLineWhenItIsNotThere) {
   SessionScript script;
-  ASSERT_FALSE(SessionScript::Parse("4 tap-name ClickThrough
-", "hole.txt", script));
-  SessionScript::TextFinder none = [](const std::string&) {
-    return std::optional<engine::Vec2>(); };
+  ASSERT_FALSE(SessionScript::Parse("4 tap-name ClickThrough\n", "hole.txt", script));
+  SessionScript::TextFinder none = [](const std::string&) { return std::optional<engine::Vec2>(); };
   SessionScript::TextFinder hole = [](const std::string& name) {
     return name == "ClickThrough" ? std::optional<engine::Vec2>(engine::Vec2{300, 1800}) : std::nullopt;
   };
