@@ -141,6 +141,8 @@ void AppOptions::PrintHelp(std::FILE* out) {
       "                         FRAME tap-text TEXT             tap the centre of the front-most visible\n"
       "                                                         widget showing TEXT (the rest of the line);\n"
       "                                                         none on screen: the line is named, exit 2\n"
+      "                         FRAME tap-name NAME             the same for the widget named NAME (the\n"
+      "                                                         tutorial's hole is ClickThrough)\n"
       "                         FRAME drag X1 Y1 X2 Y2 FRAMES   press, move over FRAMES frames, release\n"
       "                         FRAME hold X Y FRAMES           press, stay, release after FRAMES frames\n"
       "                         FRAME type TEXT                 type TEXT into the text field being edited\n"

@@ -93,6 +93,12 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
     if (c.text.empty()) return "'type' needs the text to type";
     return "";
   }
+  if (cmd == "tap-name") {
+    c.kind = ScriptCommand::Kind::TapName;
+    if (auto e = arity(1); !e.empty()) return e;
+    c.text = w[2];
+    return "";
+  }
   if (cmd == "drag") {
     c.kind = ScriptCommand::Kind::Drag;
     if (auto e = arity(5); !e.empty()) return e;
@@ -164,7 +170,7 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
     return arity(0);
   }
   return "unknown command '" + cmd +
-         "' (tap, tap-text, type, drag, hold, key, clock, focus, rewarded-ad, popup, screenshot, dump, quit)";
+         "' (tap, tap-text, tap-name, type, drag, hold, key, clock, focus, rewarded-ad, popup, screenshot, dump, quit)";
 }
 
 }  // namespace
@@ -222,8 +228,8 @@ bool SessionScript::HasQuit() const {
                      [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Quit; });
 }
 
-std::optional<ScriptError> SessionScript::InjectInput(int frame, engine::Input& input,
-                                                      const TextFinder& find) const {
+std::optional<ScriptError> SessionScript::InjectInput(int frame, engine::Input& input, const TextFinder& find,
+                                                      const TextFinder& findName) const {
   for (const auto& c : commands_) {
     switch (c.kind) {
       case ScriptCommand::Kind::Tap:
@@ -241,6 +247,14 @@ std::optional<ScriptError> SessionScript::InjectInput(int frame, engine::Input& 
       case ScriptCommand::Kind::Type:
         if (c.frame == frame) input.TextInput(c.text);
         break;
+      case ScriptCommand::Kind::TapName: {
+        if (c.frame != frame) break;
+        std::optional<engine::Vec2> at = findName ? findName(c.text) : std::nullopt;
+        if (!at)
+          return ScriptError{fileName_, c.line, "tap-name: no visible widget is named '" + c.text + "'"};
+        input.Tap(*at);
+        break;
+      }
       case ScriptCommand::Kind::Drag: {
         int step = frame - c.frame;
         if (step < 0 || step > c.frames) break;

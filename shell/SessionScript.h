@@ -23,6 +23,7 @@ struct ScriptCommand {
     Tap,
     TapText,
     Type,
+    TapName,
     Drag,
     Hold,
     Key,
@@ -89,7 +90,9 @@ class SessionScript {
   // Queues this frame's input (before the input's BeginFrame). A tap-text
   // whose label is not on screen queues nothing and comes back as the error
   // of its line.
-  std::optional<ScriptError> InjectInput(int frame, engine::Input& input, const TextFinder& find = {}) const;
+  // findName: the same for a widget's object name (tap-name).
+  std::optional<ScriptError> InjectInput(int frame, engine::Input& input, const TextFinder& find = {},
+                                         const TextFinder& findName = {}) const;
   // Shows this frame's popups through show (false: no popup of that name),
   // in script order; the first refused comes back as the error of its line.
   std::optional<ScriptError> ShowPopups(int frame,

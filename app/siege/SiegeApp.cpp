@@ -296,10 +296,13 @@ int RunSiege(const std::vector<std::string>& args) {
   const shell::SessionScript::TextFinder findText = [&engine](const std::string& text) {
     return engine::WidgetTree::FindTextCentre(engine, text);
   };
+  const shell::SessionScript::TextFinder findName = [&engine](const std::string& name) {
+    return engine::WidgetTree::FindNamedCentre(engine, name);
+  };
   int status = 0;
   int lastRun = -1;
   for (int frame = 0; !frameLimit || frame < *frameLimit; ++frame) {
-    if (auto missing = script.InjectInput(frame, front->GetInput(), findText)) {
+    if (auto missing = script.InjectInput(frame, front->GetInput(), findText, findName)) {
       std::fprintf(stderr, "siege: %s\n", missing->Text().c_str());
       status = 2;
       break;

@@ -114,17 +114,18 @@ void GuideManager::LateUpdate() {
       _triggers.erase(_triggers.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    if (it->second->NeedShow(*trigger)) {
+    // An element off screen does not hold the turn: a hidden popup's trigger
+    // would otherwise keep every later step (and the other step waiting on
+    // the same one) from ever showing.
+    if (trigger->GetGameObject()->ActiveInHierarchy() && it->second->NeedShow(*trigger)) {
       candidate = trigger;
       step = it->second;
       break;
     }
     ++i;
   }
-  // The first candidate holds the turn even when it cannot show now.
-  if (!candidate || candidate->guidId == _showingGuideStep || !candidate->Enabled() ||
-      !candidate->GetGameObject()->ActiveInHierarchy())
-    return;
+  // The first candidate holds the turn even when it cannot show now (disabled, or showing already).
+  if (!candidate || candidate->guidId == _showingGuideStep || !candidate->Enabled()) return;
   _showingGuideStep = step->guidId();
   engine::Log::Debug("Show Guide. Id: " + std::to_string(_showingGuideStep) +
                      ". Trigger: " + candidate->GetGameObject()->Name());

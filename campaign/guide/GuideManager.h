@@ -32,6 +32,11 @@ class GuideManager : public engine::Component {
 
   void AddGuide(std::unique_ptr<GuideStep> step);
   bool HasGuide(int guidId) const { return _guides.count(guidId) != 0; }
+  // The step added under this id, or null.
+  GuideStep* FindGuide(int guidId) const {
+    auto it = _guides.find(guidId);
+    return it == _guides.end() ? nullptr : it->second.get();
+  }
   void RegisterTrigger(GuideTrigger* trigger);
   void UnregisterTrigger(GuideTrigger* trigger);
   void RegisterTarget(GuideTarget* target);

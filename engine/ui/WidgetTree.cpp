@@ -97,6 +97,21 @@ std::optional<Vec2> WidgetTree::FindTextCentre(const Engine& engine, std::string
   return Vec2{r->x + r->w / 2, r->y + r->h / 2};
 }
 
+std::optional<Vec2> WidgetTree::FindNamedCentre(const Engine& engine, std::string_view name) {
+  std::vector<UiSystem::Item> items;
+  UiSystem::Collect(engine, items);
+  for (std::size_t i = items.size(); i-- > 0;) {
+    const UiSystem::Item& it = items[i];
+    const GameObject* o = it.graphic->GetGameObject();
+    if (o->Name() != name || !o->ActiveInHierarchy() || it.alpha <= 0) continue;
+    const RectF r = it.rect->CanvasBounds();
+    const Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+    if (r.w <= 0 || r.h <= 0 || !OnCanvas(centre) || (it.clipped && !it.clip.Contains(centre))) continue;
+    return centre;
+  }
+  return std::nullopt;
+}
+
 nlohmann::ordered_json WidgetTree::Dump(const Engine& engine) {
   nlohmann::ordered_json roots = nlohmann::ordered_json::array();
   for (GameObject* root : UiSystem::RootsInDrawOrder(engine)) DumpObject(root, 1, roots);

@@ -18,6 +18,9 @@ struct WidgetTree {
   // text: visible, not faded out, not clipped away, centre on the canvas.
   static std::optional<RectF> FindText(const Engine& engine, std::string_view text);
   static std::optional<Vec2> FindTextCentre(const Engine& engine, std::string_view text);
+  // The centre of the front-most widget drawn this frame whose object is
+  // named name (a transparent one counts: the tutorial's hole is one).
+  static std::optional<Vec2> FindNamedCentre(const Engine& engine, std::string_view name);
 
   // The visible interface tree in drawing order: per object its name, its
   // rect on the reference canvas [x, y, w, h] and, where it has them, its

@@ -5,6 +5,7 @@
 
 #include "campaign/guide/GuidePresenter.h"
 #include "campaign/guide/GuideTrigger.h"
+#include "campaign/guide/HoleMath.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -28,23 +29,6 @@ using engine::Vec2;
 constexpr float W = engine::ReferenceCanvas::kWidth, H = engine::ReferenceCanvas::kHeight;
 const Color kDim = Color(6, 4, 14, 178);
 const Color kRim = Color::Rgb(0xFFD23F, 220);
-
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  if (dt <= 0) return current;
-  const float omega = 2 / std::max(0.0001f, smoothTime);
-  const float x = omega * dt;
-  const float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * decay;
-  float out = target + (change + temp) * decay;
-  // Never past the target.
-  if ((target - current > 0) == (out > target)) {
-    out = target;
-    velocity = 0;
-  }
-  return out;
-}
 
 // Top-left anchored placement of a canvas point (y down) in the stretched overlay.
 void PlaceAt(engine::RectTransform* rt, Vec2 canvasPoint, Vec2 size) {
@@ -115,12 +99,7 @@ void FocusItem::Focus(GameObject* target) {
   _following = target != nullptr;
   Measure();
   // Opens to the whole screen first, then closes onto the element.
-  float far = 0;
-  for (Vec2 corner : {Vec2{0, 0}, Vec2{W, 0}, Vec2{0, H}, Vec2{W, H}}) {
-    const Vec2 d = corner - _centre;
-    far = std::max(far, std::sqrt(d.x * d.x + d.y * d.y));
-  }
-  _currentDiameter = std::max(_currentDiameter, far);
+  _currentDiameter = std::max(_currentDiameter, campaign::HoleMath::FarthestCorner(_centre));
   if (GuideMask* m = mask.Get()) {
     m->centre = _centre;
     m->radius = _currentDiameter;
@@ -160,8 +139,8 @@ void FocusItem::Update() {
       image->sprite = sy < 0 ? "guide_hand_down" : "guide_hand";
   }
   const float before = _currentDiameter;
-  _currentDiameter =
-      SmoothDamp(_currentDiameter, _targetDiameter, _velocity, kSmoothTime, GetEngine().Time().DeltaTime());
+  _currentDiameter = campaign::HoleMath::SmoothDamp(_currentDiameter, _targetDiameter, _velocity, kSmoothTime,
+                                                    GetEngine().Time().DeltaTime());
   if (GuideMask* m = mask.Get()) {
     m->centre = _centre;
     m->radius = _currentDiameter;

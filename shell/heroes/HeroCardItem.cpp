@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "campaign/guide/GuideId.h"
+#include "campaign/guide/GuideManager.h"
+#include "campaign/guide/GuideTrigger.h"
 #include "economy/Currency.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Messenger.h"
@@ -89,14 +93,19 @@ HeroCardItem* HeroCardItem::Build(GameObject* parent, engine::Vec2 topLeft) {
   GameObject* row = ShellUi::MakePanel(root, "ExpandPanel", {0, 96, W, H - 96});
   screens::Plate(row, "Dim", {0, 0, W, H - 96}, Color(16, 12, 28, 200), 20)->raycastTarget = true;
   GameObject* buttons = ShellUi::MakePanel(row, "Buttons", {0, 0, W, H - 96});
-  ShellUi::AddButton(buttons, "查看", "btn_blue", {24, 22, W - 48, 72}, "查看", [self] {
-    if (self) self->ClickFirstButton();
-  });
+  engine::Button* view =
+      ShellUi::AddButton(buttons, "查看", "btn_blue", {24, 22, W - 48, 72}, "查看", [self] {
+        if (self) self->ClickFirstButton();
+      });
   engine::Button* up =
       ShellUi::AddButton(buttons, "上阵", "btn_green", {24, 112, W - 48, 72}, "上阵", [self] {
         if (self) self->ClickSecondButton();
       });
   card->上阵按钮 = up->GetGameObject();
+  // The tutorial's details and line-up steps point at these buttons of whichever card is open.
+  for (auto [button, step] : {std::pair{view->GetGameObject(), campaign::GuideId::武将查看},
+                              std::pair{up->GetGameObject(), campaign::GuideId::上阵武将}})
+    button->AddComponent<campaign::GuideTrigger>()->SetValue(static_cast<int>(step));
   row->SetActive(false);
   card->ExpandPanel = row;
 
@@ -120,6 +129,17 @@ void HeroCardItem::Start() {
       engine::Messenger::Current().AddListener<int>(HeroManager::EventHeroFragmentChanged, [self](int) {
         if (self) self->Invalidate();
       });
+}
+
+void HeroCardItem::TakeGuidePayload() {
+  campaign::GuideManager* guide = campaign::GuideManager::Instance();
+  if (!guide) return;
+  auto it = guide->guidePayload.find(heroId);
+  if (it == guide->guidePayload.end()) return;
+  const int step = it->second;
+  guide->guidePayload.erase(it);
+  if (auto* old = GetComponent<campaign::GuideTrigger>()) GetEngine().Destroy(old);
+  GetGameObject()->AddComponent<campaign::GuideTrigger>()->SetValue(step);
 }
 
 void HeroCardItem::OnDestroy() {

@@ -42,6 +42,8 @@ class HeroCardItem : public DirtyAwareBehaviour {
   void ClickImage() { ClickEvent.Invoke(this, ClickAction::General); }
   void ClickFirstButton() { ClickEvent.Invoke(this, ClickAction::ViewDetail); }
   void ClickSecondButton() { ClickEvent.Invoke(this, ClickAction::SetUp); }
+  // A tutorial step waiting for this hero's card moves its trigger onto it.
+  void TakeGuidePayload();
 
   void Start() override;
   void OnEnable() override { Invalidate(); }

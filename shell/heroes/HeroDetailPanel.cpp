@@ -1,6 +1,8 @@
 #include "shell/heroes/HeroDetailPanel.h"
 
 #include "battle/data/ExpeditionManager.h"
+#include "campaign/guide/GuideId.h"
+#include "campaign/guide/GuideTrigger.h"
 #include "core/TimeManger.h"
 #include "economy/Currency.h"
 #include "economy/MoneyMethods.h"
@@ -51,8 +53,8 @@ void Build(engine::Popup& p) {
   name->bold = true;
   name->outline = Color::Rgb(0x7A2E12);
   view->NameText = name;
-  ShellUi::AddButton(c, "CloseBtn", "icon_close", {W - 110, -30, 130, 130}, "",
-                     call(&HeroDetailPanel::OnBackHeroList));
+  engine::Button* close = ShellUi::AddButton(c, "CloseBtn", "icon_close", {W - 110, -30, 130, 130}, "",
+                                             call(&HeroDetailPanel::OnBackHeroList));
 
   // The picture.
   view->m_RareBg = ShellUi::AddImage(c, "m_RareBg", "hero_card_bg_q1", {40, 110, 420, 530});
@@ -148,6 +150,11 @@ void Build(engine::Popup& p) {
 
   view->backButton = ShellUi::AddButton(c, "返回", "btn_blue", {340, 1350, 300, 100}, "返回",
                                         call(&HeroDetailPanel::OnBackHeroList));
+  // The tutorial's level-up, awakening and closing steps.
+  for (auto [button, step] :
+       {std::pair{level, campaign::GuideId::武将升级}, std::pair{star, campaign::GuideId::武将觉醒},
+        std::pair{close, campaign::GuideId::武将详情关闭}})
+    button->GetGameObject()->AddComponent<campaign::GuideTrigger>()->SetValue(static_cast<int>(step));
 }
 
 }  // namespace

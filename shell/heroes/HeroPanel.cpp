@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "battle/data/ExpeditionManager.h"
+#include "campaign/guide/GuideId.h"
+#include "campaign/guide/GuideManager.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -176,6 +178,7 @@ HeroCardItem* HeroPanel::AddOneHero(GameObject* container, int heroId, engine::V
     if (self) self->OnCardClick(c, action);
   });
   card->InvalidateNow();
+  card->TakeGuidePayload();
   return card;
 }
 
@@ -270,7 +273,7 @@ void HeroPanel::OnCardClick(HeroCardItem* card, HeroCardItem::ClickAction action
       if (!AddUpHero(card->heroId)) SetPanelState(PanelState::SetUpHero);
       return;
     case Click::ViewDetail:
-      CloseExpanded();
+      // The card stays open under the details: its line-up button is the tutorial's next stop.
       ShowDetail(card->heroId);
       return;
     case Click::General:
@@ -291,12 +294,18 @@ void HeroPanel::OnCardClick(HeroCardItem* card, HeroCardItem::ClickAction action
     return;
   }
   CloseExpanded();
-  // The tutorial that holds this tap back until its step 15 is not in the game:
-  // a hero that cannot be unlocked yet opens its details.
   if (progression::HeroProgress::CanUnlockOrStarUp(card->heroId))
     Activate(card->heroId);
-  else
+  else if (LockedDetailOpen())
     ShowDetail(card->heroId);
+}
+
+bool HeroPanel::LockedDetailOpen() {
+  // The tutorial's step 15 shows the fragments still missing on the card itself: until it is
+  // done, a hero that cannot be unlocked yet opens nothing.
+  constexpr int kShowFragmentsStep = static_cast<int>(campaign::GuideId::武将选中_抽奖);
+  const campaign::GuideManager* guide = campaign::GuideManager::Instance();
+  return !guide || !guide->HasGuide(kShowFragmentsStep) || guide->HasShown(kShowFragmentsStep);
 }
 
 void HeroPanel::Activate(int heroId) {

@@ -51,6 +51,8 @@ class HeroPanel : public DirtyAwareBehaviour {
   bool AddUpHero(int heroId);
   static void SetUpHero(int heroId, const HeroCardItem& toBeReplaced);
   void Activate(int heroId);
+  // Whether a tap on a hero that cannot be unlocked yet opens its details.
+  static bool LockedDetailOpen();
 
   // The cards now shown: in the slots, the owned grid, the not-owned grid.
   std::vector<HeroCardItem*> SlotCards() const;

@@ -27,6 +27,7 @@
 #include "shell/ShellUi.h"
 #include "shell/UIPageChangeTween.h"
 #include "shell/guide/GuidesSetMgr.h"
+#include "shell/guide/OlderGuide.h"
 #include "shell/home/ChapterItem.h"
 #include "shell/home/GMControl.h"
 #include "shell/home/HomeArt.h"
@@ -488,7 +489,8 @@ void HomeLayout::Build(engine::Engine&) {
   auto icon = [](economy::CurrencyDisplay* d) { return d && d->image ? d->image->GetGameObject() : nullptr; };
   RewardFlyIn::Install(root, icon(top->gold.Get()), icon(top->diamond.Get()),
                        root->Find("TabGroup/Tab_" + std::string(kHero)));
-  HomeGuide::Install(root, shop ? root->Find("TabGroup/Tab_" + std::string(kShop)) : nullptr);
+  HomeGuide::Install(root, root->Find("Pages/MainPanel/PlayBtn"));
+  OlderGuide::Install(root);
 
   DialogAlert::Create();
 }

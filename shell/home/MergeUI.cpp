@@ -4,13 +4,16 @@
 
 #include "battle/data/BattleEntry.h"
 #include "battle/data/ExpeditionManager.h"
+#include "campaign/guide/GuideManger.h"
 #include "core/ValueControl.h"
 #include "economy/PlayerAssetsManager.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "progression/HeroManager.h"
+#include "shell/AppInput.h"
 #include "shell/MergeMain.h"
 #include "shell/SaveNotices.h"
 #include "shell/home/GMControl.h"
@@ -90,7 +93,21 @@ void MergeUI::CloseOverlay(const engine::ObjectRef& overlay, MainTabs selectTab)
   if (TabGroup* tabs = tab.Get()) tabs->SelectTab(selectTab);
 }
 
-void MergeUI::ShowShopUi(bool) { ShowOverlay(ui_Shop); }
+void MergeUI::ShowShopUi(bool checkShopGuide) {
+  ShowOverlay(ui_Shop);
+  if (checkShopGuide) StartRoutine(CheckGuideSeven());
+}
+
+engine::Routine MergeUI::CheckGuideSeven() {
+  co_await engine::WaitGameSeconds(0.2);
+  campaign::GuideManger::GetInstance()->isCheckGuide(7);
+}
+
+void MergeUI::Update() {
+  // The debug key of the older guide.
+  engine::Input* input = AppInput::Current();
+  if (input && input->GetKeyDown(engine::Key::T)) campaign::GuideManger::GetInstance()->isCheckGuide(9);
+}
 void MergeUI::ShowHeroUI(bool) { ShowOverlay(ui_Hero); }
 void MergeUI::CloseShopUi(MainTabs selectTab) { CloseOverlay(ui_Shop, selectTab); }
 void MergeUI::CloseHeroUI(MainTabs selectTab) { CloseOverlay(ui_Hero, selectTab); }

@@ -34,6 +34,7 @@ class MergeUI : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   // Changes the stored gold by a signed amount and refreshes the gold text.
@@ -49,6 +50,7 @@ class MergeUI : public engine::Component {
 
  private:
   engine::Routine Opening();
+  engine::Routine CheckGuideSeven();
   void ShowOverlay(const engine::ObjectRef& overlay);
   void CloseOverlay(const engine::ObjectRef& overlay, MainTabs selectTab);
   int levelTapListener_ = 0;

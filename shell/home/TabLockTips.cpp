@@ -1,5 +1,6 @@
 #include "shell/home/TabLockTips.h"
 
+#include "campaign/guide/GuideTrigger.h"
 #include "core/ValueControl.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
@@ -23,6 +24,13 @@ bool TabLockTips::IsCovered() const { return !hasPage || IsLevelLocked(); }
 void TabLockTips::Update() {
   const bool covered = IsCovered();
   if (engine::GameObject* cover = tips.Get()) cover->SetActive(covered);
+  // A tutorial step cannot lead through a cover: it waits until the tab opens
+  // (and is switched back on only then; a step that showed leaves its trigger off).
+  if (covered || triggersOff_) {
+    for (auto* trigger : GetGameObject()->GetComponents<campaign::GuideTrigger>())
+      trigger->SetEnabled(!covered);
+    triggersOff_ = covered;
+  }
   // Nothing can be done behind a cover: its badge stays dark.
   if (auto* badge = GetComponent<RedDotView>()) {
     badge->SetEnabled(!covered);

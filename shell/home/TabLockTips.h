@@ -26,6 +26,9 @@ class TabLockTips : public engine::Component {
   void Update() override;
   bool IsCovered() const;
   bool IsLevelLocked() const;
+
+ private:
+  bool triggersOff_ = false;
 };
 
 }  // namespace siege::shell

@@ -1,5 +1,7 @@
 #include "shell/military/MilitaryPanel.h"
 
+#include "campaign/guide/GuideId.h"
+#include "campaign/guide/GuideTrigger.h"
 #include "core/ValueControl.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -69,6 +71,18 @@ GameObject* MilitaryPanel::BuildPage(GameObject& parent) {
     self->OnBuildingPanel(true);
   });
   panel->军事内容 = content;
+  // The tutorial's soldier and barracks steps: three level-ups each, and the toggle between them.
+  auto guide = [](engine::GameObject* o, campaign::GuideId first, int count) {
+    for (int i = 0; o && i < count; ++i)
+      o->AddComponent<campaign::GuideTrigger>()->SetValue(static_cast<int>(first) + i);
+  };
+  auto levelUp = [&](MilitaryKind kind) -> engine::GameObject* {
+    UpGradeBase* card = panel->Card(kind);
+    return card && card->normalUpGradeBtn ? card->normalUpGradeBtn->GetGameObject() : nullptr;
+  };
+  guide(levelUp(MilitaryKind::LowSoldier), campaign::GuideId::步兵升级1, 3);
+  guide(panel->建筑Tog ? panel->建筑Tog->GetGameObject() : nullptr, campaign::GuideId::建筑标签, 1);
+  guide(levelUp(MilitaryKind::LowBarracks), campaign::GuideId::步兵营升级1, 3);
 
   GameObject* locked = screens::Fill(root, "未解锁");
   ShellUi::AddImage(locked, "BG", "panel_dark", {90, 300, 900, 600})->raycastTarget = true;

@@ -1,5 +1,9 @@
 #include "shell/military/UpGradeBase.h"
 
+#include <algorithm>
+
+#include "campaign/guide/GuideId.h"
+#include "campaign/guide/GuideManager.h"
 #include "core/TimeManger.h"
 #include "economy/Currency.h"
 #include "engine/GameObject.h"
@@ -40,6 +44,13 @@ GameObject* Price(GameObject* parent, const char* name, const char* sprite, floa
 
 const char* SoldierUpGrade::突破广告() const { return progression::RewardCards::士兵突破; }
 const char* BuildUpGrade::突破广告() const { return progression::RewardCards::建筑突破; }
+
+int SoldierUpGrade::GuideStepOfPress(int press) const {
+  return static_cast<int>(campaign::GuideId::步兵升级1) + std::min(press, 2);
+}
+int BuildUpGrade::GuideStepOfPress(int press) const {
+  return static_cast<int>(campaign::GuideId::步兵营升级1) + std::min(press, 2);
+}
 
 UpGradeBase* UpGradeBase::Build(GameObject* parent, MilitaryKind kind, engine::Vec2 topLeft) {
   GameObject* root = ShellUi::MakePanel(parent, std::string("Card_") + progression::ToString(kind),
@@ -186,6 +197,10 @@ void UpGradeBase::After(const progression::MilitaryStep& step, bool showPopup, c
 }
 
 void UpGradeBase::OnNormalUpGrade() {
+  // Whether or not the tutorial showed the step: pressing is what it asks for.
+  if (campaign::GuideManager* guide = campaign::GuideManager::Instance())
+    guide->SetShown(GuideStepOfPress(presses_), true);
+  ++presses_;
   const progression::MilitaryStep step =
       MilitaryProgress::LevelUp(kind, screens::Payment(economy::Currency::Gold, 升级()));
   After(step, false, "hero_level_up");

@@ -55,6 +55,9 @@ class UpGradeBase : public engine::Component {
   virtual const char* 突破广告() const = 0;
   virtual economy::MoneyMethods 升级() const = 0;
   virtual economy::MoneyMethods 觉醒() const = 0;
+  // The tutorial step a press of the level-up button completes: the first,
+  // the second, and every later press.
+  virtual int GuideStepOfPress(int press) const = 0;
 
  private:
   // isStar: an awakening (else a level step), for the analytics.
@@ -64,6 +67,7 @@ class UpGradeBase : public engine::Component {
   progression::MilitaryCardModel model_;
   engine::Routine cdClock_;
   bool buying_ = false;
+  int presses_ = 0;
 };
 
 class SoldierUpGrade : public UpGradeBase {
@@ -71,6 +75,7 @@ class SoldierUpGrade : public UpGradeBase {
   const char* 突破广告() const override;
   economy::MoneyMethods 升级() const override { return economy::MoneyMethods::士兵升级; }
   economy::MoneyMethods 觉醒() const override { return economy::MoneyMethods::士兵觉醒; }
+  int GuideStepOfPress(int press) const override;
 };
 
 class BuildUpGrade : public UpGradeBase {
@@ -81,6 +86,7 @@ class BuildUpGrade : public UpGradeBase {
   const char* 突破广告() const override;
   economy::MoneyMethods 升级() const override { return economy::MoneyMethods::建筑升级; }
   economy::MoneyMethods 觉醒() const override { return economy::MoneyMethods::建筑觉醒; }
+  int GuideStepOfPress(int press) const override;
 };
 
 // The one-time note on a card whose kind was just unlocked; its button

@@ -269,6 +269,9 @@ TEST_F(SiegeAppTest, HomeSessionGrowsTheArmyThatTheNextBattleBrings) {
   ASSERT_EQ(prefs({"--enc", "set", "GameLevel", "7"}).code, 0);  // heroes and military open
   ASSERT_EQ(prefs({"set", "goldNumberData", "int", "100000"}).code, 0);
   ASSERT_EQ(prefs({"set", "HeroFragment203", "int", "10"}).code, 0);  // 祝融 unlocks with 10
+  // Past the menu tutorial: its steps would hold the screens for their holes.
+  for (int step = 1; step <= 27; ++step)
+    ASSERT_EQ(prefs({"set", "GuideStep_" + std::to_string(step), "int", "1"}).code, 0);
 
   const auto at = [&](const char* name) { return (dir / name).string(); };
   fs::path script = Write("home.txt",
@@ -280,8 +283,7 @@ TEST_F(SiegeAppTest, HomeSessionGrowsTheArmyThatTheNextBattleBrings) {
                           "340 dump " +
                               at("detail.json") +
                               "\n"
-                              "350 tap-text 返回\n"
-                              "390 tap-text 祝融\n"
+                              "350 tap-text 返回   # the card stays open under its details\n"
                               "410 tap-text 上阵\n"
                               "450 tap-text 军事\n"
                               "500 dump " +

@@ -61,23 +61,22 @@ TEST_F(GuideManagerTest, EachFrameTheFirstTriggerWhoseStepWantsToShowIsTheOnlyCa
   Add(12);
   Add(13);
   GuideTrigger* shop = Trigger("ShopTab", 11);
-  GuideTrigger* draw = Trigger("DrawBtn", 12);
+  Trigger("DrawBtn", 12);
   Trigger("CloseBtn", 13);
   Frames(2);
   EXPECT_EQ(manager->TriggerCount(), 3);
   EXPECT_TRUE(focused.empty()) << "no step wants to show yet";
 
-  // The earlier trigger wins even though both could show; while it sits on an
-  // inactive object it holds every later one back.
+  // The earlier trigger wins even though both could show; while it is
+  // switched off it holds every later one back.
   wants[12] = wants[13] = true;
   wants[11] = true;
-  draw->GetGameObject()->SetActive(true);
-  shop->GetGameObject()->SetActive(false);
+  shop->SetEnabled(false);
   Frames(3);
   EXPECT_TRUE(focused.empty());
   EXPECT_EQ(manager->ShowingGuideStep(), 0);
 
-  shop->GetGameObject()->SetActive(true);
+  shop->SetEnabled(true);
   Frames(2);
   EXPECT_EQ(focused, std::vector<std::string>{"ShopTab"});
   EXPECT_EQ(manager->ShowingGuideStep(), 11);
@@ -94,6 +93,30 @@ TEST_F(GuideManagerTest, EachFrameTheFirstTriggerWhoseStepWantsToShowIsTheOnlyCa
   Frames(2);
   EXPECT_EQ(focused, (std::vector<std::string>{"ShopTab", "DrawBtn"})) << "the next in line follows";
   EXPECT_EQ(manager->TriggerCount(), 2) << "the done trigger left the list";
+}
+
+// Steps 32 and 33 both follow step 31. The branch popup's fight button
+// (step 32) registered its trigger and the popup was closed without a fight:
+// if that hidden trigger held the turn, the arena steps would never show.
+TEST_F(GuideManagerTest, ATriggerOffScreenDoesNotHoldBackAnotherStepThatCanShow) {
+  Add(32);
+  Add(33);
+  GuideTrigger* fight = Trigger("BranchFightBtn", 32);
+  Trigger("ArenaTab", 33);
+  Frames(2);
+  fight->GetGameObject()->SetActive(false);
+  wants[32] = wants[33] = true;
+  Frames(3);
+  EXPECT_EQ(focused, std::vector<std::string>{"ArenaTab"});
+  EXPECT_EQ(manager->ShowingGuideStep(), 33);
+  presenter->OnFocusClick();
+  Frames(70);
+  EXPECT_TRUE(Done(33));
+  EXPECT_FALSE(Done(32));
+  // Back on screen, the fight button's step shows after all.
+  fight->GetGameObject()->SetActive(true);
+  Frames(2);
+  EXPECT_EQ(focused, (std::vector<std::string>{"ArenaTab", "BranchFightBtn"}));
 }
 
 TEST_F(GuideManagerTest, AStepEndsOnTheFirstTapInTheHoleAfterItsFirstSecond) {

@@ -57,8 +57,8 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"1.5 quit", "frame must be a whole number"},
       {"7", "a command must follow the frame"},
       {"7 jump 1 2",
-       "unknown command 'jump' (tap, tap-text, type, drag, hold, key, clock, focus, rewarded-ad, popup, "
-       "screenshot, dump, quit)"},
+       "unknown command 'jump' (tap, tap-text, tap-name, type, drag, hold, key, clock, focus, rewarded-ad, "
+       "popup, screenshot, dump, quit)"},
       {"7 tap 1", "'tap' takes 2 arguments, got 1"},
       {"7 tap 1 2 3", "'tap' takes 2 arguments, got 3"},
       {"7 tap a 2", "position is not a number"},
@@ -83,6 +83,7 @@ TEST(SessionScript, BadLinesNameFileAndLine) {
       {"7 tap-text", "'tap-text' needs the text of a widget"},
       {"7 type   ", "'type' needs the text to type"},
       {"7 tap-text    ", "'tap-text' needs the text of a widget"},
+      {"7 tap-name", "'tap-name' takes 1 argument, got 0"},
       {"7 dump", "'dump' takes 1 argument, got 0"},
       {"7 dump a.json b.json", "'dump' takes 1 argument, got 2"},
       {"7 clock 60", "clock needs +SECONDS or -SECONDS"},
@@ -253,6 +254,23 @@ TEST(SessionScript, TapTextTapsWhereTheLabelIsAndNamesItsLineWhenItIsNot) {
   EXPECT_TRUE(input.PointerEvents().empty()) << "nothing is tapped for a label that is not there";
   // Without a screen to look at, every tap-text misses.
   EXPECT_TRUE(script.InjectInput(3, input).has_value());
+}
+
+TEST(SessionScript, TapNameTapsTheNamedWidgetAndNamesItsLineWhenItIsNotThere) {
+  SessionScript script;
+  ASSERT_FALSE(SessionScript::Parse("4 tap-name ClickThrough\n", "hole.txt", script));
+  SessionScript::TextFinder none = [](const std::string&) { return std::optional<engine::Vec2>(); };
+  SessionScript::TextFinder hole = [](const std::string& name) {
+    return name == "ClickThrough" ? std::optional<engine::Vec2>(engine::Vec2{300, 1800}) : std::nullopt;
+  };
+  engine::Input input;
+  EXPECT_FALSE(script.InjectInput(4, input, none, hole).has_value()) << "names are looked up by name";
+  input.BeginFrame();
+  ASSERT_EQ(input.PointerEvents().size(), 2u);
+  EXPECT_FLOAT_EQ(input.PointerEvents()[0].position.y, 1800);
+  auto missing = script.InjectInput(4, input, hole, none);
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(missing->Text(), "hole.txt:1: tap-name: no visible widget is named 'ClickThrough'");
 }
 
 TEST(AppOptions, ParsesGoodAndRejectsBadArguments) {
