@@ -49,6 +49,10 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args, std::string& 
         return o;
       }
       o.level = n;
+    } else if (a == "--scene") {
+      const std::string* v = value("a scene name");
+      if (!v) return o;
+      o.scene = *v;
     } else if (a == "--screenshot") {
       const std::string* v = value("a file");
       if (!v) return o;
@@ -118,7 +122,7 @@ void AppOptions::PrintHelp(std::FILE* out) {
       "                                                         none on screen: the line is named, exit 2\n"
       "                         FRAME drag X1 Y1 X2 Y2 FRAMES   press, move over FRAMES frames, release\n"
       "                         FRAME hold X Y FRAMES           press, stay, release after FRAMES frames\n"
-      "                         FRAME key escape|home\n"
+      "                         FRAME key escape|home|k\n"
       "                         FRAME clock +SECONDS|-SECONDS   the device clock jumps forward (or back)\n"
       "                         FRAME focus lost|gained         the game loses or regains the focus\n"
       "                         FRAME screenshot FILE\n"
@@ -136,6 +140,8 @@ void AppOptions::PrintHelp(std::FILE* out) {
       "                       (2026-12-26T10:00:00+08:00), in that offset's zone; headless it then\n"
       "                       runs 1/60 s a frame\n"
       "  --level N            play main level N straight after loading\n"
+      "  --scene NAME         open a developer scene of the dormant modes instead of the game:\n"
+      "                       merge-board (the merge board and its shop)\n"
       "  --seed N             seed the game's random numbers (default: from the clock)\n"
       "  --bot                a simple computer player plays your side (on in a headless --level run\n"
       "                       without --script)\n"

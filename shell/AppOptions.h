@@ -21,6 +21,8 @@ struct AppOptions {
   // The visible widget tree as JSON, written at the end of the run.
   std::optional<std::filesystem::path> dumpUi;
   std::optional<int> level;
+  // A developer scene of the dormant modes, opened instead of the game.
+  std::optional<std::string> scene;
   // The device clock of this run: where it starts (Unix seconds) and its zone.
   std::optional<int64_t> nowUnixSeconds;
   std::optional<int32_t> nowOffsetSeconds;

@@ -104,7 +104,7 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
   if (cmd == "key") {
     c.kind = ScriptCommand::Kind::Key;
     if (auto e = arity(1); !e.empty()) return e;
-    if (w[2] != "escape" && w[2] != "home") return "unknown key '" + w[2] + "' (escape or home)";
+    if (w[2] != "escape" && w[2] != "home" && w[2] != "k") return "unknown key '" + w[2] + "' (escape, home or k)";
     c.key = w[2];
     return "";
   }
@@ -245,7 +245,7 @@ std::optional<ScriptError> SessionScript::InjectInput(int frame, engine::Input& 
         break;
       case ScriptCommand::Kind::Key:
         if (c.frame == frame) {
-          engine::Key key = c.key == "home" ? engine::Key::Home : engine::Key::Escape;
+          engine::Key key = c.key == "home" ? engine::Key::Home : c.key == "k" ? engine::Key::K : engine::Key::Escape;
           input.KeyDown(key);
           input.KeyUp(key);
         }

@@ -33,6 +33,7 @@
 #include "engine/ui/WidgetTree.h"
 #include "hub/ads/ADS_Manager.h"
 #include "hub/analytics/AnalyticsEventFile.h"
+#include "legacy/ui/DevScenes.h"
 #include "shell/shop/ShopPage.h"
 #include "shell/AppInput.h"
 #include "shell/AppOptions.h"
@@ -128,6 +129,11 @@ int RunSiege(const std::vector<std::string>& args) {
   if (options.help) {
     shell::AppOptions::PrintHelp(stdout);
     return 0;
+  }
+  if (options.scene && !legacy::ui::DevScenes::Has(*options.scene)) {
+    std::string names;
+    for (const std::string& n : legacy::ui::DevScenes::Names()) names += (names.empty() ? "" : ", ") + n;
+    return BadArguments("--scene: no developer scene '" + *options.scene + "' (" + names + ")");
   }
 
   // The whole script is checked before anything starts.
@@ -237,7 +243,8 @@ int RunSiege(const std::vector<std::string>& args) {
   battle::BattleReporter::Install();
   shell::SaveNotices::Install(engine, *store, progress.get(), movedTo);
   shell::SceneHosts::Install(engine);
-  engine.Scenes().LoadScene(shell::ShellScenes::kLoading);
+  legacy::ui::DevScenes::Register(engine);
+  engine.Scenes().LoadScene(options.scene ? *options.scene : std::string(shell::ShellScenes::kLoading));
 
   // Headless runs end after --frames, or after the script's last command.
   std::optional<int> frameLimit = options.frames;

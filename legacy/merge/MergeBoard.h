@@ -38,6 +38,15 @@ struct GoldLabel {
   std::vector<Gain> gains_;
 };
 
+// Raised while a unit is dragged (active) and when it is let go: the units
+// it could merge with light up.
+struct EffectTypeLevel {
+  static constexpr const char* kEvent = "EffectTypeLevelEvts";
+  OldHeroType type;
+  int star;
+  bool active;
+};
+
 // One soldier unit on the board (HeroItem).
 struct MergeUnit {
   int id = 0;
