@@ -11,6 +11,7 @@
 #include "legacy/ui/MergeBoardView.h"
 #include "legacy/ui/MergeShopView.h"
 #include "legacy/ui/NewCardView.h"
+#include "legacy/ui/ZhaoMuItem.h"
 #include "shell/ApplicationManager.h"
 #include "shell/ShellUi.h"
 
@@ -170,6 +171,33 @@ void BuildNewCard(GameObject* canvas, MergeBoardView* view) {
   view->newCard = card;
 }
 
+// The recruit card a soldier card's watched ad brings up: tap it to see the soldier.
+void BuildRecruitCard(GameObject* canvas, MergeBoardView* view) {
+  GameObject* root = ShellUi::MakePanel(canvas, "ZhaoMu", {0, 0, 1080, 1920});
+  ShellUi::AddImage(root, "Dim", "solid", {0, 0, 1080, 1920})->color = Color(0, 0, 0, 160);
+  GameObject* holder = ShellUi::MakePanel(root, "ZhaoMuItem", {240, 520, 600, 760});
+  auto* item = holder->AddComponent<ZhaoMuItem>();
+  engine::Button* face = ShellUi::AddButton(holder, "zhaomu", "panel_dark", {0, 0, 600, 760}, "", nullptr);
+  engine::Text* tap = ShellUi::AddText(face->GetGameObject(), "Text", "点击招募", 64, {0, 300, 600, 160},
+                                       TextAnchor::MiddleCenter, kGoldText);
+  tap->bold = true;
+  item->zhaomu = face;
+  GameObject* from = ShellUi::MakePanel(holder, "from", {0, 0, 600, 760});
+  ShellUi::AddImage(from, "Back", "panel", {0, 0, 600, 760});
+  item->picture = ShellUi::AddImage(from, "picture", "", {150, 80, 300, 300});
+  item->name = ShellUi::AddText(from, "name", "", 56, {0, 400, 600, 80}, TextAnchor::MiddleCenter, Color::Rgb(0x5E3A1C));
+  item->desc = ShellUi::AddText(from, "desc", "", 40, {0, 480, 600, 70}, TextAnchor::MiddleCenter, Color::Rgb(0x5E3A1C));
+  Handle<ZhaoMuItem> h(item);
+  ShellUi::AddButton(from, "btn_ok", "btn_green", {150, 600, 300, 100}, "确定", [h] {
+    if (ZhaoMuItem* z = h.Get()) z->GetGameObject()->Parent()->SetActive(false);
+  });
+  from->SetActive(false);
+  item->ima_ani = ShellUi::AddImage(holder, "ima_ani", "reward_burst", {-100, 80, 800, 600});
+  item->spr_ani = {"reward_burst"};
+  root->SetActive(false);
+  view->recruitCard = item;
+}
+
 }  // namespace
 
 void MergeBoardScene::Build(engine::Engine& engine) {
@@ -184,6 +212,7 @@ void MergeBoardScene::Build(engine::Engine& engine) {
   BuildFreeGifts(canvas);
   BuildSoldierCards(canvas);
   BuildUpgradeRows(canvas);
+  BuildRecruitCard(canvas, view);
   BuildNewCard(canvas, view);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/Text.h"
 #include "engine/ui/WidgetBuilder.h"
 #include "legacy/ui/NewCardView.h"
+#include "legacy/ui/ZhaoMuItem.h"
 #include "shell/AppInput.h"
 
 namespace siege::legacy::ui {
@@ -129,7 +130,7 @@ void MergeBoardView::ShowTip(const std::string& text, float seconds) {
   tipLeft_ = seconds;
 }
 
-bool MergeBoardView::GrantSoldier(int star) {
+bool MergeBoardView::GrantSoldier(int star, bool recruited) {
   const auto type = static_cast<OldHeroType>(random_.Range(1, 5));
   const auto& units = board_->Units();
   const bool known = std::any_of(units.begin(), units.end(), [type](const MergeUnit& u) { return u.heroType == type; });
@@ -138,6 +139,11 @@ bool MergeBoardView::GrantSoldier(int star) {
     return false;
   }
   Sync();
+  if (ZhaoMuItem* card = recruitCard.Get(); card && recruited) {
+    card->OnReset();
+    card->SetSoldier(static_cast<int>(type), star);
+    card->GetGameObject()->Parent()->SetActive(true);
+  }
   if (NewCard* card = newCard.Get(); card && !known) card->OnSetCard(static_cast<int>(type), false);
   return true;
 }

@@ -20,6 +20,7 @@ namespace siege::legacy::ui {
 
 class MergeBoardView;
 class NewCard;
+class ZhaoMuItem;
 
 // One unit on the board: dragged by the pointer, dropped on a cell.
 class HeroItem : public engine::Component, public engine::IPointerHandler {
@@ -52,6 +53,7 @@ class MergeBoardView : public engine::Component {
 
   engine::Handle<engine::Text> goldText, tipText;
   engine::Handle<NewCard> newCard;
+  engine::Handle<ZhaoMuItem> recruitCard;  // shown by a recruited soldier
   // A second screen (the new-soldier card) blocks dragging.
   bool isOpenTwoUI = false;
 
@@ -69,7 +71,7 @@ class MergeBoardView : public engine::Component {
   // A soldier of one of the four recruitable types on the first free cell;
   // false (and "栏位不足") when the board is full. A type new on the board
   // is announced by the new-soldier card.
-  bool GrantSoldier(int star);
+  bool GrantSoldier(int star, bool recruited = false);
   static MergeBoardView* Instance();
 
  private:

@@ -28,9 +28,9 @@ void SetActive(engine::Component* c, bool on) {
 
 constexpr const char* kBoardFull = "栏位不足";
 
-bool GrantSoldier(int star) {
+bool GrantSoldier(int star, bool recruited = false) {
   MergeBoardView* view = MergeBoardView::Instance();
-  return view && view->GrantSoldier(star);
+  return view && view->GrantSoldier(star, recruited);
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ void ShopPanelFree::OnCardClick(SoldierCardSlot slot, const economy::Card& card)
   if (MergeBoardView* view = MergeBoardView::Instance()) roll = view->Rng().Range(0, 3);
   const int star = SoldierCardStar(slot, roll);
   progression::IRewardCardService::Current().BuyCard(card.field, [star](bool watched) {
-    if (watched) GrantSoldier(star);
+    if (watched) GrantSoldier(star, true);
   });
 }
 
