@@ -6,9 +6,16 @@
 
 namespace siege::legacy {
 
+// What the board tells the older merge-screen guide: its stored step flags
+// and the test event of its step 108 (the new-soldier card closed on level 2).
+struct OlderGuideKeys {
+  static std::string KeyOf(int step) { return "guide_index_" + std::to_string(step); }
+  static constexpr int kSoldierCardStep = 7;
+  static constexpr const char* kCardClosedEvent = "guide8";
+};
+
 // What the new-soldier card (NewCard) shows.
 struct NewCardState {
-  static constexpr int kGuideCloseEvent = 108;
   static constexpr const char* kLevelFindLog = "<color=red>  关卡 发现新兵种 </color>";
   static constexpr const char* kAdUnlockLog = "<color=red>  广告 解锁新兵种 </color>";
 

@@ -183,6 +183,7 @@ void BuildRecruitCard(GameObject* canvas, MergeBoardView* view) {
   tap->bold = true;
   item->zhaomu = face;
   GameObject* from = ShellUi::MakePanel(holder, "from", {0, 0, 600, 760});
+  item->from = from;
   ShellUi::AddImage(from, "Back", "panel", {0, 0, 600, 760});
   item->picture = ShellUi::AddImage(from, "picture", "", {150, 80, 300, 300});
   item->name = ShellUi::AddText(from, "name", "", 56, {0, 400, 600, 80}, TextAnchor::MiddleCenter, Color::Rgb(0x5E3A1C));

@@ -1,6 +1,5 @@
 #include "legacy/ui/MergeShopView.h"
 
-#include "campaign/guide/GuideManger.h"
 #include "core/TimeManger.h"
 #include "economy/PlayerAssetsManager.h"
 #include "engine/Button.h"
@@ -11,6 +10,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Text.h"
 #include "engine/ui/WidgetBuilder.h"
+#include "legacy/merge/MergeCards.h"
 #include "legacy/ui/MergeBoardView.h"
 #include "progression/IRewardCardService.h"
 #include "shell/DialogAlert.h"
@@ -122,7 +122,9 @@ void SoldierCardBuyInterceptor::OnIntercepted() {
   if (MergeBoardView* view = MergeBoardView::Instance()) view->ShowTip(kBoardFull, 1.0f);
 }
 
-void SoldierCardBuyInterceptor::OnFinally(bool) { campaign::GuideManger::SetStepFlag(7, 1); }
+void SoldierCardBuyInterceptor::OnFinally(bool) {
+  Store().SetInt(OlderGuideKeys::KeyOf(OlderGuideKeys::kSoldierCardStep), 1);
+}
 
 bool JingBingCardBuyInterceptor::Intercept() { return JingBingCards::Intercept(Store(), static_cast<int>(position)); }
 

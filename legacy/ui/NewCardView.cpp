@@ -1,12 +1,11 @@
 #include "legacy/ui/NewCardView.h"
 
-#include "campaign/guide/GuideManger.h"
 #include "core/ValueControl.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
-#include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "hub/ads/ADS_Manager.h"
 #include "legacy/ui/MergeBoardView.h"
 
 namespace siege::legacy::ui {
@@ -15,12 +14,6 @@ namespace {
 
 void Show(const engine::ObjectRef& o, bool on) {
   if (engine::GameObject* g = o.Get()) g->SetActive(on);
-}
-
-// The older guide's panel is shrunk away while the card is up.
-void GuidePanelScale(float s) {
-  if (engine::GameObject* p = campaign::GuideManger::GetInstance()->pannel_guide.Get())
-    if (auto* rt = p->GetComponent<engine::RectTransform>()) rt->localScale = {s, s};
 }
 
 }  // namespace
@@ -33,7 +26,6 @@ void NewCard::OnSetCard(int index, bool isGameLevel) {
   Show(btn_closeall, state_.btn_closeall);
   Show(Image_f, state_.Image_f);
   Show(Image_t, state_.Image_t);
-  GuidePanelScale(0);
   if (MergeBoardView* view = MergeBoardView::Instance()) view->isOpenTwoUI = true;
   if (state_.picture)
     if (engine::Image* i = image.Get()) i->sprite = "merge_soldier_" + std::to_string(index);
@@ -44,7 +36,7 @@ void NewCard::OnSetCard(int index, bool isGameLevel) {
 
 void NewCard::OnClose() {
   if (NewCardState::CloseSendsGuideEvent(core::ValueControl::GameLevel()))
-    campaign::GuideManger::GetInstance()->OnDataEvents(NewCardState::kGuideCloseEvent, "");
+    hub::ADS_Manager::SendTestEvent(OlderGuideKeys::kCardClosedEvent);
   Close();
 }
 
@@ -52,7 +44,6 @@ void NewCard::OnCloseAll() { Close(); }
 
 void NewCard::Close() {
   if (MergeBoardView* view = MergeBoardView::Instance()) view->isOpenTwoUI = false;
-  GuidePanelScale(1);
   // The board keeps one card and shows it again for the next new type.
   GetGameObject()->SetActive(false);
 }

@@ -61,6 +61,7 @@ float LeftOf(const fs::path& dump, const std::string& suffix) {
   return -1;
 }
 
+// A scripted clock: the gifts' countdowns read the same on every run.
 struct Session {
   fs::path dir;
   explicit Session(const std::string& name) {
@@ -73,8 +74,8 @@ struct Session {
   siege::apptest::CommandResult Play(const std::string& script) const {
     std::ofstream(dir / "session.txt") << script;
     return RunProgram(kSiege,
-                      {"--headless", "--scene", "merge-board", "--data-dir", At("data"), "--seed", "3", "--script",
-                       At("session.txt")},
+                      {"--headless", "--scene", "merge-board", "--data-dir", At("data"), "--seed", "3", "--now",
+                       "2026-12-27T10:00:00+08:00", "--script", At("session.txt")},
                       dir, "SIEGE_AUDIO=off ");
   }
 };
@@ -116,6 +117,32 @@ TEST(MergeBoardSessionTest, DraggingOntoAnotherTypeSwaps) {
   EXPECT_FLOAT_EQ(LeftOf(after, "/HeroItem3"), second);
   EXPECT_EQ(CountText(after, "LV1"), 5);
   EXPECT_EQ(CountText(after, "LV2"), 1);
+}
+
+int CountStars(const fs::path& dump) {
+  int n = 0;
+  for (const auto& [path, t] : Widgets(dump)) n += path.ends_with("/Star");
+  return n;
+}
+
+// A free gift hands out a LV1 soldier and starts its clock; a soldier card
+// gives its LV2 soldier only once its ad was watched, through the recruit
+// card that turns to show it.
+TEST(MergeBoardSessionTest, GiftsAndSoldierCardsPutSoldiersOnTheBoard) {
+  Session s("siege_merge_shop");
+  // The simulated ad runs 20 s of unscaled time (1200 frames) before 关闭广告 grants it.
+  const auto r = s.Play("20 tap-text 免费小兵\n30 dump " + s.At("gift.json") +
+                        "\n40 tap 210 1521\n100 dump " + s.At("ad.json") +
+                        "\n1270 tap-text 关闭广告\n1300 tap-text 点击招募\n1340 dump " + s.At("card.json") +
+                        "\n1350 tap-text 确定\n1360 dump " + s.At("after.json") + "\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(CountStars(s.dir / "gift.json"), 7);
+  EXPECT_EQ(TextAt(s.dir / "gift.json", "/ShopFree/Countdown1"), " 5:00");
+  EXPECT_EQ(CountStars(s.dir / "ad.json"), 7) << "nothing before the ad was watched";
+  const std::string name = TextAt(s.dir / "card.json", "/ZhaoMuItem/from/name");
+  EXPECT_TRUE(name.ends_with(" LV2")) << name;
+  EXPECT_EQ(CountStars(s.dir / "after.json"), 8);
+  EXPECT_EQ(CountText(s.dir / "after.json", "LV2"), 2);
 }
 
 TEST(MergeBoardSessionTest, AnUnknownSceneIsRefused) {
