@@ -1,5 +1,6 @@
 #include "legacy/merge/MergeShop.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -49,6 +50,9 @@ void ShopFree::OnEnable() {
 
 void ShopFree::Update(int64_t now) {
   for (Gift& g : gifts_) {
+    // A deadline further off than a whole cooldown (a damaged value, or the
+    // clock set back) waits one cooldown at most, not for ever.
+    g.deadline = std::min(g.deadline, now + g.cooldown);
     const int64_t remaining = g.deadline - now;
     if (remaining < 1) {
       g.countdownShown = false;

@@ -45,7 +45,8 @@ class ShopFree {
 
   // When it is enabled: countdowns off, "0" gold, deadlines read (one, two, gold).
   void OnEnable();
-  // Every frame: a gift whose deadline is less than 1 s away shows its button.
+  // Every frame: a gift whose deadline is less than 1 s away shows its button;
+  // a deadline more than a cooldown away is brought back to one cooldown.
   void Update(int64_t now);
 
   // The gold gift: gold through the sink, the free-gold count, the cooldown.

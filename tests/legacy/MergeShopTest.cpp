@@ -84,7 +84,8 @@ TEST(MergeShopTest, AGiftThatCannotBeHandedOutKeepsItsButton) {
   EXPECT_FALSE(s.store.HasKey("shop_free_one_time"));
 }
 
-// An absent, damaged or wrongly typed deadline reads as none: the gift is free.
+// An absent, damaged or wrongly typed deadline reads as none: the gift is free;
+// one further off than a cooldown waits a cooldown at most.
 TEST(MergeShopTest, BadStoredDeadlineReadsAsNone) {
   EXPECT_EQ(ParseDeadline("1800000300"), 1800000300);
   EXPECT_EQ(ParseDeadline("-5"), -5);
@@ -96,6 +97,15 @@ TEST(MergeShopTest, BadStoredDeadlineReadsAsNone) {
     s.free.OnEnable();
     s.free.Update(T0);
     EXPECT_TRUE(s.free.At(ShopFree::Two).buttonShown);
+  }
+  {
+    Shop s;
+    s.store.SetString("shop_free_one_time", "99999999999");  // centuries away
+    s.free.OnEnable();
+    s.free.Update(T0);
+    EXPECT_EQ(s.free.At(ShopFree::One).countdown, " 5:00");
+    s.free.Update(T0 + 300);
+    EXPECT_TRUE(s.free.At(ShopFree::One).buttonShown);
   }
   Shop s;
   s.store.SetInt("shop_free_gold_time", 1900000000);  // not text
