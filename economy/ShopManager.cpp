@@ -200,7 +200,9 @@ PriceManager& PriceManager::Instance() {
 
 const std::map<const Card*, Price>& PriceManager::PriceMap() {
   static const std::map<const Card*, Price> map{{&Cards::Get().黄金宝箱, Price::Free()},
-                                                {&Cards::Get().神奇宝箱, Price::Free()}};
+                                                {&Cards::Get().神奇宝箱, Price::Free()},
+                                                // The merge board's soldier cards show it in a shop card.
+                                                {&Cards::Get().士兵突破, Price::Free()}};
   return map;
 }
 

@@ -64,6 +64,7 @@ Key Input::KeyFromName(std::string_view n) {
   if (n == "Escape") return Key::Escape;
   if (n == "Home") return Key::Home;
   if (n == "T") return Key::T;
+  if (n == "K") return Key::K;
   if (n == "Space") return Key::Space;
   if (n == "Enter" || n == "Return") return Key::Enter;
   if (n == "Backspace") return Key::Backspace;

@@ -11,7 +11,7 @@
 
 namespace siege::engine {
 
-enum class Key { Escape, Home, T, Space, Enter, Backspace, Left, Right, Up, Down, Other };
+enum class Key { Escape, Home, T, Space, Enter, Backspace, Left, Right, Up, Down, K, Other };
 
 enum class PointerPhase { Down, Move, Up, Wheel };
 

@@ -25,7 +25,7 @@ struct AppOptions {
   std::optional<int> branchLevel;
   // An arena battle against this many generated opponents (1 or 2).
   std::optional<int> arena;
-  // A developer entry: the scene loaded at start instead of the home road.
+  // A developer scene of the dormant modes, opened instead of the game.
   std::optional<std::string> scene;
   // The device clock of this run: where it starts (Unix seconds) and its zone.
   std::optional<int64_t> nowUnixSeconds;

@@ -116,8 +116,8 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view line, 
   if (cmd == "key") {
     c.kind = ScriptCommand::Kind::Key;
     if (auto e = arity(1); !e.empty()) return e;
-    if (w[2] != "escape" && w[2] != "home" && w[2] != "enter" && w[2] != "backspace")
-      return "unknown key '" + w[2] + "' (escape, home, enter or backspace)";
+    if (w[2] != "escape" && w[2] != "home" && w[2] != "enter" && w[2] != "backspace" && w[2] != "k")
+      return "unknown key '" + w[2] + "' (escape, home, enter, backspace or k)";
     c.key = w[2];
     return "";
   }
@@ -275,9 +275,10 @@ std::optional<ScriptError> SessionScript::InjectInput(int frame, engine::Input& 
         break;
       case ScriptCommand::Kind::Key:
         if (c.frame == frame) {
-          const engine::Key key = c.key == "home"    ? engine::Key::Home
-                                  : c.key == "enter" ? engine::Key::Enter
+          const engine::Key key = c.key == "home"        ? engine::Key::Home
+                                  : c.key == "enter"     ? engine::Key::Enter
                                   : c.key == "backspace" ? engine::Key::Backspace
+                                  : c.key == "k"         ? engine::Key::K
                                                          : engine::Key::Escape;
           input.KeyDown(key);
           input.KeyUp(key);

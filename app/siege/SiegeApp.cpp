@@ -36,6 +36,7 @@
 #include "hub/ads/ADS_Manager.h"
 #include "hub/analytics/AnalyticsEventFile.h"
 #include "legacy/ui/CombatScenes.h"
+#include "legacy/ui/DevScenes.h"
 #include "shell/shop/ShopPage.h"
 #include "shell/AppInput.h"
 #include "shell/AppOptions.h"
@@ -144,6 +145,12 @@ int RunSiege(const std::vector<std::string>& args) {
     shell::AppOptions::PrintHelp(stdout);
     return 0;
   }
+  if (options.scene && !legacy::ui::DevScenes::Has(*options.scene) &&
+      !legacy::CombatScenes::IsCombatScene(*options.scene)) {
+    std::string names = std::string(legacy::CombatScenes::Main) + ", " + legacy::CombatScenes::Challenge;
+    for (const std::string& n : legacy::ui::DevScenes::Names()) names += ", " + n;
+    return BadArguments("--scene: no developer scene '" + *options.scene + "' (" + names + ")");
+  }
 
   // The whole script is checked before anything starts.
   shell::SessionScript script;
@@ -230,9 +237,7 @@ int RunSiege(const std::vector<std::string>& args) {
   });
   shell::ScopedAppInput input(front->GetInput());
 
-  const bool armyScene = options.scene.has_value();
-  if (armyScene && !legacy::CombatScenes::IsCombatScene(*options.scene))
-    return BadArguments("--scene: no scene '" + *options.scene + "' (CombatMain or ChallengeMain)");
+  const bool armyScene = options.scene && legacy::CombatScenes::IsCombatScene(*options.scene);
   if (options.level && !armyScene) {
     try {
       if (battle::ExpeditionConfig::GetSection(*options.level, battle::SectionType::Main) == nullptr)
@@ -286,7 +291,8 @@ int RunSiege(const std::vector<std::string>& args) {
     if (!legacy::CombatScenes::Register(engine, options.level.value_or(1), options.bot, why)) return BadArguments(why);
     engine.Scenes().LoadScene(*options.scene);
   } else {
-    engine.Scenes().LoadScene(shell::ShellScenes::kLoading);
+    legacy::ui::DevScenes::Register(engine);
+    engine.Scenes().LoadScene(options.scene ? *options.scene : std::string(shell::ShellScenes::kLoading));
   }
 
   // Headless runs end after --frames, or after the script's last command.

@@ -18,6 +18,8 @@ Key FromSdl(SDL_Keycode k) {
       return Key::Home;
     case SDLK_t:
       return Key::T;
+    case SDLK_k:
+      return Key::K;
     case SDLK_SPACE:
       return Key::Space;
     case SDLK_RETURN:

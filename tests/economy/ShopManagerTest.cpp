@@ -354,8 +354,9 @@ TEST_F(ShopManagerTest, ShorteningAndPricesOnlyWhereTheCardHasThem) {
   } catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "看广告获取金币不支持缩减CD");
   }
-  EXPECT_EQ(PriceManager::PriceMap().size(), 2u);
+  EXPECT_EQ(PriceManager::PriceMap().size(), 3u);
   EXPECT_EQ(PriceManager::Instance().GetPrice(C().黄金宝箱).number, 0.0f);
+  EXPECT_EQ(PriceManager::Instance().GetPrice(C().士兵突破).number, 0.0f) << "the merge board's soldier cards";
   EXPECT_EQ(PriceManager::Instance().GetPrice(C().神奇宝箱).currency, Currency::Gold);
   EXPECT_THROW(PriceManager::Instance().GetPrice(C().看广告获取钻石), std::out_of_range);
   EXPECT_THROW(Shop().GetCards(CardPools::Free), std::out_of_range);
