@@ -66,6 +66,10 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args, std::string& 
         return o;
       }
       o.arena = *v == "1" ? 1 : 2;
+    } else if (a == "--scene") {
+      const std::string* v = value("a scene name");
+      if (!v) return o;
+      o.scene = *v;
     } else if (a == "--screenshot") {
       const std::string* v = value("a file");
       if (!v) return o;
@@ -119,6 +123,7 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args, std::string& 
   // Nobody plays a headless level without a script: let the bot, so the run shows a battle.
   if (o.level && o.branchLevel) error = "--level and --branch-level cannot go together";
   if (o.branchLevel && o.arena) error = "--branch-level and --arena cannot be combined";
+  if (o.scene && (o.branchLevel || o.arena)) error = "--scene goes with --level only";
   if (o.headless && (o.level || o.branchLevel || o.arena) && !o.script) o.bot = true;
   return o;
 }
@@ -159,6 +164,8 @@ void AppOptions::PrintHelp(std::FILE* out) {
       "  --branch-level N     play branch level N straight after loading (its dialogue first)\n"
       "  --arena N            play an arena battle straight after loading, against N (1 or 2)\n"
       "                       opponents matched for your dan and streak, without the matching popup\n"
+      "  --scene NAME         open a developer scene at once: CombatMain or ChallengeMain, the army\n"
+      "                       battle of level N of GQ关卡表.csv (--level, default 1)\n"
       "  --seed N             seed the game's random numbers (default: from the clock)\n"
       "  --bot                a simple computer player plays your side (on in a headless --level or\n"
       "                       --arena run without --script)\n"

@@ -25,6 +25,8 @@ struct AppOptions {
   std::optional<int> branchLevel;
   // An arena battle against this many generated opponents (1 or 2).
   std::optional<int> arena;
+  // A developer entry: the scene loaded at start instead of the home road.
+  std::optional<std::string> scene;
   // The device clock of this run: where it starts (Unix seconds) and its zone.
   std::optional<int64_t> nowUnixSeconds;
   std::optional<int32_t> nowOffsetSeconds;

@@ -35,6 +35,7 @@
 #include "engine/ui/WidgetTree.h"
 #include "hub/ads/ADS_Manager.h"
 #include "hub/analytics/AnalyticsEventFile.h"
+#include "legacy/ui/CombatScenes.h"
 #include "shell/shop/ShopPage.h"
 #include "shell/AppInput.h"
 #include "shell/AppOptions.h"
@@ -227,7 +228,10 @@ int RunSiege(const std::vector<std::string>& args) {
   });
   shell::ScopedAppInput input(front->GetInput());
 
-  if (options.level) {
+  const bool armyScene = options.scene.has_value();
+  if (armyScene && !legacy::CombatScenes::IsCombatScene(*options.scene))
+    return BadArguments("--scene: no scene '" + *options.scene + "' (CombatMain or ChallengeMain)");
+  if (options.level && !armyScene) {
     try {
       if (battle::ExpeditionConfig::GetSection(*options.level, battle::SectionType::Main) == nullptr)
         return BadArguments("--level: there is no main level " + std::to_string(*options.level));
@@ -253,7 +257,10 @@ int RunSiege(const std::vector<std::string>& args) {
       return CannotRun(std::string("cannot prepare the arena match: ") + e.what());
     }
   }
-  shell::ShellScenes::SetRequestedLevel(options.arena ? std::optional<int>(1) : options.level ? options.level : options.branchLevel);
+  shell::ShellScenes::SetRequestedLevel(armyScene      ? std::nullopt
+                                       : options.arena ? std::optional<int>(1)
+                                       : options.level ? options.level
+                                                       : options.branchLevel);
   shell::ShellScenes::Register(engine);
   shell::InstallHeroAndMilitaryPages();
   shell::DailyLoop::Install(engine);
@@ -270,7 +277,13 @@ int RunSiege(const std::vector<std::string>& args) {
   battle::BattleReporter::Install();
   shell::SaveNotices::Install(engine, *store, progress.get(), movedTo);
   shell::SceneHosts::Install(engine);
-  engine.Scenes().LoadScene(shell::ShellScenes::kLoading);
+  if (armyScene) {
+    std::string why;
+    if (!legacy::CombatScenes::Register(engine, options.level.value_or(1), options.bot, why)) return BadArguments(why);
+    engine.Scenes().LoadScene(*options.scene);
+  } else {
+    engine.Scenes().LoadScene(shell::ShellScenes::kLoading);
+  }
 
   // Headless runs end after --frames, or after the script's last command.
   std::optional<int> frameLimit = options.frames;

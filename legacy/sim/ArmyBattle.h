@@ -17,6 +17,9 @@ struct ArmyOptions {
   // strength is not fed from the player's progress yet).
   int playerLevel = 5;
   double maxSeconds = 600;
+  // Blows go through attack effects (a thrown shot lands later); the
+  // headless battle strikes at once.
+  bool attackEffects = false;
   std::optional<std::filesystem::path> assets;
 };
 

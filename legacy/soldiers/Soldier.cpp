@@ -299,7 +299,10 @@ void Soldier::FrameStep(float dt) {
       attackTime_ += dt;
       if (attackTime_ < attackCdTime_) return;
       attackTime_ = 0;
-      target->BeAssaulted(Attack, this);
+      if (deliverBlow)
+        deliverBlow(*this, *target, Attack);
+      else
+        target->BeAssaulted(Attack, this);
       // The blow may have ended the game or this soldier's target.
       if (TargetGone()) return;
       if (!contactTarget_ && Distance(Position(), Target->Position()) > AttackDistance)

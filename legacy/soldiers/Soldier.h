@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ class Soldier : public engine::Component, public engine::IContactListener {
   SoldierType m_SoldierType = SoldierType::SoldierTypeA;
   CountryType m_CountryType = CountryType::Human;
   float invincible = 1;
+  // How a blow reaches its target: at once when empty, else through what
+  // this sets up (an attack effect that hits on landing).
+  std::function<void(Soldier& from, Soldier& target, const Unit& attack)> deliverBlow;
 
   engine::Handle<Soldier> Target;
   std::vector<engine::Handle<Soldier>> TargetTemp;
