@@ -11,6 +11,7 @@
 #include "engine/Transform3D.h"
 #include "legacy/combat/CombatModels.h"
 #include "legacy/effects/AttackEffect.h"
+#include "legacy/obstacles/Obstacles.h"
 #include "legacy/sending/LineMonitoring.h"
 #include "legacy/sending/SendSoldier.h"
 #include "legacy/sending/SoldierBufferPool.h"
@@ -64,6 +65,8 @@ const char* ArmyField::KindName(SoldierType kind) {
 ArmyField::ArmyField(engine::Engine& engine, const ArmyTables& tables, const ArmyOptions& options, std::ostream* out)
     : engine_(engine), tables_(tables), options_(options), out_(out) {}
 
+ArmyField::~ArmyField() { BuffControl::onBuff = nullptr; }
+
 void ArmyField::Build() {
   const GameValue& level = CombatValue::CurrentGameValue;
   engine::GameObject* root = engine_.CreateObject("CombatMain");
@@ -74,6 +77,16 @@ void ArmyField::Build() {
     const float a = 2 * 3.14159265f * static_cast<float>(i) / kPatrolPoints;
     models_->TransformsFind.push_back({kPatrolRadius * std::cos(a), 0, kPatrolRadius * std::sin(a)});
   }
+  models_->PointBottom = kLayout[0].base;
+  models_->PointTopLeft = kLayout[1].base;
+  models_->PointTopRight = kLayout[2].base;
+  // The obstacle map's buff box stands on the player's lane before its wall line.
+  auto* obstacles = engine_.CreateObject("ObstacleControl", root)->AddComponent<ObstacleControl>();
+  obstacles->BuffPoint = kLayout[0].wall + Vec3{0, 0, 2};
+  models_->m_ObstacleControl = obstacles;
+  BuffControl::onBuff = [this](Buff b, const Soldier& s) {
+    Emit({{"event", "buff"}, {"name", BuffName(b)}, {"side", CountryName(s.m_CountryType)}, {"id", s.Id}});
+  };
   LineMonitoring* lanes[3];
   for (int side = 0; side < 3; ++side) {
     engine::GameObject* lane = engine_.CreateObject(std::string("Lane_") + std::string(CountryName(Side(side))), root);

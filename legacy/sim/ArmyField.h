@@ -26,6 +26,10 @@ class ArmyField {
  public:
   ArmyField(engine::Engine& engine, const ArmyTables& tables, const ArmyOptions& options, std::ostream* log);
 
+  ~ArmyField();
+  ArmyField(const ArmyField&) = delete;
+  ArmyField& operator=(const ArmyField&) = delete;
+
   void Build();
   // Plays the whole battle at the fixed step (the headless battle); 0 after a result.
   int Play();
