@@ -128,6 +128,8 @@ class UIGameOverCombat : public UIGameOver {
   bool ShowBox() const;
   void GameOver(bool isWin) override;
   void ShowFinishFailed() override;
+  // The way on after the dial or a plain win: the continue panel.
+  void ShowFinishWin() override { ShowContinue(0); }
   void DialCallback(int goldScale);
   void StartAD();
   // Grants the multiplier's extra gold once and counts the cell up to it.

@@ -117,7 +117,9 @@ TEST_F(ResultScreens, AWinSpinsTheDialButABossLevelOpensTheChestInstead) {
   EXPECT_TRUE(screen->m_DialRotate->rotat);
   Seconds(3);
   EXPECT_FALSE(screen->m_DialRotate->rotat);
-  EXPECT_GE(screen->_totalMultiple, 1);
+  EXPECT_EQ(screen->_totalMultiple, screen->m_DialRotate->award);
+  Seconds(4);
+  EXPECT_TRUE(screen->nextButtonShown) << "the dial leads on to the continue button";
 
   CombatValue::CurrentGameValue.GameModel = 1;
   engine::GameObject* o = engine.CreateObject("boss");
