@@ -41,6 +41,8 @@ class ArmyField {
 
  private:
   void FillPool(SoldierBufferPool& pool, int side, const GameValue& level);
+  // A boss level's boss: on the field for side Deity from the start.
+  void AddBoss(const GameValue& level);
   void Emit(nlohmann::json line);
   void Send(const Soldier& s);
   void Hit(const Soldier& v, const Soldier* by, const Unit& damage);
