@@ -123,7 +123,7 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args, std::string& 
   // Nobody plays a headless level without a script: let the bot, so the run shows a battle.
   if (o.level && o.branchLevel) error = "--level and --branch-level cannot go together";
   if (o.branchLevel && o.arena) error = "--branch-level and --arena cannot be combined";
-  if (o.scene && (o.branchLevel || o.arena)) error = "--scene cannot be combined with --branch-level or --arena";
+  if (o.scene && (o.branchLevel || o.arena)) error = "--scene goes with --level only";
   if (o.headless && (o.level || o.branchLevel || o.arena) && !o.script) o.bot = true;
   return o;
 }

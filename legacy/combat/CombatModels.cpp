@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "legacy/combat/CombatValue.h"
+#include "legacy/obstacles/Obstacles.h"
 #include "legacy/sending/SendSoldier.h"
 #include "legacy/sending/SoldierBufferPool.h"
 #include "legacy/soldiers/SoldierList.h"
@@ -49,9 +50,11 @@ void CombatModels::InitSend() {
     pools[side]->Init(0, kAddSpeed, kCache, kInvasionSpeedTime);
     if (siege && side < 2) pools[side]->SetSoldierActivationCount(static_cast<int>(kCache));
   }
+  if (m_ObstacleControl) m_ObstacleControl->AddObstacle(CombatValue::ObstacleSkin);
 }
 
 void CombatModels::StartSend() {
+  sending_ = true;
   for (SendSoldier* s : {SendSoldierHero, SendSoldierFoeAI_A, SendSoldierFoeAI_B})
     if (s) s->StartSend();
   const bool siege = CombatValue::CurrentGameValue.GameModel == 2;
@@ -64,8 +67,10 @@ void CombatModels::StartSend() {
 
 void CombatModels::StopSend() {
   SetMitigation(CombatValue::CurrentGameValue.GameModel == 2 ? 1.5f : 0.8f);
+  sending_ = false;
   for (SendSoldier* s : {SendSoldierHero, SendSoldierFoeAI_A, SendSoldierFoeAI_B})
     if (s) s->StopSend();
+  if (m_ObstacleControl) m_ObstacleControl->SetObstacleSealed();
   if (SoldierList* list = SoldierList::Instance()) {
     const float before = MitigationRating;
     list->StopSend();

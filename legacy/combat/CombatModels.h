@@ -9,6 +9,7 @@
 
 namespace siege::legacy {
 
+class ObstacleControl;
 class SendSoldier;
 class SoldierBufferPool;
 
@@ -29,6 +30,11 @@ class CombatModels : public engine::Component {
   SoldierBufferPool* PoolHero = nullptr;
   SoldierBufferPool* PoolFoeA = nullptr;
   SoldierBufferPool* PoolFoeB = nullptr;
+  ObstacleControl* m_ObstacleControl = nullptr;
+  // Each side's base (Human, Deity, Demon): where an arrow rain falls.
+  engine::Vec3 PointBottom{}, PointTopLeft{}, PointTopRight{};
+  engine::Vec3 BasePoint(int side) const { return side == 1 ? PointTopLeft : side == 2 ? PointTopRight : PointBottom; }
+  bool Sending() const { return sending_; }
 
   void Awake() override;
   void OnDestroy() override;
@@ -51,6 +57,7 @@ class CombatModels : public engine::Component {
   void SetMitigation(float rating);
   static engine::Handle<CombatModels> instance_;
   bool complete_ = false;
+  bool sending_ = false;
   bool humanWon_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/Services.h"
 #include "engine/Random.h"
 #include "legacy/combat/CombatModels.h"
+#include "legacy/obstacles/Obstacles.h"
 #include "legacy/sending/LineMonitoring.h"
 #include "legacy/soldiers/Soldier.h"
 
@@ -50,9 +51,11 @@ void SoldierSending::Update() {
             Crash();
             return;
           }
-        } else if (upB_ && ((upA_ && upA_->LiveOrDead() == LineMonitoring::WallTag) ||
-                            upB_->LiveOrDead() == LineMonitoring::WallTag)) {
-          soldier->SuperSoldier();
+        } else {
+          if (upB_ && ((upA_ && upA_->LiveOrDead() == LineMonitoring::WallTag) ||
+                       upB_->LiveOrDead() == LineMonitoring::WallTag))
+            soldier->SuperSoldier();
+          if (lane == LineMonitoring::BuffTag) BuffControl::CreatBuff(soldier);
         }
         CurrentSendState = SendState::SendInside;
       }

@@ -11,9 +11,11 @@
 #include "engine/Transform3D.h"
 #include "legacy/combat/CombatModels.h"
 #include "legacy/effects/AttackEffect.h"
+#include "legacy/obstacles/Obstacles.h"
 #include "legacy/sending/LineMonitoring.h"
 #include "legacy/sending/SendSoldier.h"
 #include "legacy/sending/SoldierBufferPool.h"
+#include "legacy/soldiers/SoldierKinds.h"
 #include "legacy/soldiers/SoldierList.h"
 
 namespace siege::legacy {
@@ -26,8 +28,9 @@ constexpr int kSoldierLayer = 8;
 constexpr int kPlayerPool = 80;
 constexpr float kPatrolRadius = 6;
 constexpr int kPatrolPoints = 8;
-const SoldierType kPlayerKinds[] = {SoldierType::SoldierTypeA, SoldierType::SoldierTypeB, SoldierType::SoldierTypeA,
-                                    SoldierType::SoldierTypeC, SoldierType::SoldierTypeD};
+const SoldierType kPlayerKinds[] = {SoldierType::SoldierTypeA, SoldierType::SoldierTypeB,
+                                    SoldierType::SoldierTypeA, SoldierType::SoldierTypeC,
+                                    SoldierType::SoldierTypeD};
 
 float Reach(SoldierType kind) {
   switch (kind) {
@@ -61,8 +64,11 @@ const char* ArmyField::KindName(SoldierType kind) {
   return names[static_cast<int>(kind)];
 }
 
-ArmyField::ArmyField(engine::Engine& engine, const ArmyTables& tables, const ArmyOptions& options, std::ostream* out)
+ArmyField::ArmyField(engine::Engine& engine, const ArmyTables& tables, const ArmyOptions& options,
+                     std::ostream* out)
     : engine_(engine), tables_(tables), options_(options), out_(out) {}
+
+ArmyField::~ArmyField() { BuffControl::onBuff = nullptr; }
 
 void ArmyField::Build() {
   const GameValue& level = CombatValue::CurrentGameValue;
@@ -74,9 +80,20 @@ void ArmyField::Build() {
     const float a = 2 * 3.14159265f * static_cast<float>(i) / kPatrolPoints;
     models_->TransformsFind.push_back({kPatrolRadius * std::cos(a), 0, kPatrolRadius * std::sin(a)});
   }
+  models_->PointBottom = kLayout[0].base;
+  models_->PointTopLeft = kLayout[1].base;
+  models_->PointTopRight = kLayout[2].base;
+  // The obstacle map's buff box stands on the player's lane before its wall line.
+  auto* obstacles = engine_.CreateObject("ObstacleControl", root)->AddComponent<ObstacleControl>();
+  obstacles->BuffPoint = kLayout[0].wall + Vec3{0, 0, 2};
+  models_->m_ObstacleControl = obstacles;
+  BuffControl::onBuff = [this](Buff b, const Soldier& s) {
+    Emit({{"event", "buff"}, {"name", BuffName(b)}, {"side", CountryName(s.m_CountryType)}, {"id", s.Id}});
+  };
   LineMonitoring* lanes[3];
   for (int side = 0; side < 3; ++side) {
-    engine::GameObject* lane = engine_.CreateObject(std::string("Lane_") + std::string(CountryName(Side(side))), root);
+    engine::GameObject* lane =
+        engine_.CreateObject(std::string("Lane_") + std::string(CountryName(Side(side))), root);
     lanes[side] = lane->AddComponent<LineMonitoring>();
     lanes[side]->TransformFrom = kLayout[side].laneFrom;
     lanes[side]->TransformTo = kLayout[side].laneTo;
@@ -86,7 +103,8 @@ void ArmyField::Build() {
   SendSoldier* senders[3];
   SoldierBufferPool* pools[3];
   for (int side = 0; side < 3; ++side) {
-    engine::GameObject* o = engine_.CreateObject(std::string("Send_") + std::string(CountryName(Side(side))), root);
+    engine::GameObject* o =
+        engine_.CreateObject(std::string("Send_") + std::string(CountryName(Side(side))), root);
     pools[side] = o->AddComponent<SoldierBufferPool>();
     pools[side]->countryType = Side(side);
     if (side == 0) {
@@ -116,6 +134,26 @@ void ArmyField::Build() {
     Emit({{"event", "buff"}, {"name", "MitigationRating"}, {"value", Round3(rating)}});
   };
   models_->onComplete = [this](bool won) { Result(won ? "win" : "lose"); };
+  if (level.GameModel == 1 && level.BossModelId == 0) AddBoss(level);
+}
+
+void ArmyField::AddBoss(const GameValue& level) {
+  const int n = CombatValue::IsChallengeScene ? level.Gamelevel : level.Gamelevel / 10;
+  engine::GameObject* o =
+      engine_.CreateObject("SoldierBoss_" + std::to_string(n % 2 + 1), models_->TransformSoldierParent);
+  o->AddComponent<engine::Transform3D>(kLayout[1].laneTo);
+  o->AddComponent<engine::BoxCollider>(Vec3{0, 0.5f, 0}, Vec3{1, 1, 1})->SetLayer(kSoldierLayer);
+  auto* boss = o->AddComponent<SoldierBoss>();
+  boss->Id = ++nextId_;
+  boss->m_CountryType = CountryType::Deity;
+  boss->m_SoldierType = SoldierType::Boss;
+  boss->AttackDistanceHero = 2;
+  boss->DieSoundName = "BossDie";
+  boss->MilitaryStrength = {Unit::FromInt(level.BossHp), Unit::FromInt(level.BossAttack)};
+  if (options_.attackEffects) boss->deliverBlow = AttackEffect::Launch;
+  boss->SendSoldierCombat();
+  boss->SetCombatParent();
+  Send(*boss);
 }
 
 // 0 after a result.
@@ -150,10 +188,12 @@ void ArmyField::FillPool(SoldierBufferPool& pool, int side, const GameValue& lev
   for (int i = 0; i < size; ++i) {
     const SoldierType kind = kinds[static_cast<std::size_t>(i) % kinds.size()];
     engine::GameObject* o = engine_.CreateObject(
-        std::string("Soldier_") + std::string(CountryName(Side(side))) + "_" + std::to_string(i + 1), pool.GetGameObject());
+        std::string("Soldier_") + std::string(CountryName(Side(side))) + "_" + std::to_string(i + 1),
+        pool.GetGameObject());
     // Computer soldiers wait unseen until the reserve grows them.
     if (!player) o->SetActive(false);
-    const Vec3 at = kLayout[side].base + Vec3{static_cast<float>(i % 10) - 4.5f, 0, static_cast<float>(i / 10) * -1.0f};
+    const Vec3 at =
+        kLayout[side].base + Vec3{static_cast<float>(i % 10) - 4.5f, 0, static_cast<float>(i / 10) * -1.0f};
     o->AddComponent<engine::Transform3D>(at);
     o->AddComponent<engine::BoxCollider>(Vec3{0, 0.5f, 0}, Vec3{1, 1, 1})->SetLayer(kSoldierLayer);
     auto* s = o->AddComponent<Soldier>();
@@ -180,17 +220,28 @@ void ArmyField::Emit(json line) {
 }
 
 void ArmyField::Send(const Soldier& s) {
-  Emit({{"event", "send"}, {"side", CountryName(s.m_CountryType)}, {"id", s.Id}, {"kind", KindName(s.m_SoldierType)},
-        {"blood", s.Blood.ToString()}, {"attack", s.Attack.ToString()}});
+  Emit({{"event", "send"},
+        {"side", CountryName(s.m_CountryType)},
+        {"id", s.Id},
+        {"kind", KindName(s.m_SoldierType)},
+        {"blood", s.Blood.ToString()},
+        {"attack", s.Attack.ToString()}});
 }
 
 void ArmyField::Hit(const Soldier& v, const Soldier* by, const Unit& damage) {
-  Emit({{"event", "hit"}, {"side", CountryName(v.m_CountryType)}, {"id", v.Id}, {"by", by ? json(by->Id) : json()},
-        {"damage", damage.ToString()}, {"blood", v.Blood.ToString()}});
+  Emit({{"event", "hit"},
+        {"side", CountryName(v.m_CountryType)},
+        {"id", v.Id},
+        {"by", by ? json(by->Id) : json()},
+        {"damage", damage.ToString()},
+        {"blood", v.Blood.ToString()}});
 }
 
 void ArmyField::Death(const Soldier& v, const Soldier* by) {
-  Emit({{"event", "death"}, {"side", CountryName(v.m_CountryType)}, {"id", v.Id}, {"by", by ? json(by->Id) : json()}});
+  Emit({{"event", "death"},
+        {"side", CountryName(v.m_CountryType)},
+        {"id", v.Id},
+        {"by", by ? json(by->Id) : json()}});
 }
 
 void ArmyField::Result(const char* outcome) {
@@ -198,12 +249,17 @@ void ArmyField::Result(const char* outcome) {
   sent["Human"] = CombatValue::SendSoldierCount;
   for (int side = 1; side < 3; ++side)
     sent[std::string(CountryName(Side(side)))] =
-        static_cast<SendSoldierAI*>(side == 1 ? models_->SendSoldierFoeAI_A : models_->SendSoldierFoeAI_B)->SentCount();
+        static_cast<SendSoldierAI*>(side == 1 ? models_->SendSoldierFoeAI_A : models_->SendSoldierFoeAI_B)
+            ->SentCount();
   blood["Human"] = list_->HumanBlood().ToString();
   blood["Deity"] = list_->DeityBlood().ToString();
   blood["Demon"] = list_->DemonBlood().ToString();
-  Emit({{"event", "result"}, {"outcome", outcome}, {"level", CombatValue::CurrentGameValue.Gamelevel},
-        {"foes", CombatValue::FoeCount}, {"sent", sent}, {"blood", blood}});
+  Emit({{"event", "result"},
+        {"outcome", outcome},
+        {"level", CombatValue::CurrentGameValue.Gamelevel},
+        {"foes", CombatValue::FoeCount},
+        {"sent", sent},
+        {"blood", blood}});
   done_ = true;
 }
 

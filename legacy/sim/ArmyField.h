@@ -26,6 +26,10 @@ class ArmyField {
  public:
   ArmyField(engine::Engine& engine, const ArmyTables& tables, const ArmyOptions& options, std::ostream* log);
 
+  ~ArmyField();
+  ArmyField(const ArmyField&) = delete;
+  ArmyField& operator=(const ArmyField&) = delete;
+
   void Build();
   // Plays the whole battle at the fixed step (the headless battle); 0 after a result.
   int Play();
@@ -37,6 +41,8 @@ class ArmyField {
 
  private:
   void FillPool(SoldierBufferPool& pool, int side, const GameValue& level);
+  // A boss level's boss: on the field for side Deity from the start.
+  void AddBoss(const GameValue& level);
   void Emit(nlohmann::json line);
   void Send(const Soldier& s);
   void Hit(const Soldier& v, const Soldier* by, const Unit& damage);

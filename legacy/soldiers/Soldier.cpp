@@ -10,7 +10,9 @@
 #include "engine/SceneManager.h"
 #include "legacy/combat/CombatModels.h"
 #include "legacy/combat/CombatValue.h"
+#include "legacy/soldiers/SoldierAddOns.h"
 #include "legacy/soldiers/SoldierList.h"
+#include "legacy/soldiers/SoldierSetMaterials.h"
 
 namespace siege::legacy {
 
@@ -87,6 +89,7 @@ void Soldier::Awake() {
   engine::Animator* animator = GetComponent<engine::Animator>();
   if (!animator) animator = GetGameObject()->AddComponent<engine::Animator>();
   animator_.InitSoldierAnimator(animator);
+  if (!GetComponent<SetSoldierAnimatorController>()) GetGameObject()->AddComponent<SetSoldierAnimatorController>();
   checker_.groundY = Position().y;
 }
 
@@ -204,17 +207,39 @@ void Soldier::Demise() {
 
 void Soldier::CreatAttackAnimator(const std::string&) {}
 
+void Soldier::Beatback(const Vec3& from, const Unit& attack, float back, float vertical) {
+  BeAssaulted(attack, nullptr);
+  if (dead_ || back <= 0) return;
+  Vec3 away{Position().x - from.x, 0, Position().z - from.z};
+  if (away.LengthSquared() == 0) away = -forward_;
+  SetPosition(Position() + away.Normalized() * back + Vec3{0, vertical, 0});
+}
+
+SoldierSetMaterials& Soldier::Looks() {
+  SoldierSetMaterials* looks = GetComponent<SoldierSetMaterials>();
+  if (!looks) {
+    looks = GetGameObject()->AddComponent<SoldierSetMaterials>();
+    looks->InitSoldierMaterials(this, m_CountryType, 0);
+  }
+  return *looks;
+}
+
 void Soldier::IceFreeze() {
-  if (CurrentSoldierState == SoldierState::CombatSkill) return;
-  collider_->isTrigger = true;
+  if (CurrentSoldierState == SoldierState::CombatSkill || dead_) return;
   SetSoldierState(SoldierState::IceFreeze);
+  // A soldier that already won or fell stays as it is.
+  if (!IsFrozen()) return;
+  collider_->isTrigger = true;
   animator_.Pause();
+  Looks().FreezeMaterial();
 }
 
 void Soldier::Unfreeze() {
+  if (!IsFrozen()) return;
   collider_->isTrigger = false;
   SetSoldierState(SoldierState::CombatAttackTarget);
   animator_.Resume();
+  Looks().UnfreezeMaterial();
 }
 
 void Soldier::GameComplete(bool humanWon) {

@@ -103,9 +103,21 @@ class Soldier : public engine::Component, public engine::IContactListener {
   // The look of a blow from the attack animation. The blow itself is the
   // blow tick's, so an animation never strikes a second time.
   virtual void CreatAttackAnimator(const std::string& effectName);
+  // A knock-back: hurts as a blow with no attacker credited, then pushes the
+  // soldier `back` away from `from` on the ground.
+  virtual void Beatback(const engine::Vec3& from, const Unit& attack, float back, float vertical);
+  // Frozen: no state change, no skill, the frozen look; Unfreeze puts the
+  // look back and sends it on fighting.
   virtual void IceFreeze();
   virtual void Unfreeze();
+  bool IsFrozen() const { return CurrentSoldierState == SoldierState::IceFreeze; }
+  // Its look, set up on first use for its side at colour level 0 unless
+  // whoever built the soldier set it up first.
+  class SoldierSetMaterials& Looks();
   void GameComplete(bool humanWon);
+  // Hero and boss skills; nothing on a plain soldier.
+  virtual void MagicSkillStart(Magic) {}
+  virtual void MagicSkillStart(int /*skillId*/) {}
 
   void SetSoldierState(SoldierState s);
   bool CantAttackOrSkill() const;

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "legacy/combat/CombatModels.h"
 #include "legacy/effects/AttackEffect.h"
 #include "legacy/hud/CombatHud.h"
@@ -11,6 +12,7 @@
 #include "legacy/sending/SoldierSending.h"
 #include "legacy/sim/ArmyField.h"
 #include "legacy/soldiers/SoldierList.h"
+#include "legacy/ui/CombatResultView.h"
 #include "legacy/ui/CombatView.h"
 #include "shell/SoundControl.h"
 
@@ -74,6 +76,11 @@ void Build(engine::Engine& engine, const SceneSetup& setup, bool challenge) {
   auto* view = root->AddComponent<CombatView>();
   view->player = field.Player();
   view->bot = setup.bot;
+  auto* result = engine.CreateObject("UIGameOver")->AddComponent<CombatResultView>();
+  result->challenge = challenge;
+  view->drawOver = [shown = engine::Handle<CombatResultView>(result)](engine::Canvas2D& canvas) {
+    if (CombatResultView* r = shown.Get()) r->Draw(canvas);
+  };
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ void CombatView::Update() {
 void CombatView::Draw(engine::Canvas2D& canvas) {
   DrawField(canvas);
   DrawHud(canvas);
+  if (drawOver) drawOver(canvas);
 }
 
 void CombatView::DrawField(engine::Canvas2D& canvas) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/Canvas2D.h"
 #include "engine/Component.h"
 
@@ -14,6 +16,8 @@ class CombatView : public engine::Component {
  public:
   SendSoldierPlayer* player = nullptr;
   bool bot = false;
+  // Drawn over the HUD (the result screen).
+  std::function<void(engine::Canvas2D&)> drawOver;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -11,12 +11,13 @@
 namespace siege::legacy {
 namespace {
 
-// Two levels that differ only in the foe's soldier level.
+// Two levels that differ only in the foe's soldier level, and a boss level.
 const char* kLevels =
     "关卡level,主将_A,副将1_A,副将2_A,主将_B,副将1_B,副将2_B,AI等级_A,AI皮肤序列_A,AI等级_B,AI皮肤序列_B,"
     "游戏模式,敌人数量,建议战力,胜利奖励,失败奖励,Boss属性\n"
     "1,,,,,,,1,0|1,1,0,0,1,-1,\"1,100\",\"1,20\",\"100,1000\"\n"
-    "2,,,,,,,9,0|1,1,0,0,1,-1,\"1,100\",\"1,20\",\"100,1000\"\n";
+    "2,,,,,,,9,0|1,1,0,0,1,-1,\"1,100\",\"1,20\",\"100,1000\"\n"
+    "4,,,,,,,1,0|1,1,0,1,1,-1,\"1,100\",\"1,20\",\"100,1000\"\n";
 const char* kSoldiers =
     "等级,战士攻击,战士血量,弓箭攻击,弓箭血量,骑兵攻击,骑兵血量,法师攻击,法师血量\n"
     "1,10,100,14,60,12,100,18,50\n"
@@ -68,6 +69,25 @@ TEST(ArmyBattleTest, TheTableValuesDecideTheBattle) {
 TEST(ArmyBattleTest, TheSameSeedPlaysTheSameBattle) {
   Played a = Play(1, 5, 11), b = Play(1, 5, 11);
   EXPECT_EQ(a.out, b.out);
+}
+
+TEST(ArmyBattleTest, ABossLevelFieldsItsBossWhichFallsOnce) {
+  Played p = Play(4, 5);
+  ASSERT_EQ(p.code, 0) << p.error;
+  std::istringstream lines(p.out);
+  int bossId = 0, bossDeaths = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const auto j = nlohmann::json::parse(line);
+    if (j["event"] == "send" && j["kind"] == "boss") {
+      EXPECT_EQ(j["side"], "Deity");
+      EXPECT_EQ(j["blood"], "1K");
+      bossId = j["id"];
+    }
+    if (j["event"] == "death" && bossId && j["id"] == bossId) ++bossDeaths;
+  }
+  ASSERT_NE(bossId, 0) << "the boss is on the field";
+  EXPECT_EQ(p.result["outcome"], "win") << p.result.dump();
+  EXPECT_EQ(bossDeaths, 1);
 }
 
 TEST(ArmyBattleTest, BadOptionsAreRefusedWithoutOutput) {

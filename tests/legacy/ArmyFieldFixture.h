@@ -34,13 +34,14 @@ class ArmyField : public ::testing::Test {
     CombatModels::MitigationRating = 1;
   }
 
-  // A soldier standing in the reserve (not yet sent).
-  Soldier* Reserve(CountryType side, engine::Vec3 at, int blood, int attack,
+  // A soldier (or a special kind) standing in the reserve (not yet sent).
+  template <class Kind = Soldier>
+  Kind* Reserve(CountryType side, engine::Vec3 at, int blood, int attack,
                    SoldierType kind = SoldierType::SoldierTypeA) {
     engine::GameObject* o = engine.CreateObject("Soldier_" + std::to_string(++nextId_));
     o->AddComponent<engine::Transform3D>(at);
     o->AddComponent<engine::BoxCollider>(engine::Vec3{0, 0.5f, 0}, engine::Vec3{1, 1, 1})->SetLayer(8);
-    auto* s = o->AddComponent<Soldier>();
+    auto* s = o->AddComponent<Kind>();
     s->Id = nextId_;
     s->m_CountryType = side;
     s->m_SoldierType = kind;
@@ -48,9 +49,10 @@ class ArmyField : public ::testing::Test {
     return s;
   }
   // A soldier sent and on the field, registered.
-  Soldier* Field(CountryType side, engine::Vec3 at, int blood, int attack,
+  template <class Kind = Soldier>
+  Kind* Field(CountryType side, engine::Vec3 at, int blood, int attack,
                  SoldierType kind = SoldierType::SoldierTypeA) {
-    Soldier* s = Reserve(side, at, blood, attack, kind);
+    Kind* s = Reserve<Kind>(side, at, blood, attack, kind);
     s->SendSoldierCombat();
     s->SetCombatParent();
     return s;
