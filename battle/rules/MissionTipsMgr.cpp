@@ -144,7 +144,8 @@ void MissionTipsMgr::StartGame() {
   // A battle that ended meanwhile is not started again.
   if (isEnd) return;
   if (BattleEntry::GetSectionType() == SectionType::Branch && ExpeditionManager::BranchGuide()) {
-    engine::GameObject* panel = GetEngine().Instantiate(GuideTemplate, GetGameObject());
+    // A root of its own: its canvas order puts it over the hero bar and the skill buttons.
+    engine::GameObject* panel = GetEngine().Instantiate(GuideTemplate, nullptr);
     IExpeditionGuide* guide =
         panel != nullptr ? panel->GetComponentInChildren<IExpeditionGuide>(true) : nullptr;
     if (guide != nullptr) {

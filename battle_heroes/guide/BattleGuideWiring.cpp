@@ -26,7 +26,9 @@ bool BattleGuideWiring::Open(battle::ExpeditionSceneMgr& scene, int step) {
   ExpeditionSceneGuide* guide = ExpeditionSceneGuide::Current();
   if (guide == nullptr) {
     RegisterTemplate(scene);
-    engine::GameObject* panel = scene.GetEngine().Instantiate(GuideContent::kTemplate, scene.GetGameObject());
+    // A root of its own, so its canvas order puts it over the hero bar and the
+    // skill buttons; it goes with the battle scene like every root.
+    engine::GameObject* panel = scene.GetEngine().Instantiate(GuideContent::kTemplate, nullptr);
     guide = panel ? panel->GetComponentInChildren<ExpeditionSceneGuide>(true) : nullptr;
   }
   if (guide == nullptr) {

@@ -115,12 +115,13 @@ TEST_F(BannerTest, BranchTutorialTakesOverTheStart) {
   });
   BattleEntry::SetLevelID(2, SectionType::Branch);
   FakeScene scene = Scene(SectionType::Branch);
-  MissionTipsMgr* tips = MakeBanner(scene);
+  MakeBanner(scene);
   Raise(core::EventName::OnShowMission);
   engine.RunSeconds(2.2);
   EXPECT_EQ(GuideStub::steps, std::vector<int>{19});
   EXPECT_EQ(gameStarts, 0);
-  ASSERT_NE(tips->GetGameObject()->Find("ExpeditionFightGuide"), nullptr);
+  // A root of its own, drawn over the battle's bars.
+  ASSERT_NE(engine.FindObject("ExpeditionFightGuide"), nullptr);
 
   // Once its tutorial is done, a branch battle starts from the banner.
   ExpeditionManager::SetBranchGuide(false);
