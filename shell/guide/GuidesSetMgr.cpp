@@ -3,11 +3,13 @@
 #include <memory>
 #include <stdexcept>
 
+#include "arena/ArenaChangeNameManager.h"
 #include "battle/data/ExpeditionManager.h"
 #include "campaign/guide/GuideId.h"
 #include "campaign/guide/GuideManager.h"
 #include "campaign/guide/GuidePresenter.h"
 #include "campaign/guide/GuideTrigger.h"
+#include "campaign/story/MainDialoguePlotManager.h"
 #include "core/ValueControl.h"
 #include "economy/PlayerAssetsManager.h"
 #include "engine/Component.h"
@@ -31,6 +33,7 @@ using campaign::FocusAndTextStep;
 using campaign::GuideId;
 using campaign::GuideManager;
 using campaign::GuideTrigger;
+using campaign::MainDialoguePlotManager;
 using core::ValueControl;
 
 int Id(GuideId id) { return static_cast<int>(id); }
@@ -98,12 +101,6 @@ class HomeGuideStart : public engine::Component {
 bool GuidesSetMgr::SecondFightOver() { return !battle::ExpeditionManager::PlayerSecondExpeditionFight(); }
 bool GuidesSetMgr::ThirdFightOver() { return !battle::ExpeditionManager::PlayerThreeExpeditionFight(); }
 
-bool GuidesSetMgr::GetDisplayMainPlot(int chapterId) {
-  return StoredInt(MainPlotShownKey + std::to_string(chapterId)) == 1;
-}
-
-bool GuidesSetMgr::IsFirstInputEnd() { return StoredInt(ArenaFirstInputEndKey) != 0; }
-
 std::string GuidesSetMgr::HeroTwoZeroThreeText() {
   return "还需要3个貂蝉碎片就能解锁小女了，主公可通过<color=#FF3131>继续开箱</color>或者"
          "<color=#FF3131>明日上线签到</color>领取小女哦";
@@ -166,19 +163,26 @@ void GuidesSetMgr::AddGuides(GuideManager& manager) {
        nullptr, nullptr},
       {GuideId::开始挑战_军事, "", nullptr, 0, true, nullptr, nullptr},
       {GuideId::支线解锁, "主公，现已开启新的挑战关卡，点击开启吧",
-       [] { return ValueControl::IsUnlocked(ValueControl::BranchUnlock) && GetDisplayMainPlot(3); }, kLow,
-       true, nullptr, nullptr},
+       [] {
+         return ValueControl::IsUnlocked(ValueControl::BranchUnlock) &&
+                MainDialoguePlotManager::GetDisplayMainPlot(3);
+       },
+       kLow, true, nullptr, nullptr},
       {GuideId::支线_开始按钮, "", nullptr, 0, true, nullptr, nullptr},
       {GuideId::支线_目标, "挑战关卡需要完成特殊目标方可通关", nullptr, kLow, true, nullptr, nullptr},
       {GuideId::支线_奖励, "主公，每个挑战关卡都有大量的武将碎片，钻石，金币奖励，快快挑战吧", nullptr, kLow,
        true, nullptr, nullptr},
       {GuideId::支线_开战按钮, "", nullptr, 0, true, nullptr, nullptr},
       {GuideId::竞技场解锁, "主公，竞技场已开启，在这里您可以跟其他玩家同场竞技",
-       [] { return ValueControl::IsUnlocked(ValueControl::LevelUnlockArena) && GetDisplayMainPlot(4); }, 0,
-       true, nullptr, nullptr},
+       [] {
+         return ValueControl::IsUnlocked(ValueControl::LevelUnlockArena) &&
+                MainDialoguePlotManager::GetDisplayMainPlot(4);
+       },
+       0, true, nullptr, nullptr},
       {GuideId::竞技场_名字编辑, "与别人交战前，先取个响亮的名字吧！", nullptr, 0, true, nullptr, nullptr},
       {GuideId::竞技场_开始输入, "", nullptr, 0, true, nullptr, nullptr},
-      {GuideId::竞技场_名字修改, "", IsFirstInputEnd, 0, true, nullptr, nullptr},
+      {GuideId::竞技场_名字修改, "", arena::ArenaChangeNameManager::IsFirstInputEnd, 0, true, nullptr,
+       nullptr},
       {GuideId::竞技场_进入匹配, "开始新的征程吧！", nullptr, 0, true, nullptr, nullptr},
   };
   for (const Row& row : rows) {

@@ -17,8 +17,6 @@ namespace siege::shell {
 // game state read below.
 struct GuidesSetMgr {
   static constexpr int _貂蝉 = 203;  // the hero of steps 14 and 15
-  static constexpr const char* MainPlotShownKey = "是否展示过主线剧情";
-  static constexpr const char* ArenaFirstInputEndKey = "IsFirstInputEnd";
 
   // The first hero of the hero list; set by AddGuides.
   static int HeroId() { return _heroId; }
@@ -29,10 +27,6 @@ struct GuidesSetMgr {
   // What the chain waits for outside itself.
   static bool SecondFightOver();
   static bool ThirdFightOver();
-  // The chapter's arrival dialogue was played to its end.
-  static bool GetDisplayMainPlot(int chapterId);
-  // The arena's first name entry is over.
-  static bool IsFirstInputEnd();
 
   // The texts built from parts.
   static std::string HeroTwoZeroThreeText();

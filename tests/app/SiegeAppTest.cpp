@@ -256,8 +256,8 @@ std::string FirstTextOf(const fs::path& dump, const std::string& name) {
   return "";
 }
 
-// A player between battles, by the screens' own labels: unlock 祝融 with his
-// fragments, level him with gold, put him in the line-up, level the foot
+// A player between battles, by the screens' own labels: unlock 貂蝉 with her
+// fragments, level her with gold, put her in the line-up, level the foot
 // soldiers twice, then 出征 from the camp tab. The battle reads what is stored.
 TEST_F(SiegeAppTest, HomeSessionGrowsTheArmyThatTheNextBattleBrings) {
   const std::string tool = SIEGE_BINARY_DIR "/app/siege-tool";
@@ -268,7 +268,7 @@ TEST_F(SiegeAppTest, HomeSessionGrowsTheArmyThatTheNextBattleBrings) {
   };
   ASSERT_EQ(prefs({"--enc", "set", "GameLevel", "7"}).code, 0);  // heroes and military open
   ASSERT_EQ(prefs({"set", "goldNumberData", "int", "100000"}).code, 0);
-  ASSERT_EQ(prefs({"set", "HeroFragment203", "int", "10"}).code, 0);  // 祝融 unlocks with 10
+  ASSERT_EQ(prefs({"set", "HeroFragment203", "int", "10"}).code, 0);  // 貂蝉 unlocks with 10
   // Past the menu tutorial: its steps would hold the screens for their holes.
   for (int step = 1; step <= 27; ++step)
     ASSERT_EQ(prefs({"set", "GuideStep_" + std::to_string(step), "int", "1"}).code, 0);
@@ -276,8 +276,8 @@ TEST_F(SiegeAppTest, HomeSessionGrowsTheArmyThatTheNextBattleBrings) {
   const auto at = [&](const char* name) { return (dir / name).string(); };
   fs::path script = Write("home.txt",
                           "150 tap-text 武将\n"
-                          "190 tap-text 祝融   # enough fragments: unlocks\n"
-                          "230 tap-text 祝融   # owned: opens its buttons\n"
+                          "190 tap-text 貂蝉   # enough fragments: unlocks\n"
+                          "230 tap-text 貂蝉   # owned: opens its buttons\n"
                           "250 tap-text 查看\n"
                           "300 tap-text 升级\n"
                           "340 dump " +

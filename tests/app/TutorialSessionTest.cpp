@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandRunner.h"
+#include "app/WidgetDump.h"
 
 namespace {
 
@@ -97,6 +98,14 @@ class TutorialSessionTest : public ::testing::Test {
     args.insert(args.end(), {"get", key});
     return RunProgram(SIEGE_BINARY_DIR "/app/siege-tool", args, dir).out;
   }
+  // The saved game's progress jumps to level, as between two sessions.
+  void SetGameLevel(int level) {
+    ASSERT_EQ(
+        RunProgram(SIEGE_BINARY_DIR "/app/siege-tool",
+                   {"prefs", "--data-dir", data, "--enc", "set", "GameLevel", std::to_string(level)}, dir)
+            .code,
+        0);
+  }
   static std::string IntLine(const std::string& key, int v) {
     return "{\"key\":\"" + key + "\",\"type\":\"int\",\"value\":" + std::to_string(v) + "}\n";
   }
@@ -107,9 +116,10 @@ class TutorialSessionTest : public ::testing::Test {
 
 // A new player from an empty data folder: the bot plays the tutorial fights
 // while their hints are answered, and at home only the highlighted widget is
-// ever tapped. The fourth fight and level 5 are skipped through the saved
-// game (the military tab opens after level 5).
-TEST_F(TutorialSessionTest, ANewPlayerFollowsOnlyTheHolesThroughTheFirstTwentySevenSteps) {
+// ever tapped, besides the sign-in and the story's 继续. The fourth fight
+// and the levels after it are skipped through the saved game (the military
+// tab opens after level 5, the branch line after 10, the arena after 20).
+TEST_F(TutorialSessionTest, ANewPlayerFollowsOnlyTheHolesThroughAllThirtySevenSteps) {
   // The first two fights, straight from the first launch, then home.
   std::vector<std::string> fights;
   BattleTaps(fights, 100, 7300, {});
@@ -147,10 +157,7 @@ TEST_F(TutorialSessionTest, ANewPlayerFollowsOnlyTheHolesThroughTheFirstTwentySe
   EXPECT_EQ(StepText(Dump("shop", 1)), "来进行一次免费抽奖吧！");
 
   // Steps 18-27 once the military tab is open.
-  ASSERT_EQ(RunProgram(SIEGE_BINARY_DIR "/app/siege-tool",
-                       {"prefs", "--data-dir", data, "--enc", "set", "GameLevel", "6"}, dir)
-                .code,
-            0);
+  SetGameLevel(6);
   std::vector<std::string> military = FollowHoles("military", 130, 10);
   military.push_back("940 quit");
   Play("military", military, false);
@@ -162,6 +169,42 @@ TEST_F(TutorialSessionTest, ANewPlayerFollowsOnlyTheHolesThroughTheFirstTwentySe
     EXPECT_EQ(Pref(key), IntLine(key, 1));
   }
   EXPECT_EQ(Pref("GuideStep_28"), "") << "the branch steps wait for level 11";
+
+  // Levels 6-18 are not played: playing them is out of a test's reach, so the
+  // saved game jumps to the first level of chapter 3 (the branch line is open
+  // from level 11). The day's sign-in comes first, then the chapter's arrival
+  // dialogue, which the branch steps wait for; then steps 28-32, the last of
+  // which enters the branch fight, whose own dialogue is played.
+  SetGameLevel(19);
+  std::vector<std::string> branch = {"170 tap-text 领取", "210 tap-text 领取", "250 key escape",
+                                     "300 tap-text 继续", "360 tap-text 继续"};
+  for (const std::string& line : FollowHoles("branch", 500, 5)) branch.push_back(line);
+  branch.insert(branch.end(),
+                {"960 tap-text 继续", "1020 tap-text 继续", "1110 dump " + Dump("branch", 5), "1120 quit"});
+  Play("branch", branch, false);
+  EXPECT_EQ(StepText(Dump("branch", 0)), "主公，现已开启新的挑战关卡，点击开启吧");
+  EXPECT_EQ(StepText(Dump("branch", 2)), "挑战关卡需要完成特殊目标方可通关");
+  EXPECT_EQ(StepText(Dump("branch", 3)), "主公，每个挑战关卡都有大量的武将碎片，钻石，金币奖励，快快挑战吧");
+  EXPECT_TRUE(siege::apptest::dump::Shows(Dump("branch", 5), "幸运祝福")) << "the branch fight's buff choice";
+
+  // The same jump to chapter 4's first level (the arena opens after level 20):
+  // its arrival dialogue, then steps 33-37, the name typed into the field the
+  // hole passed the tap to.
+  SetGameLevel(29);
+  std::vector<std::string> arena = {"200 tap-text 继续", "260 tap-text 继续"};
+  for (const std::string& line : FollowHoles("arena", 400, 5)) arena.push_back(line);
+  arena.insert(arena.begin() + 8, {"580 type 常山少年", "582 key enter"});
+  arena.push_back("800 quit");
+  Play("arena", arena, false);
+  EXPECT_EQ(StepText(Dump("arena", 0)), "主公，竞技场已开启，在这里您可以跟其他玩家同场竞技");
+  EXPECT_EQ(StepText(Dump("arena", 1)), "与别人交战前，先取个响亮的名字吧！");
+  EXPECT_EQ(StepText(Dump("arena", 4)), "开始新的征程吧！");
+  EXPECT_NE(Pref("PlayerNameRecord").find("常山少年"), std::string::npos) << "the typed name is kept";
+
+  for (int step = 28; step <= 37; ++step) {
+    const std::string key = "GuideStep_" + std::to_string(step);
+    EXPECT_EQ(Pref(key), IntLine(key, 1));
+  }
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "arena/ArenaChangeNameManager.h"
 #include "battle/data/ExpeditionManager.h"
 #include "campaign/guide/GuideManager.h"
 #include "campaign/guide/GuideTrigger.h"
+#include "campaign/story/MainDialoguePlotManager.h"
 #include "core/ValueControl.h"
 #include "economy/PlayerAssetsManager.h"
 #include "engine/RectTransform.h"
@@ -82,8 +84,9 @@ TEST_F(GuideStepsTest, EachStepWaitsForTheOneBeforeAndTheGameStateItNeeds) {
     return [=](engine::ISettingsStore& s) {
       battle::ExpeditionManager::SetPlayerSecondExpeditionFight(false);
       battle::ExpeditionManager::SetPlayerThreeExpeditionFight(false);
-      for (int c : chapters) s.SetInt(GuidesSetMgr::MainPlotShownKey + std::to_string(c), 1);
-      if (nameEntered) s.SetInt(GuidesSetMgr::ArenaFirstInputEndKey, 1);
+      for (int c : chapters)
+        s.SetInt(std::string(campaign::MainDialoguePlotManager::是否展示过主线剧情) + std::to_string(c), 1);
+      if (nameEntered) s.SetInt(arena::ArenaChangeNameManager::IsFirstInputEndKey, 1);
     };
   };
   const std::vector<Case> cases = {
@@ -107,8 +110,10 @@ TEST_F(GuideStepsTest, EachStepWaitsForTheOneBeforeAndTheGameStateItNeeds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (int id = 1; id <= campaign::GuideIds::kCount; ++id) store.DeleteKey(GuideStep::KeyOf(id));
-    for (int chapter : {3, 4}) store.DeleteKey(GuidesSetMgr::MainPlotShownKey + std::to_string(chapter));
-    store.DeleteKey(GuidesSetMgr::ArenaFirstInputEndKey);
+    for (int chapter : {3, 4})
+      store.DeleteKey(std::string(campaign::MainDialoguePlotManager::是否展示过主线剧情) +
+                      std::to_string(chapter));
+    store.DeleteKey(arena::ArenaChangeNameManager::IsFirstInputEndKey);
     DoneThrough(c.doneThrough);
     // Step 32 is the branch popup's: left undone here unless the case is past it.
     if (c.doneThrough == 35) store.SetInt(GuideStep::KeyOf(32), 1);
