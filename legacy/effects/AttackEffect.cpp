@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Transform3D.h"
 #include "legacy/combat/CombatModels.h"
 #include "legacy/soldiers/Soldier.h"
 
@@ -95,6 +96,55 @@ void AttackEffectLongDistance::DestroyThis() {
       onHeroKill(*from);
   }
   GetEngine().Destroy(GetGameObject());
+}
+
+void AttackEffect_SoldierTypeC::Update() {
+  age_ += Dt(*this);
+  if (age_ >= ShowAfter) GameObjectEffect = true;
+  if (age_ >= LifeSeconds) GetEngine().Destroy(GetGameObject());
+}
+
+void AttackEffect_SoldierTypeD::Init(Soldier* from, Soldier* target) {
+  if (!from || !target) return;
+  pathFrom = AttackEffect::AttackFrom(*from);
+  pathTo = AttackEffect::AttackPoint(*target);
+  bombAt = target->Position();
+  GameObjectPath = true;
+  steps_.After(engine::Distance(pathFrom, pathTo) / kThrowSpeed * 0.5f, [this] { Bomb(); });
+}
+
+void AttackEffect_SoldierTypeD::Bomb() {
+  GameObjectBomb = true;
+  DestroryPath();
+  steps_.After(BombSeconds, [this] { GetEngine().Destroy(GetGameObject()); });
+}
+
+void AttackEffect_SoldierTypeD::Update() {
+  const float dt = Dt(*this);
+  if (GameObjectBomb) bombAge_ += dt;
+  steps_.Tick(dt);
+}
+
+DeadObject* DeadObject::Place(engine::Engine& engine, const Soldier& fallen) {
+  CombatModels* models = CombatModels::Instance();
+  engine::GameObject* parent = models ? models->TransformSoldierParent : nullptr;
+  auto* body = engine.CreateObject("DeadObject", parent)->AddComponent<DeadObject>();
+  body->position = fallen.Position();
+  body->side = fallen.m_CountryType;
+  return body;
+}
+
+void DeadObject::Start() {
+  Vec3 parentAt{};
+  if (CombatModels* models = CombatModels::Instance(); models && models->TransformSoldierParent)
+    if (auto* t = models->TransformSoldierParent->GetComponent<engine::Transform3D>()) parentAt = t->position;
+  if (engine::Distance(position, parentAt) > FarDistance) GetEngine().Destroy(GetGameObject());
+}
+
+void DeadObject::Update() {
+  if (GetGameObject()->IsDestroying()) return;
+  age_ += Dt(*this);
+  if (age_ >= LingerSeconds) GetEngine().Destroy(GetGameObject());
 }
 
 }  // namespace siege::legacy

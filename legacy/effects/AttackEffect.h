@@ -8,6 +8,12 @@
 #include "engine/Handle.h"
 #include "engine/Vec3.h"
 #include "legacy/combat/Unit.h"
+#include "legacy/soldiers/SoldierTypes.h"
+#include "legacy/soldiers/TimedSteps.h"
+
+namespace siege::engine {
+class Engine;
+}
 
 namespace siege::legacy {
 
@@ -77,6 +83,57 @@ class AttackEffectLongDistance : public AttackEffect {
   float flown_ = 0;
   bool started_ = false;
   bool landed_ = false;
+};
+
+// The cavalry's sweep, a child of the rider: its look shows 0.1 s after it
+// starts and goes with the skill, a second later.
+class AttackEffect_SoldierTypeC : public engine::Component {
+ public:
+  static constexpr float ShowAfter = 0.1f;
+  static constexpr float LifeSeconds = 1;
+  engine::Handle<Soldier> rider;
+  bool GameObjectEffect = false;  // the sweep's look is shown
+  void Update() override;
+
+ private:
+  float age_ = 0;
+};
+
+// The mage's blast: a path from the mage to its target, then the bomb where
+// the target stood, which stays 3 s.
+class AttackEffect_SoldierTypeD : public engine::Component {
+ public:
+  static constexpr float BombSeconds = 3;
+  engine::Vec3 pathFrom{}, pathTo{}, bombAt{};
+  bool GameObjectPath = false, GameObjectBomb = false;
+
+  void Init(Soldier* from, Soldier* target);
+  void Bomb();
+  void DestroryPath() { GameObjectPath = false; }
+  void Update() override;
+  float BombAge() const { return bombAge_; }
+
+ private:
+  TimedSteps steps_;
+  float bombAge_ = 0;
+};
+
+// A fallen soldier's body: it lingers 3 s on the field and goes at once when
+// it fell more than 8 from the field's soldier parent.
+class DeadObject : public engine::Component {
+ public:
+  static constexpr float LingerSeconds = 3;
+  static constexpr float FarDistance = 8;
+  engine::Vec3 position{};
+  CountryType side = CountryType::Human;
+  // A body where the soldier fell (no soldier parent: at the world origin).
+  static DeadObject* Place(engine::Engine& engine, const Soldier& fallen);
+  void Start() override;
+  void Update() override;
+  float Age() const { return age_; }
+
+ private:
+  float age_ = 0;
 };
 
 }  // namespace siege::legacy

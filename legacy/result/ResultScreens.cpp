@@ -6,6 +6,7 @@
 
 #include "economy/BonusManager.h"
 #include "engine/Engine.h"
+#include "engine/Handle.h"
 #include "engine/Messenger.h"
 #include "engine/Random.h"
 #include "engine/Services.h"
@@ -238,6 +239,23 @@ void UIGameOverCombat::DialCallback(int goldScale) {
 void UIGameOverCombat::StartAD() {
   Sound("audioClip_Jinbi");
   ButtonAD = false;
+}
+
+void UIGameOverCombat::BuyMultiplier() {
+  if (!gameOver || !ButtonAD || buying_ || adGranted_ || _totalMultiple <= 1) return;
+  StartAD();
+  buying_ = true;
+  // The decision may come after this screen is gone: then nothing is granted.
+  engine::Handle<UIGameOverCombat> self(this);
+  purchase_ = progression::IRewardCardService::Current().BuyCard(MultiplierCard, [self](bool watched) {
+    UIGameOverCombat* screen = self.Get();
+    if (!screen) return;
+    screen->buying_ = false;
+    if (watched)
+      screen->AdFinish();
+    else
+      screen->ButtonAD = true;
+  });
 }
 
 void UIGameOverCombat::AdFinish() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "economy/MoneyMethods.h"
 #include "engine/Component.h"
 #include "legacy/soldiers/TimedSteps.h"
+#include "progression/IRewardCardService.h"
 
 namespace siege::legacy {
 
@@ -131,7 +134,14 @@ class UIGameOverCombat : public UIGameOver {
   // The way on after the dial or a plain win: the continue panel.
   void ShowFinishWin() override { ShowContinue(0); }
   void DialCallback(int goldScale);
+  // The reward card the multiplier button buys with a watched ad.
+  static constexpr const char* MultiplierCard = "结束多倍奖励";
   void StartAD();
+  // The multiplier button: StartAD and a watched ad through the reward card
+  // service; only a watched ad's decision grants (AdFinish), a failed or
+  // closed one grants nothing and brings the button back.
+  void BuyMultiplier();
+  bool Buying() const { return buying_; }
   // Grants the multiplier's extra gold once and counts the cell up to it.
   void AdFinish();
   bool AdGranted() const { return adGranted_; }
@@ -144,6 +154,8 @@ class UIGameOverCombat : public UIGameOver {
   void ShowFailLevelZero();
   void SetButtonAdScale();
   bool adGranted_ = false;
+  bool buying_ = false;
+  std::unique_ptr<progression::IRewardCardPurchase> purchase_;
   bool counting_ = false;
   int countTarget_ = 0;
 };

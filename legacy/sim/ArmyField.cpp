@@ -17,6 +17,7 @@
 #include "legacy/sending/SoldierBufferPool.h"
 #include "legacy/soldiers/SoldierKinds.h"
 #include "legacy/soldiers/SoldierList.h"
+#include "progression/HeroManager.h"
 
 namespace siege::legacy {
 namespace {
@@ -52,6 +53,37 @@ const SideLayout kLayout[3] = {
     {{-20, 0, 22}, {-17, 0, 19}, {-7, 0, 7}, {-11, 0, 11}},
     {{20, 0, 22}, {17, 0, 19}, {7, 0, 7}, {11, 0, 11}},
 };
+
+// Every seventh soldier of a pool is its kind's special soldier; seven shares
+// no factor with the kind orders, so each kind of a side gets its specials.
+constexpr int kSpecialEvery = 7;
+// A hero fights as this many soldiers of its kind, more for each grade and level.
+constexpr float kHeroFactor = 8;
+// The player's battle slots a field reads heroes from.
+constexpr int kHeroSlots = 3;
+
+Soldier* AddSoldier(engine::GameObject* o, SoldierType kind, bool special) {
+  if (!special) return o->AddComponent<Soldier>();
+  switch (kind) {
+    case SoldierType::SoldierTypeB:
+      return o->AddComponent<SoldierSuperTypeB>();
+    case SoldierType::SoldierTypeC:
+      return o->AddComponent<SoldierSuperTypeC>();
+    case SoldierType::SoldierTypeD:
+      return o->AddComponent<SoldierSuperTypeD>();
+    default:
+      return o->AddComponent<SoldierSuperTypeA>();
+  }
+}
+
+// A hero id's last digit names the kind it fights as (1 warrior .. 4 mage).
+SoldierType HeroKind(int heroId) { return static_cast<SoldierType>(((heroId % 10) + 3) % 4); }
+
+float HeroScale(const progression::HeroLevel& level) {
+  const float grade = static_cast<float>(std::max(1, level.Grade));
+  const float lv = static_cast<float>(std::max(1, level.Level));
+  return kHeroFactor * grade * (1 + 0.1f * (lv - 1));
+}
 
 double Round3(double t) { return std::round(t * 1000.0) / 1000.0; }
 
@@ -178,38 +210,95 @@ int ArmyField::Play() {
   return 0;
 }
 
+int ArmyField::SoldierLevelOf(int side, const GameValue& level) const {
+  return side == 0 ? options_.playerLevel : level.SoldierLevel(Side(side));
+}
+
+Soldier* ArmyField::Make(SoldierBufferPool& pool, int side, const std::string& name, const Vec3& at,
+                         SoldierType kind, MilitaryStrength strength,
+                         const std::function<Soldier*(engine::GameObject*)>& add) {
+  engine::GameObject* o = engine_.CreateObject(name, pool.GetGameObject());
+  o->AddComponent<engine::Transform3D>(at);
+  o->AddComponent<engine::BoxCollider>(Vec3{0, 0.5f, 0}, Vec3{1, 1, 1})->SetLayer(kSoldierLayer);
+  Soldier* s = add(o);
+  s->Id = ++nextId_;
+  s->m_CountryType = Side(side);
+  s->m_SoldierType = kind;
+  s->AttackDistance = Reach(kind);
+  if (side == 0) {
+    strength.BloodDefault = strength.BloodDefault * CombatValue::Player_MilitaryStrength_Scale;
+    strength.AttackDefault = strength.AttackDefault * CombatValue::Player_MilitaryStrength_Scale;
+  }
+  s->MilitaryStrength = strength;
+  if (options_.attackEffects) s->deliverBlow = AttackEffect::Launch;
+  return s;
+}
+
 void ArmyField::FillPool(SoldierBufferPool& pool, int side, const GameValue& level) {
   const bool player = side == 0;
-  const int soldierLevel = player ? options_.playerLevel : level.SoldierLevel(Side(side));
-  const SoldierValue& values = tables_.ValuesAt(soldierLevel);
+  const SoldierValue& values = tables_.ValuesAt(SoldierLevelOf(side, level));
   std::vector<SoldierType> kinds(std::begin(kPlayerKinds), std::end(kPlayerKinds));
   if (!player) kinds = level.SoldierKinds(Side(side));
   const int size = player ? kPlayerPool : SendSoldierAI::MaxSoldiers;
   for (int i = 0; i < size; ++i) {
     const SoldierType kind = kinds[static_cast<std::size_t>(i) % kinds.size()];
-    engine::GameObject* o = engine_.CreateObject(
-        std::string("Soldier_") + std::string(CountryName(Side(side))) + "_" + std::to_string(i + 1),
-        pool.GetGameObject());
-    // Computer soldiers wait unseen until the reserve grows them.
-    if (!player) o->SetActive(false);
     const Vec3 at =
         kLayout[side].base + Vec3{static_cast<float>(i % 10) - 4.5f, 0, static_cast<float>(i / 10) * -1.0f};
-    o->AddComponent<engine::Transform3D>(at);
-    o->AddComponent<engine::BoxCollider>(Vec3{0, 0.5f, 0}, Vec3{1, 1, 1})->SetLayer(kSoldierLayer);
-    auto* s = o->AddComponent<Soldier>();
-    s->Id = ++nextId_;
-    s->m_CountryType = Side(side);
-    s->m_SoldierType = kind;
-    s->AttackDistance = Reach(kind);
-    MilitaryStrength strength = values.StrengthOf(kind);
-    if (player) {
-      strength.BloodDefault = strength.BloodDefault * CombatValue::Player_MilitaryStrength_Scale;
-      strength.AttackDefault = strength.AttackDefault * CombatValue::Player_MilitaryStrength_Scale;
-    }
-    s->MilitaryStrength = strength;
-    if (options_.attackEffects) s->deliverBlow = AttackEffect::Launch;
+    const bool special = (i + 1) % kSpecialEvery == 0;
+    Soldier* s = Make(pool, side, std::string("Soldier_") + std::string(CountryName(Side(side))) + "_" + std::to_string(i + 1),
+                      at, kind, values.StrengthOf(kind),
+                      [&](engine::GameObject* o) { return AddSoldier(o, kind, special); });
+    // Computer soldiers wait unseen until the reserve grows them.
+    if (!player) s->GetGameObject()->SetActive(false);
     pool.soldiersPool.emplace_back(s);
     if (!player) pool.TransformSoldierPoint.push_back(at);
+  }
+  FillHeroes(pool, side, level);
+}
+
+std::vector<GameValue::HeroInfo> ArmyField::HeroesOf(int side, const GameValue& level) {
+  std::vector<GameValue::HeroInfo> heroes;
+  if (side != 0) {
+    // A boss game's boss stands in for side A's heroes.
+    if (side == 1 && level.GameModel == 1) return heroes;
+    for (int i = 0; auto h = level.GetHeroInfo(Side(side), i); ++i)
+      if (h->HeroId != 0) heroes.push_back(*h);
+    return heroes;
+  }
+  for (int slot = 0; slot < kHeroSlots; ++slot) {
+    const int id = progression::HeroManager::GetUpHeroId(slot);
+    if (id == 0) continue;
+    progression::HeroLevel at, next;
+    try {
+      progression::HeroManager::GetLevel(id, at, next);
+    } catch (const std::invalid_argument&) {
+      at = progression::HeroLevel::One;  // a damaged stored level fights as a fresh hero
+    }
+    heroes.push_back({id, at});
+  }
+  return heroes;
+}
+
+void ArmyField::FillHeroes(SoldierBufferPool& pool, int side, const GameValue& level) {
+  const SoldierValue& values = tables_.ValuesAt(SoldierLevelOf(side, level));
+  int n = 0;
+  for (const GameValue::HeroInfo& info : HeroesOf(side, level)) {
+    const SoldierType kind = HeroKind(info.HeroId);
+    MilitaryStrength strength = values.StrengthOf(kind);
+    const float scale = HeroScale(info.Level);
+    strength.BloodDefault = strength.BloodDefault * scale;
+    strength.AttackDefault = strength.AttackDefault * scale;
+    const Vec3 at = kLayout[side].base + Vec3{static_cast<float>(n++) * 1.5f - 1.5f, 0, 1.5f};
+    SoldierHero* hero = nullptr;
+    Make(pool, side, std::string("SoldierHero_") + std::string(CountryName(Side(side))) + "_" + std::to_string(info.HeroId),
+         at, kind, strength, [&](engine::GameObject* o) { return hero = o->AddComponent<SoldierHero>(); });
+    hero->HeroId = info.HeroId;
+    hero->m_SoldierType = SoldierType::Hero;
+    hero->AttackDistanceHero = Reach(kind);
+    hero->soldierLevel = info.Level;
+    // Heroes wait unseen: a release shows them, ahead of the soldiers.
+    hero->GetGameObject()->SetActive(false);
+    pool.heros.emplace_back(hero);
   }
 }
 
@@ -220,12 +309,15 @@ void ArmyField::Emit(json line) {
 }
 
 void ArmyField::Send(const Soldier& s) {
-  Emit({{"event", "send"},
-        {"side", CountryName(s.m_CountryType)},
-        {"id", s.Id},
-        {"kind", KindName(s.m_SoldierType)},
-        {"blood", s.Blood.ToString()},
-        {"attack", s.Attack.ToString()}});
+  json line = {{"event", "send"},
+               {"side", CountryName(s.m_CountryType)},
+               {"id", s.Id},
+               {"kind", KindName(s.m_SoldierType)},
+               {"blood", s.Blood.ToString()},
+               {"attack", s.Attack.ToString()}};
+  if (s.m_SoldierType == SoldierType::Hero) line["hero"] = s.HeroId;
+  if (dynamic_cast<const SoldierSuperKind*>(&s)) line["special"] = true;
+  Emit(std::move(line));
 }
 
 void ArmyField::Hit(const Soldier& v, const Soldier* by, const Unit& damage) {

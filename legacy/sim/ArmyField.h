@@ -1,14 +1,20 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <ostream>
+#include <string>
+#include <vector>
 
+#include "engine/Vec3.h"
 #include "legacy/combat/CombatValue.h"
+#include "legacy/combat/GameValue.h"
 #include "legacy/sim/ArmyBattle.h"
 #include "legacy/soldiers/SoldierTypes.h"
 
 namespace siege::engine {
 class Engine;
+class GameObject;
 }
 
 namespace siege::legacy {
@@ -41,6 +47,13 @@ class ArmyField {
 
  private:
   void FillPool(SoldierBufferPool& pool, int side, const GameValue& level);
+  // The side's heroes queued in its reserve: the level row's for a computer
+  // side, the player's battle slots for the player.
+  void FillHeroes(SoldierBufferPool& pool, int side, const GameValue& level);
+  static std::vector<GameValue::HeroInfo> HeroesOf(int side, const GameValue& level);
+  int SoldierLevelOf(int side, const GameValue& level) const;
+  Soldier* Make(SoldierBufferPool& pool, int side, const std::string& name, const engine::Vec3& at, SoldierType kind,
+                MilitaryStrength strength, const std::function<Soldier*(engine::GameObject*)>& add);
   // A boss level's boss: on the field for side Deity from the start.
   void AddBoss(const GameValue& level);
   void Emit(nlohmann::json line);

@@ -1,5 +1,7 @@
 #include "legacy/soldiers/Soldier.h"
 
+#include "legacy/effects/AttackEffect.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,7 @@
 #include "engine/SceneManager.h"
 #include "legacy/combat/CombatModels.h"
 #include "legacy/combat/CombatValue.h"
+#include "legacy/effects/AttackEffect.h"
 #include "legacy/soldiers/SoldierAddOns.h"
 #include "legacy/soldiers/SoldierList.h"
 #include "legacy/soldiers/SoldierSetMaterials.h"
@@ -201,6 +204,7 @@ void Soldier::BeAssaulted(const Unit& attack, Soldier* by) {
 }
 
 void Soldier::Demise() {
+  DeadObject::Place(GetEngine(), *this);
   GetEngine().Destroy(GetGameObject());
   if (m_CountryType != CountryType::Human) engine::IHaptics::Current().Pulse(engine::HapticImpact::Medium);
 }

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Services.h"
+#include "legacy/combat/CombatModels.h"
 #include "legacy/effects/AttackEffect.h"
 #include "legacy/hud/CombatHud.h"
 #include "legacy/soldiers/SoldierList.h"
@@ -58,6 +59,11 @@ void SoldierHero::Start() {
   }
 }
 
+void SoldierHero::Update() {
+  Soldier::Update();
+  if (HeroBloodUI* bar = bar_.Get()) bar->SetBlood(Blood / MilitaryStrength.BloodDefault);
+}
+
 void SoldierHero::OnDestroy() {
   if (HeroBloodUI* bar = bar_.Get()) GetEngine().Destroy(bar->GetGameObject());
 }
@@ -72,11 +78,6 @@ void SoldierBoss::Start() {
   Soldier::Start();
   AttackDistance = AttackDistanceHero;
   if (!bar_ && (bar_ = CreateBar(*this, true))) bar_->AddHeroPoint(this, HeroName);
-}
-
-void SoldierBoss::Update() {
-  Soldier::Update();
-  if (HeroBloodUI* bar = bar_.Get()) bar->SetBlood(Blood / MilitaryStrength.BloodDefault);
 }
 
 void SoldierBoss::CreatAttackAnimator(const std::string&) { PlaySound("Hit"); }
@@ -174,6 +175,8 @@ bool SoldierSuperTypeC::TrySkill() {
   Soldier* target = Target.Get();
   if (!target || target->IsDead() || Distance(Position(), target->Position()) >= 2) return false;
   SetSoldierState(SoldierState::CombatSkill);
+  engine::GameObject* sweep = GetEngine().CreateObject("AttackEffect_SoldierTypeC", GetGameObject());
+  sweep->AddComponent<AttackEffect_SoldierTypeC>()->rider = this;
   invincible = 0;
   RotateBack();
   return true;
@@ -189,12 +192,18 @@ bool SoldierSuperTypeD::TrySkill() {
   if (!target || target->IsDead()) return false;
   SetSoldierState(SoldierState::CombatSkill);
   bombAt = target->Position();
+  CombatModels* models = CombatModels::Instance();
+  engine::GameObject* go = GetEngine().CreateObject("AttackEffect_SoldierTypeD", models ? models->TransformSoldierParent : nullptr);
+  aestd = go->AddComponent<AttackEffect_SoldierTypeD>();
+  aestd->Init(this, target);
   invincible = 0;
   steps_.After(1.0f, [this] { AttackRangeHurt(); });
   return true;
 }
 
 void SoldierSuperTypeD::AttackRangeHurt() {
+  // Around the effect's bomb (where the target stood when the mage cast).
+  if (AttackEffect_SoldierTypeD* effect = aestd.Get()) bombAt = effect->bombAt;
   Knockback(bombAt, 3);
   steps_.After(0.5f, [this] { SkillEnd(); });
 }

@@ -9,6 +9,7 @@
 
 namespace siege::legacy {
 
+class AttackEffect_SoldierTypeD;
 class HeroBloodUI;
 
 // Every enemy of `caster`'s side closer than radius to centre, walked Human,
@@ -24,6 +25,8 @@ class SoldierHero : public Soldier {
   progression::HeroLevel soldierLevel = progression::HeroLevel::One;
 
   void Start() override;
+  // The bar shows the share of blood left.
+  void Update() override;
   void OnDestroy() override;
   HeroBloodUI* BloodBar() const { return bar_.Get(); }
 
@@ -41,7 +44,6 @@ class SoldierBoss : public SoldierHero {
   int deathRuns = 0;
 
   void Start() override;
-  void Update() override;
   void CreatAttackAnimator(const std::string& effectName) override;
 
  protected:
@@ -117,6 +119,7 @@ class SoldierSuperTypeC : public SoldierSuperKind {
 class SoldierSuperTypeD : public SoldierSuperKind {
  public:
   engine::Vec3 bombAt{};
+  engine::Handle<AttackEffect_SoldierTypeD> aestd;
 
  protected:
   bool TrySkill() override;

@@ -85,9 +85,8 @@ void CombatResultView::Tap(Vec2 p) {
     return;
   }
   if (combat_ && combat_->ButtonAD && combat_->_totalMultiple > 1 && Inside(AdButton, p)) {
-    // The watched ad's completion: the multiplier's gold, once.
-    combat_->StartAD();
-    combat_->AdFinish();
+    // A watched ad brings the multiplier's gold, once.
+    combat_->BuyMultiplier();
     return;
   }
   if (challenge_ && challenge_->ResetButton && Inside(AdButton, p)) {

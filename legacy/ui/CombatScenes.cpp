@@ -14,6 +14,7 @@
 #include "legacy/soldiers/SoldierList.h"
 #include "legacy/ui/CombatResultView.h"
 #include "legacy/ui/CombatView.h"
+#include "shell/ApplicationManager.h"
 #include "shell/SoundControl.h"
 
 namespace siege::legacy {
@@ -33,6 +34,10 @@ class CombatSceneRoot : public engine::Component {
 };
 
 void Build(engine::Engine& engine, const SceneSetup& setup, bool challenge) {
+  // The ad road and the reward cards the result's multiplier buys through, as
+  // the loading scene would set them up.
+  if (!shell::ApplicationManager::Instance())
+    engine.CreateObject("ApplicationManager")->AddComponent<shell::ApplicationManager>();
   CombatValue::Reset();
   CombatModels::MitigationRating = 1;
   CombatModels::WorldScale = 1;

@@ -16,6 +16,7 @@
 #include "legacy/sending/SoldierBufferPool.h"
 #include "legacy/sending/SoldierSending.h"
 #include "legacy/soldiers/Soldier.h"
+#include "legacy/soldiers/SoldierKinds.h"
 
 namespace siege::legacy {
 
@@ -101,16 +102,43 @@ void CombatView::DrawField(engine::Canvas2D& canvas) {
     canvas.FillRoundedRect({base.x - 6 * ppu, base.y - 2.5f * ppu, 12 * ppu, 5 * ppu}, ppu,
                            kSide[side].WithAlpha(static_cast<uint8_t>(90)));
   }
+  // The fallen lie where they fell, fading.
+  for (auto* body : GetEngine().FindObjectsOfType<DeadObject>()) {
+    const Vec2 p = cam.WorldToScreen(body->position);
+    const float a = std::clamp(1 - body->Age() / DeadObject::LingerSeconds, 0.f, 1.f);
+    canvas.FillRoundedRect({p.x - 0.55f * ppu, p.y + 0.1f * ppu, 1.1f * ppu, 0.45f * ppu}, 0.2f * ppu,
+                           SideColor(body->side).WithAlpha(static_cast<uint8_t>(a * 150)));
+  }
+  for (auto* blast : GetEngine().FindObjectsOfType<AttackEffect_SoldierTypeD>()) {
+    if (blast->GameObjectPath)
+      canvas.DrawLine(cam.WorldToScreen(blast->pathFrom), cam.WorldToScreen(blast->pathTo), Color::Rgb(0x9FE8FF, 220),
+                      0.2f * ppu);
+    if (blast->GameObjectBomb) {
+      const float a = std::clamp(1 - blast->BombAge() / AttackEffect_SoldierTypeD::BombSeconds, 0.f, 1.f);
+      const Vec2 p = cam.WorldToScreen(blast->bombAt);
+      canvas.FillCircle(p, 3 * ppu, Color::Rgb(0xFF8A2A, static_cast<uint8_t>(a * 110)));
+      canvas.DrawRing(p, 3 * ppu, 0.15f * ppu, Color::Rgb(0xFFD36B, static_cast<uint8_t>(a * 255)));
+    }
+  }
   // Soldiers, far ones first so near ones stand in front.
   std::vector<Soldier*> soldiers = GetEngine().FindObjectsOfType<Soldier>();
   std::sort(soldiers.begin(), soldiers.end(), [](Soldier* a, Soldier* b) { return a->Position().z > b->Position().z; });
   for (Soldier* s : soldiers) {
     const Vec2 p = cam.WorldToScreen(s->Position());
     const Color body = SideColor(s->m_CountryType);
-    canvas.FillCircle({p.x, p.y + 0.45f * ppu}, 0.45f * ppu, Color::Rgb(0x000000, 70));
-    canvas.FillRoundedRect({p.x - 0.4f * ppu, p.y - 0.55f * ppu, 0.8f * ppu, 1.0f * ppu}, 0.3f * ppu, body);
-    canvas.FillCircle({p.x, p.y - 0.8f * ppu}, 0.32f * ppu, Color::Rgb(0xF2D2A9));
-    switch (s->m_SoldierType) {
+    const bool hero = s->m_SoldierType == SoldierType::Hero || s->m_SoldierType == SoldierType::Boss;
+    // Heroes and bosses stand taller; the special kinds wear a gold ring.
+    const float k = s->m_SoldierType == SoldierType::Boss ? 2.2f : hero ? 1.6f : 1.0f;
+    canvas.FillCircle({p.x, p.y + 0.45f * ppu}, 0.45f * k * ppu, Color::Rgb(0x000000, 70));
+    if (dynamic_cast<SoldierSuperKind*>(s)) canvas.DrawRing({p.x, p.y + 0.45f * ppu}, 0.75f * ppu, 0.2f * ppu, kGold);
+    canvas.FillRoundedRect({p.x - 0.4f * k * ppu, p.y + (0.45f - 1.0f * k) * ppu, 0.8f * k * ppu, 1.0f * k * ppu},
+                           0.3f * k * ppu, body);
+    const Vec2 head{p.x, p.y + (0.2f - 1.0f * k) * ppu};
+    canvas.FillCircle(head, 0.32f * k * ppu, Color::Rgb(0xF2D2A9));
+    if (hero)  // a crown
+      canvas.FillRoundedRect({head.x - 0.3f * k * ppu, head.y - 0.55f * k * ppu, 0.6f * k * ppu, 0.25f * k * ppu},
+                             0.05f * ppu, kGold);
+    switch (hero ? SoldierType::SoldierTypeA : s->m_SoldierType) {
       case SoldierType::SoldierTypeB:  // archer: a bow
         canvas.DrawRing({p.x + 0.5f * ppu, p.y - 0.2f * ppu}, 0.35f * ppu, 0.08f * ppu, Color::Rgb(0x6B4A2B));
         break;
@@ -127,6 +155,9 @@ void CombatView::DrawField(engine::Canvas2D& canvas) {
         break;
     }
   }
+  for (auto* sweep : GetEngine().FindObjectsOfType<AttackEffect_SoldierTypeC>())
+    if (Soldier* rider = sweep->rider.Get(); rider && sweep->GameObjectEffect)
+      canvas.DrawRing(cam.WorldToScreen(rider->Position()), 2 * ppu, 0.25f * ppu, Color::Rgb(0xFFF2B0, 200));
   for (auto* shot : GetEngine().FindObjectsOfType<AttackEffectLongDistance>()) {
     const Vec2 p = cam.WorldToScreen(shot->Position());
     canvas.FillCircle(p, 0.22f * ppu, Color::Rgb(0x3A2614));

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "engine/InMemoryServices.h"
@@ -11,13 +13,15 @@
 namespace siege::legacy {
 namespace {
 
-// Two levels that differ only in the foe's soldier level, and a boss level.
+// Two levels that differ only in the foe's soldier level, a boss level, and a
+// level whose two foes bring heroes.
 const char* kLevels =
     "关卡level,主将_A,副将1_A,副将2_A,主将_B,副将1_B,副将2_B,AI等级_A,AI皮肤序列_A,AI等级_B,AI皮肤序列_B,"
     "游戏模式,敌人数量,建议战力,胜利奖励,失败奖励,Boss属性\n"
     "1,,,,,,,1,0|1,1,0,0,1,-1,\"1,100\",\"1,20\",\"100,1000\"\n"
     "2,,,,,,,9,0|1,1,0,0,1,-1,\"1,100\",\"1,20\",\"100,1000\"\n"
-    "4,,,,,,,1,0|1,1,0,1,1,-1,\"1,100\",\"1,20\",\"100,1000\"\n";
+    "4,,,,,,,1,0|1,1,0,1,1,-1,\"1,100\",\"1,20\",\"100,1000\"\n"
+    "5,\"102,1,2\",,,\"204,2,1\",,,1,0|1,1,2|3,0,2,-1,\"1,100\",\"1,20\",\"100,1000\"\n";
 const char* kSoldiers =
     "等级,战士攻击,战士血量,弓箭攻击,弓箭血量,骑兵攻击,骑兵血量,法师攻击,法师血量\n"
     "1,10,100,14,60,12,100,18,50\n"
@@ -88,6 +92,32 @@ TEST(ArmyBattleTest, ABossLevelFieldsItsBossWhichFallsOnce) {
   ASSERT_NE(bossId, 0) << "the boss is on the field";
   EXPECT_EQ(p.result["outcome"], "win") << p.result.dump();
   EXPECT_EQ(bossDeaths, 1);
+}
+
+TEST(ArmyBattleTest, TheRowsHeroesGoFirstAndEveryPoolFieldsItsSpecialKinds) {
+  Played p = Play(5, 5);
+  ASSERT_EQ(p.code, 0) << p.error;
+  std::istringstream lines(p.out);
+  std::map<std::string, nlohmann::json> firstSend;
+  std::map<std::string, std::set<std::string>> specials;
+  for (std::string line; std::getline(lines, line);) {
+    const auto j = nlohmann::json::parse(line);
+    if (j["event"] != "send") continue;
+    const std::string side = j["side"];
+    if (!firstSend.count(side)) firstSend[side] = j;
+    if (j.contains("special")) specials[side].insert(j["kind"].get<std::string>());
+  }
+  // Hero 102 fights as an archer at 1,2: 8.8 archers of soldier level 1; 204 as a mage at 2,1.
+  ASSERT_EQ(firstSend["Deity"]["kind"], "hero") << firstSend["Deity"].dump();
+  EXPECT_EQ(firstSend["Deity"]["hero"], 102);
+  EXPECT_EQ(firstSend["Deity"]["blood"], "528");
+  ASSERT_EQ(firstSend["Demon"]["kind"], "hero") << firstSend["Demon"].dump();
+  EXPECT_EQ(firstSend["Demon"]["hero"], 204);
+  EXPECT_EQ(firstSend["Demon"]["blood"], "800");
+  EXPECT_EQ(firstSend["Human"]["kind"], "warrior") << "no hero in the player's battle slots";
+  EXPECT_EQ(specials["Human"], (std::set<std::string>{"warrior", "archer", "cavalry", "mage"}));
+  EXPECT_EQ(specials["Deity"], (std::set<std::string>{"warrior", "archer"}));
+  EXPECT_EQ(specials["Demon"], (std::set<std::string>{"cavalry", "mage"}));
 }
 
 TEST(ArmyBattleTest, BadOptionsAreRefusedWithoutOutput) {

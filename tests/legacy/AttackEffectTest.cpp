@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "legacy/ArmyFieldFixture.h"
+#include "legacy/soldiers/SoldierKinds.h"
 
 namespace siege::legacy {
 namespace {
@@ -97,6 +98,53 @@ TEST_F(AttackEffectTest, ASoldierWithEffectsStrikesByThrownShotOnceASecond) {
   Frames(60 * 3 + 30);
   EXPECT_EQ(std::count(hits.begin(), hits.end(), deity->Id), 3) << "one shot a second, each landing once";
   EXPECT_EQ(deity->Blood, Unit::FromInt(970));
+}
+
+TEST_F(AttackEffectTest, AFallenSoldierLeavesABodyThatLingersOnlyNearTheField) {
+  const struct {
+    float x;
+    bool lingers;
+  } cases[] = {{8, true}, {8.01f, false}};
+  for (const auto& c : cases) {
+    Soldier* s = Field(H::Deity, {c.x, 0, 0}, 10, 0);
+    s->BeAssaulted(Unit::FromInt(50), nullptr);
+    Frames(2);
+    auto bodies = engine.FindObjectsOfType<DeadObject>();
+    ASSERT_EQ(bodies.size(), c.lingers ? 1u : 0u) << c.x;
+    if (!c.lingers) continue;
+    EXPECT_EQ(bodies.front()->position, (engine::Vec3{c.x, 0, 0}));
+    EXPECT_EQ(bodies.front()->side, H::Deity);
+    Frames(3 * 60);
+    EXPECT_TRUE(engine.FindObjectsOfType<DeadObject>().empty()) << "gone after 3 s";
+  }
+}
+
+TEST_F(AttackEffectTest, TheMagesBlastFliesItsPathThenBombsWhereTheTargetStoodForThreeSeconds) {
+  auto* mage = Field<SoldierSuperTypeD>(H::Human, {0, 0, 0}, 1000, 10, SoldierType::SoldierTypeD);
+  Soldier* target = Field(H::Deity, {0, 0, 7}, 100000, 0);
+  Frames(1);
+  target->IceFreeze();  // it stands still
+  const engine::Vec3 stood = target->Position();
+  mage->AttackDistance = 8;
+  mage->AddTarget(target);
+  mage->SetSoldierState(Soldier::SoldierState::CombatAttackTarget);
+  mage->currentSkillCDTime = SoldierSuperKind::SkillCD;
+  Frames(1);
+  ASSERT_EQ(mage->skillCasts, 1);
+  AttackEffect_SoldierTypeD* blast = mage->aestd.Get();
+  ASSERT_NE(blast, nullptr);
+  EXPECT_TRUE(blast->GameObjectPath);
+  EXPECT_FALSE(blast->GameObjectBomb);
+  EXPECT_EQ(blast->bombAt, stood);
+  const float path = engine::Distance(blast->pathFrom, blast->pathTo) / 7 * 0.5f;
+  target->SetPosition(stood - engine::Vec3{0, 0, 1});  // the bomb falls where the target stood
+  Frames(static_cast<int>(path * 60) + 2);
+  EXPECT_TRUE(blast->GameObjectBomb);
+  EXPECT_FALSE(blast->GameObjectPath);
+  Frames(60);
+  EXPECT_LE(target->Blood, Unit::FromInt(100000 - 30)) << "the blast hurts three blows within 3 of the bomb";
+  Frames(3 * 60);
+  EXPECT_TRUE(engine.FindObjectsOfType<AttackEffect_SoldierTypeD>().empty());
 }
 
 }  // namespace

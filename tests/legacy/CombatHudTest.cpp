@@ -2,6 +2,7 @@
 
 #include "engine/Haptics.h"
 #include "legacy/ArmyFieldFixture.h"
+#include "legacy/soldiers/SoldierKinds.h"
 
 namespace siege::legacy {
 namespace {
@@ -179,6 +180,31 @@ TEST_F(CombatHudTest, BarsRefreshEveryHalfSecondFromTheRegistry) {
   blood->IsUpdateBloodUI(false);
   Seconds(1);
   EXPECT_EQ(blood->TextMilitaryStrength[0], "") << "the loop stopped";
+}
+
+TEST_F(CombatHudTest, FieldedHeroesAndBossesGetBarsThatFollowTheirBlood) {
+  Hud(2);
+  auto* hero = Field<SoldierHero>(CountryType::Demon, {0, 0, 0}, 200, 0, SoldierType::Hero);
+  hero->soldierLevel = progression::HeroLevel::Create(1, 2);
+  auto* boss = Field<SoldierBoss>(CountryType::Deity, {9, 0, 9}, 1000, 0, SoldierType::Boss);
+  Frames(1);
+  HeroBloodUI* bar = hero->BloodBar();
+  HeroBloodUI* bossBar = boss->BloodBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bossBar, nullptr);
+  EXPECT_EQ(blood->HeroBars[static_cast<std::size_t>(CountryType::Demon)].Get(), bar);
+  EXPECT_EQ(blood->HeroBars[static_cast<std::size_t>(CountryType::Deity)].Get(), bossBar);
+  EXPECT_EQ(bar->text_HeroLv, "1,2");
+  EXPECT_EQ(bar->barColor, bar->colorDemon);
+  EXPECT_TRUE(bossBar->isBoss);
+  hero->BeAssaulted(Unit::FromInt(50), nullptr);
+  boss->BeAssaulted(Unit::FromInt(900), nullptr);
+  Frames(1);
+  EXPECT_FLOAT_EQ(bar->ImageBlood, 0.75f);
+  EXPECT_FLOAT_EQ(bossBar->ImageBlood, 0.1f);
+  hero->BeAssaulted(Unit::FromInt(500), nullptr);
+  Frames(2);
+  EXPECT_EQ(engine.FindObjectsOfType<HeroBloodUI>(), std::vector<HeroBloodUI*>{bossBar}) << "a fallen hero's bar goes";
 }
 
 TEST_F(CombatHudTest, HeroBarsTakeTheirSideColourUnlessBoss) {

@@ -8,6 +8,7 @@
 #include "engine/InMemoryServices.h"
 #include "legacy/combat/CombatValue.h"
 #include "legacy/result/ResultScreens.h"
+#include "tests/progression/FakeRewardCards.h"
 
 namespace siege::legacy {
 namespace {
@@ -100,6 +101,44 @@ TEST_F(ResultScreens, AdFinishGrantsTheMultipliedGoldOnceAndTheCountUpReachesIts
   Seconds(1);
   EXPECT_FALSE(screen->CountingUp());
   EXPECT_EQ(screen->cells[static_cast<std::size_t>(screen->goldCell)].amount, 6);
+}
+
+TEST_F(ResultScreens, TheMultiplierButtonBuysItsCardAndOnlyAWatchedAdGrants) {
+  progression::testing::FakeRewardCards cards;
+  progression::ScopedRewardCardService scoped(cards);
+  screen->GameOver(true);
+  screen->DialCallback(2);
+  grants.clear();
+  // A closed or failed ad grants nothing and gives the button back.
+  screen->BuyMultiplier();
+  screen->BuyMultiplier();
+  ASSERT_EQ(cards.titles, (std::vector<std::string>{UIGameOverCombat::MultiplierCard})) << "one ad at a time";
+  EXPECT_FALSE(screen->ButtonAD);
+  cards.Settle(progression::BuyResult::Fail);
+  EXPECT_TRUE(grants.empty());
+  EXPECT_TRUE(screen->ButtonAD);
+  EXPECT_FALSE(screen->AdGranted());
+  // A watched one grants the extra gold once, and the button stays away.
+  screen->BuyMultiplier();
+  ASSERT_EQ(cards.titles.size(), 2u);
+  cards.Settle(progression::BuyResult::Success);
+  EXPECT_EQ(grants, (std::vector<Granted>{{BonusType::Gold, 2, MoneyMethods::结算, 1}}));
+  EXPECT_FALSE(screen->ButtonAD);
+  screen->BuyMultiplier();
+  EXPECT_EQ(cards.titles.size(), 2u);
+}
+
+TEST_F(ResultScreens, ADecisionAfterTheScreenIsGoneGrantsNothing) {
+  progression::testing::FakeRewardCards cards;
+  progression::ScopedRewardCardService scoped(cards);
+  screen->GameOver(true);
+  screen->DialCallback(3);
+  grants.clear();
+  screen->BuyMultiplier();
+  engine.Destroy(screen->GetGameObject());
+  Seconds(0.1);
+  cards.Settle(progression::BuyResult::Success);
+  EXPECT_TRUE(grants.empty());
 }
 
 TEST_F(ResultScreens, WithoutTheDialAdFinishGrantsNothingMoreAndTheCountEndsAtOnce) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Materials.h"
+#include "legacy/effects/AttackEffect.h"
 #include "legacy/soldiers/SoldierAddOns.h"
 #include "legacy/soldiers/SoldierKinds.h"
 #include "legacy/soldiers/SoldierSetMaterials.h"
@@ -60,7 +61,14 @@ TEST_F(Kinds, CavalryWaitsWithAFullClockUntilItsTargetIsCloserThanTwo) {
   Frames(1);
   EXPECT_EQ(rider->skillCasts, 1);
   EXPECT_EQ(rider->invincible, 0) << "untouchable while sweeping";
+  auto sweeps = engine.FindObjectsOfType<AttackEffect_SoldierTypeC>();
+  ASSERT_EQ(sweeps.size(), 1u);
+  EXPECT_EQ(sweeps.front()->rider.Get(), rider);
+  EXPECT_FALSE(sweeps.front()->GameObjectEffect);
+  Frames(7);
+  EXPECT_TRUE(sweeps.front()->GameObjectEffect) << "shown after 0.1 s";
   Frames(70);
+  EXPECT_TRUE(engine.FindObjectsOfType<AttackEffect_SoldierTypeC>().empty()) << "gone with the skill";
   EXPECT_EQ(rider->invincible, 1);
   EXPECT_LT(target->Blood, Unit::FromInt(100000 - 29)) << "the sweep's knock-back hits for three blows";
 }
