@@ -1,6 +1,5 @@
 #include "legacy/combat/Unit.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -183,11 +182,16 @@ std::string Unit::ToString() const {
   if (IsNegative()) return "-" + (-*this).ToString();
   for (int t = kTop; t >= 1; --t) {
     if (groups_[static_cast<std::size_t>(t)] < 1) continue;
-    const float shown = static_cast<float>(groups_[static_cast<std::size_t>(t)]) +
-                        static_cast<float>(groups_[static_cast<std::size_t>(t) - 1]) / 1000.0f;
-    char text[64];
-    const auto r = std::to_chars(text, text + sizeof text, shown, std::chars_format::fixed);
-    return std::string(text, r.ptr) + kSuffixes[t];
+    // The top group and the next one's thousandths, in whole numbers: a float
+    // sum shows 3.64K as "3.6399999K".
+    std::string text = std::to_string(groups_[static_cast<std::size_t>(t)]);
+    int fraction = static_cast<int>(groups_[static_cast<std::size_t>(t) - 1]);
+    if (fraction > 0) {
+      std::string digits = std::to_string(1000 + fraction).substr(1);
+      while (!digits.empty() && digits.back() == '0') digits.pop_back();
+      text += "." + digits;
+    }
+    return text + kSuffixes[t];
   }
   return std::to_string(groups_[0]);
 }

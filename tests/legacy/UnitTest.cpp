@@ -99,6 +99,8 @@ TEST(UnitTest, PrintsShortFormsWithTheSign) {
       {Unit::FromInt(12345), "12.345K"},  {Unit::FromInt(-1500), "-1.5K"},
       {Unit::FromInt(-7), "-7"},          {Unit::One(Unit::ar), "1ar"},
       {Unit::FromInt(-2000000), "-2M"},
+      // Thousandths a float sum would show as 3.6399999K.
+      {Unit::FromInt(3640), "3.64K"},     {Unit::FromInt(1005), "1.005K"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.value.ToString(), c.text);
 }
