@@ -29,6 +29,24 @@ void ResultScreenWiring::AddDanScoreCells(std::vector<economy::ArenaRewardItem>&
   }
 }
 
+std::vector<economy::ArenaRewardItem> ResultScreenWiring::DrawArenaRewards(const SectionData* record,
+                                                                         ArenaRanking ranking, bool isTimeOver,
+                                                                         int score) {
+  std::vector<economy::ArenaRewardItem> rewards;
+  try {
+    if (const RankDanData* dan = ExpeditionConfig::GetDanData(score))
+      rewards = ExpeditionConfig::GetArenaRewardItem(dan->rankName, ranking, isTimeOver);
+    else
+      engine::Log::Error("竞技场段位缺失：" + std::to_string(score));
+    // The reward rows carry no dan score: it comes with the opponent (the
+    // record's win or loss cells), a loss taking at most what is there.
+    if (record) AddDanScoreCells(rewards, ranking == ArenaRanking::第一 ? record->winreward : record->losereward, score);
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("竞技场奖励读取错误：") + e.what());
+  }
+  return rewards;
+}
+
 void ResultScreenWiring::Install() {
   ExpeditionSceneMgr::openResult = [](ExpeditionSceneMgr& scene, bool isWin) { Open(scene, isWin); };
 }
@@ -51,24 +69,12 @@ UIGameOverExpedition* ResultScreenWiring::Open(ExpeditionSceneMgr& scene, bool i
     isTimeOver = scene.buildMgr->isTimeOver;
   }
   if (!screen->isEnd) {
-    std::vector<economy::ArenaRewardItem> rewards;
-    try {
-      const int score = economy::PlayerAssetsManager::Instance().GetFinancial(economy::Currency::DanScore);
-      if (arenaRewards)
-        rewards = arenaRewards(screen->ranking, isTimeOver);
-      else if (const RankDanData* dan = ExpeditionConfig::GetDanData(score))
-        rewards = ExpeditionConfig::GetArenaRewardItem(dan->rankName, screen->ranking, isTimeOver);
-      else
-        engine::Log::Error("竞技场段位缺失：" + std::to_string(score));
-      // The reward rows carry no dan score: it comes with the opponent (the
-      // record's win or loss cells), a loss taking at most what is there.
-      if (const SectionData* record = scene.OnGetCurrentSectionData())
-        AddDanScoreCells(rewards, screen->ranking == ArenaRanking::第一 ? record->winreward : record->losereward,
-                         score);
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("竞技场奖励读取错误：") + e.what());
-    }
-    screen->SetPVPExpeditionRewardItem(std::move(rewards));
+    const SectionData* record = scene.OnGetCurrentSectionData();
+    screen->SetPVPExpeditionRewardItem(
+        arenaRewards ? arenaRewards(record, screen->ranking, isTimeOver)
+                     : DrawArenaRewards(record, screen->ranking, isTimeOver,
+                                        economy::PlayerAssetsManager::Instance().GetFinancial(
+                                            economy::Currency::DanScore)));
   }
   screen->PVPGameOver(isTimeOver);
   return screen;
