@@ -327,8 +327,10 @@ int ArenaManager::GetPlayerIndex() {
 
 ArenaManager::ShownBoard ArenaManager::GetShownRows(size_t count) {
   ShownBoard shown;
-  shown.player = GetPlayerRankData();
+  // The board first: its first read copies the campaign line-up into the
+  // arena slots, which the player's power counts.
   std::vector<RankItemDataEntity> all = GetRankDatasEntity().RankItemDataEntities;
+  shown.player = GetPlayerRankData();
   auto below = std::find_if(all.begin(), all.end(),
                             [&](const RankItemDataEntity& e) { return e.Score < shown.player.Score; });
   // Ranked wherever an entry is below, also past the rows shown (the own row

@@ -72,6 +72,14 @@ TEST_F(ArenaManagerTest, FirstReadBuildsTheSeedBoardAndCopiesTheLineUp) {
   EXPECT_EQ(RankDatasEntity::FromJson(store_.GetString(ArenaManager::RankDataEntityRecords)), board);
 }
 
+TEST_F(ArenaManagerTest, TheFirstShownBoardCountsTheLineUpItCopies) {
+  store_.SetInt("HeroUp", 301);
+  const int first = ArenaManager::GetShownRows().player.Power;
+  EXPECT_GT(first, progression::MilitaryManager::GetPVPMilitaryPower())
+      << "the copied hero counts on the first visit already";
+  EXPECT_EQ(first, ArenaManager::GetPlayerRankData().Power);
+}
+
 TEST_F(ArenaManagerTest, ABoardNotWholeIsRebuiltFromTheSeedKeepingTakenDans) {
   const std::string whole = Seed().ToJson();
   std::string shortBoard = whole;
