@@ -21,7 +21,8 @@ std::vector<economy::ArenaRewardItem> ArenaReports::GetBattleRewards(const battl
                                                                      battle::ArenaRanking ranking,
                                                                      bool isTimeOver) {
   if (!Drawn())
-    Drawn() = battle::ResultScreenWiring::DrawArenaRewards(record, ranking, isTimeOver, ArenaManager::GetPlayerScore());
+    Drawn() = battle::ResultScreenWiring::DrawArenaRewards(record, ranking, isTimeOver,
+                                                           ArenaManager::GetPlayerScore());
   return *Drawn();
 }
 

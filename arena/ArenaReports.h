@@ -22,7 +22,8 @@ class ArenaReports {
   // cells included (ResultScreenWiring::DrawArenaRewards); later calls in
   // that battle return it again.
   static std::vector<economy::ArenaRewardItem> GetBattleRewards(const battle::SectionData* record,
-                                                                battle::ArenaRanking ranking, bool isTimeOver);
+                                                                battle::ArenaRanking ranking,
+                                                                bool isTimeOver);
   // Forgets the list: a new arena battle starts.
   static void OnBattleStart();
 

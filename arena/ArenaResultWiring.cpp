@@ -31,8 +31,8 @@ void InstallIntoBattleScene() {
     const battle::ExpeditionBuildMgr* referee = battle::ExpeditionBuildMgr::Instance;
     const battle::ExpeditionSceneMgr* scene = battle::ExpeditionSceneMgr::Instance;
     return ArenaReports::EndNumbers(ArenaReports::GetBattleRewards(
-        scene ? scene->OnGetCurrentSectionData() : nullptr, referee ? referee->ranking : battle::ArenaRanking::第一,
-        referee && referee->isTimeOver));
+        scene ? scene->OnGetCurrentSectionData() : nullptr,
+        referee ? referee->ranking : battle::ArenaRanking::第一, referee && referee->isTimeOver));
   };
 }
 

@@ -28,8 +28,9 @@ struct ResultScreenWiring {
   // for the dan holding the score and the placing, then the dan-score cells of
   // the record's win (first place) or loss cells. Errors are logged and leave
   // the list short.
-  static std::vector<economy::ArenaRewardItem> DrawArenaRewards(const SectionData* record, ArenaRanking ranking,
-                                                                bool isTimeOver, int score);
+  static std::vector<economy::ArenaRewardItem> DrawArenaRewards(const SectionData* record,
+                                                                ArenaRanking ranking, bool isTimeOver,
+                                                                int score);
   // Adds the dan-score cells of cells to rewards for a player at score: a
   // gain as it stands, a loss cut to what the score holds (none at 0).
   static void AddDanScoreCells(std::vector<economy::ArenaRewardItem>& rewards,

@@ -117,8 +117,8 @@ TEST(ArenaSessionTest, AWonMatchMovesTheDanPlacingAndPassCardAndSurvivesARestart
   auto run = [&](const std::string& script, const char* now) {
     std::ofstream(dir / "road.txt") << script;
     return RunProgram(SIEGE_BINARY_DIR "/app/siege",
-                      {"--data-dir", data, "--assets", SIEGE_SOURCE_DIR "/assets", "--headless", "--seed", "7",
-                       "--now", now, "--bot", "--script", (dir / "road.txt").string()},
+                      {"--data-dir", data, "--assets", SIEGE_SOURCE_DIR "/assets", "--headless", "--seed",
+                       "7", "--now", now, "--bot", "--script", (dir / "road.txt").string()},
                       dir, "SIEGE_AUDIO=off ");
   };
 
@@ -127,12 +127,15 @@ TEST(ArenaSessionTest, AWonMatchMovesTheDanPlacingAndPassCardAndSurvivesARestart
   std::string first = "170 tap-text 领取\n210 tap-text 领取\n250 key escape\n300 tap-text 竞技场\n370 dump " +
                       at("page.json") + "\n380 tap 902 247   # the pencil by the name\n430 tap 540 890\n";
   for (int i = 0; i < 8; ++i) first += std::to_string(440 + i) + " key backspace\n";
-  first += "450 type 白马义从\n452 key enter\n460 tap-text 确定修改\n640 tap-text 开始匹配\n1110 tap-text 进入战斗\n"
-           "1400 screenshot " + shot("session_arena_battle.png") + "\n1400 dump " + at("battle.json") +
-           "\n7000 screenshot " + shot("session_arena_result.png") + "\n7000 dump " + at("result.json") +
-           "\n7010 tap-text 普通领取\n7300 dump " + at("back.json") +
-           "\n7310 tap-text 领取   # the dan reward the win reached\n7350 tap-text 领取\n7400 screenshot " +
-           shot("session_arena_page_after_win.png") + "\n7400 dump " + at("after.json") + "\n7410 quit\n";
+  first +=
+      "450 type 白马义从\n452 key enter\n460 tap-text 确定修改\n640 tap-text 开始匹配\n1110 tap-text "
+      "进入战斗\n"
+      "1400 screenshot " +
+      shot("session_arena_battle.png") + "\n1400 dump " + at("battle.json") + "\n7000 screenshot " +
+      shot("session_arena_result.png") + "\n7000 dump " + at("result.json") +
+      "\n7010 tap-text 普通领取\n7300 dump " + at("back.json") +
+      "\n7310 tap-text 领取   # the dan reward the win reached\n7350 tap-text 领取\n7400 screenshot " +
+      shot("session_arena_page_after_win.png") + "\n7400 dump " + at("after.json") + "\n7410 quit\n";
   auto r = run(first, "2026-12-26T10:00:00+08:00");
   ASSERT_EQ(r.code, 0) << r.err;
 

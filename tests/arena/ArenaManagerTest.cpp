@@ -208,10 +208,9 @@ TEST_F(ArenaManagerTest, PlacingCountsEqualScoresAbove) {
     int placling;  // the own row's, kUnranked with no entry below
   };
   for (const Case& c :
-       {Case{2000, 1, 0}, Case{1500, 2, 1}, Case{1495, 2, 1}, Case{1015, 50, 49},
-        Case{1000, 52, 51}, Case{15, 150, 149},
-        Case{5, 0, RankItemDataEntity::kUnranked}, Case{10, 0, RankItemDataEntity::kUnranked},
-        Case{0, 0, RankItemDataEntity::kUnranked}}) {
+       {Case{2000, 1, 0}, Case{1500, 2, 1}, Case{1495, 2, 1}, Case{1015, 50, 49}, Case{1000, 52, 51},
+        Case{15, 150, 149}, Case{5, 0, RankItemDataEntity::kUnranked},
+        Case{10, 0, RankItemDataEntity::kUnranked}, Case{0, 0, RankItemDataEntity::kUnranked}}) {
     SCOPED_TRACE(c.score);
     SetScore(c.score);
     EXPECT_EQ(ArenaManager::GetPlayerIndex(), c.index);
@@ -223,7 +222,8 @@ TEST_F(ArenaManagerTest, PlacingCountsEqualScoresAbove) {
         << "the page and the end report agree";
     for (size_t i = 0; i < shown.rows.size(); ++i) {
       EXPECT_EQ(shown.rows[i].Placling, static_cast<int>(i));
-      EXPECT_EQ(shown.rows[i].IsPlayer, static_cast<int>(i) == c.placling) << "the player's row only at its place";
+      EXPECT_EQ(shown.rows[i].IsPlayer, static_cast<int>(i) == c.placling)
+          << "the player's row only at its place";
     }
   }
   // Nothing of it was stored.

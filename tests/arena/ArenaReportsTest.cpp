@@ -11,13 +11,13 @@
 #include "battle/data/BattleEntry.h"
 #include "battle/data/BattleFeedback.h"
 #include "battle/data/ExpeditionManager.h"
+#include "battle/result/ResultScreenWiring.h"
+#include "battle/result/UIGameOverExpedition.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/view/BattleScenes.h"
 #include "core/ValueControl.h"
 #include "economy/BonusManager.h"
 #include "engine/Engine.h"
-#include "battle/result/ResultScreenWiring.h"
-#include "battle/result/UIGameOverExpedition.h"
-#include "battle/scene/ExpeditionSceneMgr.h"
 
 namespace siege::arena {
 namespace {
@@ -131,8 +131,10 @@ TEST_F(ArenaResultTest, TheEndReportNamesTheDanScoreTheResultPays) {
     ASSERT_NE(screen, nullptr);
     const int gained = Balance(economy::Currency::DanScore) - c.score;
     EXPECT_EQ(Sum(screen->expeditionRewardItem, economy::BonusType::DanScore), gained);
-    if (c.ranking == battle::ArenaRanking::第一) EXPECT_GT(gained, 0);
-    else EXPECT_LT(gained, 0);
+    if (c.ranking == battle::ArenaRanking::第一)
+      EXPECT_GT(gained, 0);
+    else
+      EXPECT_LT(gained, 0);
     EXPECT_GE(Balance(economy::Currency::DanScore), 0);
     const battle::BattleReporter::ArenaNumbers end = battle::BattleReporter::arenaNumbers(true);
     EXPECT_EQ(end.score, gained) << "the report's list is the screen's";
@@ -151,7 +153,8 @@ TEST_F(ArenaResultTest, PointsPaidAfterTheSeasonEndedCountInTheNextSeason) {
   const int paid = Sum(screen->expeditionRewardItem, economy::BonusType::PassCardScore);
   ASSERT_GT(paid, 0);
   EXPECT_EQ(PassCardManager::PassCardSeasonRecord(), 2);
-  EXPECT_EQ(Balance(economy::Currency::PassCardScore), paid) << "the old season's 45 went, the battle's stayed";
+  EXPECT_EQ(Balance(economy::Currency::PassCardScore), paid)
+      << "the old season's 45 went, the battle's stayed";
   EXPECT_FALSE(PassCardManager::CheckUpdateRecord()) << "the next check finds the new season running";
   EXPECT_EQ(Balance(economy::Currency::PassCardScore), paid);
 }
