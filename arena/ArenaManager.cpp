@@ -327,15 +327,19 @@ int ArenaManager::GetPlayerIndex() {
 
 ArenaManager::ShownBoard ArenaManager::GetShownRows(size_t count) {
   ShownBoard shown;
-  shown.player = GetPlayerRankData();
+  // The board first: its first read copies the campaign line-up into the
+  // arena slots, which the player's power counts.
   std::vector<RankItemDataEntity> all = GetRankDatasEntity().RankItemDataEntities;
+  shown.player = GetPlayerRankData();
   auto below = std::find_if(all.begin(), all.end(),
                             [&](const RankItemDataEntity& e) { return e.Score < shown.player.Score; });
-  const size_t at = static_cast<size_t>(below - all.begin());
-  all.insert(below, shown.player);
+  // Ranked wherever an entry is below, also past the rows shown (the own row
+  // reads 121 for the 121st); below every entry or level with the last, not.
+  shown.player.Placling =
+      below == all.end() ? RankItemDataEntity::kUnranked : static_cast<int>(below - all.begin());
+  if (below != all.end()) all.insert(below, shown.player);
   if (all.size() > count) all.resize(count);
   for (size_t i = 0; i < all.size(); ++i) all[i].Placling = static_cast<int>(i);
-  shown.player.Placling = at < all.size() ? static_cast<int>(at) : RankItemDataEntity::kUnranked;
   shown.rows = std::move(all);
   return shown;
 }

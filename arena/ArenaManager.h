@@ -116,7 +116,8 @@ class ArenaManager {
   static int GetPlayerIndex();
   // The first `count` rows with the player put before the first entry below
   // them, numbered from 0 (Placling), and the player's row on its own: its
-  // Placling is its row's, or RankItemDataEntity::kUnranked outside them.
+  // Placling is its index on the whole board (GetPlayerIndex() - 1), also
+  // past the rows shown, or RankItemDataEntity::kUnranked with no entry below.
   // Nothing is stored.
   struct ShownBoard {
     std::vector<RankItemDataEntity> rows;

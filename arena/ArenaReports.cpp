@@ -1,14 +1,10 @@
 #include "arena/ArenaReports.h"
 
-#include <exception>
 #include <optional>
-#include <string>
 
 #include "arena/ArenaManager.h"
 #include "arena/ArenaMatchingInfoManager.h"
-#include "battle/data/ExpeditionConfig.h"
-#include "battle/data/records/RankDanData.h"
-#include "engine/Log.h"
+#include "battle/result/ResultScreenWiring.h"
 
 namespace siege::arena {
 
@@ -21,22 +17,13 @@ std::optional<std::vector<economy::ArenaRewardItem>>& Drawn() {
 
 }  // namespace
 
-std::vector<economy::ArenaRewardItem> ArenaReports::GetBattleRewards(battle::ArenaRanking ranking,
+std::vector<economy::ArenaRewardItem> ArenaReports::GetBattleRewards(const battle::SectionData* record,
+                                                                     battle::ArenaRanking ranking,
                                                                      bool isTimeOver) {
-  if (Drawn()) return *Drawn();
-  std::vector<economy::ArenaRewardItem> rewards;
-  try {
-    const battle::RankDanData* dan =
-        battle::ExpeditionConfig::GetDanData(ArenaMatchingInfoManager::GetCurrentRankDan());
-    if (dan)
-      rewards = battle::ExpeditionConfig::GetArenaRewardItem(dan->rankName, ranking, isTimeOver);
-    else
-      engine::Log::Error("竞技场段位缺失：" + std::to_string(ArenaManager::GetPlayerScore()));
-  } catch (const std::exception& e) {
-    engine::Log::Error(std::string("竞技场奖励读取错误：") + e.what());
-  }
-  Drawn() = rewards;
-  return rewards;
+  if (!Drawn())
+    Drawn() = battle::ResultScreenWiring::DrawArenaRewards(record, ranking, isTimeOver,
+                                                           ArenaManager::GetPlayerScore());
+  return *Drawn();
 }
 
 void ArenaReports::OnBattleStart() { Drawn().reset(); }

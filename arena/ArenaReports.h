@@ -6,6 +6,10 @@
 #include "battle/result/BattleReports.h"
 #include "economy/ArenaRewardItem.h"
 
+namespace siege::battle {
+class SectionData;
+}
+
 namespace siege::arena {
 
 // What the arena adds to the "start_pvp" / "end_pvp" reports, and the one
@@ -13,9 +17,12 @@ namespace siege::arena {
 // rewards (the list is drawn at random among the rows of a dan and placing).
 class ArenaReports {
  public:
-  // The first call in a battle draws the list for the player's dan (before
-  // the rewards are credited); later calls in that battle return it again.
-  static std::vector<economy::ArenaRewardItem> GetBattleRewards(battle::ArenaRanking ranking,
+  // The first call in a battle draws the whole list for the player's dan
+  // score (before the rewards are credited), the opponent record's dan-score
+  // cells included (ResultScreenWiring::DrawArenaRewards); later calls in
+  // that battle return it again.
+  static std::vector<economy::ArenaRewardItem> GetBattleRewards(const battle::SectionData* record,
+                                                                battle::ArenaRanking ranking,
                                                                 bool isTimeOver);
   // Forgets the list: a new arena battle starts.
   static void OnBattleStart();

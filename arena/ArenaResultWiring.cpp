@@ -2,6 +2,7 @@
 
 #include "arena/ArenaMatchingInfoManager.h"
 #include "arena/ArenaReports.h"
+#include "arena/pass/PassCardManager.h"
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/result/BattleReports.h"
 #include "battle/result/ResultScreenWiring.h"
@@ -15,6 +16,7 @@ void InstallIntoResultScreen() {
   battle::UIGameOverExpedition::recordArenaOutcome = [](bool isWin) {
     ArenaMatchingInfoManager::SetWinTime(isWin);
   };
+  battle::UIGameOverExpedition::beforeArenaCredit = [] { PassCardManager::CheckUpdateRecord(); };
   battle::ResultScreenWiring::arenaRewards = ArenaReports::GetBattleRewards;
 }
 
@@ -27,7 +29,9 @@ void InstallIntoBattleScene() {
   battle::BattleReporter::arenaNumbers = [](bool atEnd) {
     if (!atEnd) return ArenaReports::StartNumbers();
     const battle::ExpeditionBuildMgr* referee = battle::ExpeditionBuildMgr::Instance;
+    const battle::ExpeditionSceneMgr* scene = battle::ExpeditionSceneMgr::Instance;
     return ArenaReports::EndNumbers(ArenaReports::GetBattleRewards(
+        scene ? scene->OnGetCurrentSectionData() : nullptr,
         referee ? referee->ranking : battle::ArenaRanking::第一, referee && referee->isTimeOver));
   };
 }

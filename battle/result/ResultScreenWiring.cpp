@@ -7,7 +7,6 @@
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/data/ExpeditionConfig.h"
 #include "battle/data/SectionData.h"
-#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/data/records/RankDanData.h"
 #include "battle/result/GameOverLayout.h"
 #include "battle/result/UIGameOverExpedition.h"
@@ -24,9 +23,30 @@ void ResultScreenWiring::AddDanScoreCells(std::vector<economy::ArenaRewardItem>&
     if (!cell.bonus || cell.rewardType() != economy::BonusType::DanScore) continue;
     const int amount = std::max(cell.count(), -score);
     if (amount == 0 && cell.count() < 0) continue;  // nothing left to lose
-    rewards.push_back(amount == cell.count() ? cell : economy::ArenaRewardItem("4," + std::to_string(amount)));
+    rewards.push_back(amount == cell.count() ? cell
+                                             : economy::ArenaRewardItem("4," + std::to_string(amount)));
     score += amount;
   }
+}
+
+std::vector<economy::ArenaRewardItem> ResultScreenWiring::DrawArenaRewards(const SectionData* record,
+                                                                           ArenaRanking ranking,
+                                                                           bool isTimeOver, int score) {
+  std::vector<economy::ArenaRewardItem> rewards;
+  try {
+    if (const RankDanData* dan = ExpeditionConfig::GetDanData(score))
+      rewards = ExpeditionConfig::GetArenaRewardItem(dan->rankName, ranking, isTimeOver);
+    else
+      engine::Log::Error("竞技场段位缺失：" + std::to_string(score));
+    // The reward rows carry no dan score: it comes with the opponent (the
+    // record's win or loss cells), a loss taking at most what is there.
+    if (record)
+      AddDanScoreCells(rewards, ranking == ArenaRanking::第一 ? record->winreward : record->losereward,
+                       score);
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("竞技场奖励读取错误：") + e.what());
+  }
+  return rewards;
 }
 
 void ResultScreenWiring::Install() {
@@ -51,24 +71,12 @@ UIGameOverExpedition* ResultScreenWiring::Open(ExpeditionSceneMgr& scene, bool i
     isTimeOver = scene.buildMgr->isTimeOver;
   }
   if (!screen->isEnd) {
-    std::vector<economy::ArenaRewardItem> rewards;
-    try {
-      const int score = economy::PlayerAssetsManager::Instance().GetFinancial(economy::Currency::DanScore);
-      if (arenaRewards)
-        rewards = arenaRewards(screen->ranking, isTimeOver);
-      else if (const RankDanData* dan = ExpeditionConfig::GetDanData(score))
-        rewards = ExpeditionConfig::GetArenaRewardItem(dan->rankName, screen->ranking, isTimeOver);
-      else
-        engine::Log::Error("竞技场段位缺失：" + std::to_string(score));
-      // The reward rows carry no dan score: it comes with the opponent (the
-      // record's win or loss cells), a loss taking at most what is there.
-      if (const SectionData* record = scene.OnGetCurrentSectionData())
-        AddDanScoreCells(rewards, screen->ranking == ArenaRanking::第一 ? record->winreward : record->losereward,
-                         score);
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("竞技场奖励读取错误：") + e.what());
-    }
-    screen->SetPVPExpeditionRewardItem(std::move(rewards));
+    const SectionData* record = scene.OnGetCurrentSectionData();
+    screen->SetPVPExpeditionRewardItem(
+        arenaRewards ? arenaRewards(record, screen->ranking, isTimeOver)
+                     : DrawArenaRewards(record, screen->ranking, isTimeOver,
+                                        economy::PlayerAssetsManager::Instance().GetFinancial(
+                                            economy::Currency::DanScore)));
   }
   screen->PVPGameOver(isTimeOver);
   return screen;

@@ -317,6 +317,7 @@ void UIGameOverExpedition::PVPGameOver(bool isTimeOver) {
 
   economy::PlayerAssetsManager& assets = economy::PlayerAssetsManager::Instance();
   danBeforeScore = assets.GetFinancial(Currency::DanScore);
+  if (beforeArenaCredit) beforeArenaCredit();
   ApplyAll(MoneyMethods::普通领取, 1);
   danScore = assets.GetFinancial(Currency::DanScore);
   if (arenaGameOverDanDisplay) {

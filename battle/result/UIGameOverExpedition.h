@@ -45,6 +45,10 @@ class UIGameOverExpedition : public engine::Component {
   // The arena's streak after an arena battle (true for first place). Filled
   // by the arena; nothing is recorded without it.
   static inline std::function<void(bool isWin)> recordArenaOutcome;
+  // Runs just before an arena battle's rewards are credited (the pass card
+  // starts a season that has ended, so the points paid now count in the new
+  // one instead of being taken with the old one's).
+  static inline std::function<void()> beforeArenaCredit;
 
   // Widgets (bound by the layout).
   engine::GameObject* gameOverPanel = nullptr;

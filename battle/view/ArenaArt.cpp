@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -175,19 +176,22 @@ int ArenaArt::SideIndex(BuildBelong side) {
 }
 
 void ArenaArt::Register() {
-  engine::SpritePainters& painters = engine::SpritePainters::Default();
-  if (painters.Has(kMetals.back().name)) return;
-  for (int tier = 0; tier < kTiers; ++tier)
-    painters.Register(kMetals[static_cast<size_t>(tier)].name,
-                      [tier](PixelCanvas& c, std::string_view) { PaintEmblem(c, tier); });
-  painters.Register("dan_frame_*", [](PixelCanvas& c, std::string_view name) {
-    PaintFrame(c, std::min(Suffix(name), kTiers - 1));
+  static std::once_flag once;
+  std::call_once(once, [] {
+    engine::SpritePainters& painters = engine::SpritePainters::Default();
+    for (int tier = 0; tier < kTiers; ++tier)
+      painters.Register(kMetals[static_cast<size_t>(tier)].name,
+                        [tier](PixelCanvas& c, std::string_view) { PaintEmblem(c, tier); });
+    painters.Register("dan_frame_*", [](PixelCanvas& c, std::string_view name) {
+      PaintFrame(c, std::min(Suffix(name), kTiers - 1));
+    });
+    painters.Register("arena_flag_*",
+                      [](PixelCanvas& c, std::string_view name) { PaintFlag(c, std::min(Suffix(name), 2)); });
+    painters.Register("pvp_rank_*", PaintRankMedal);
+    painters.Register("arena_power_*", [](PixelCanvas& c, std::string_view name) {
+      PaintPowerPlate(c, std::min(Suffix(name), 2));
+    });
   });
-  painters.Register("arena_flag_*",
-                    [](PixelCanvas& c, std::string_view name) { PaintFlag(c, std::min(Suffix(name), 2)); });
-  painters.Register("pvp_rank_*", PaintRankMedal);
-  painters.Register("arena_power_*",
-                    [](PixelCanvas& c, std::string_view name) { PaintPowerPlate(c, std::min(Suffix(name), 2)); });
 }
 
 }  // namespace siege::battle

@@ -2,9 +2,8 @@
 
 namespace siege::shell {
 
-// The arena's pictures: a badge per dan tier (named by the tier's display
-// name, "青铜" … "最强王者"), its frame per tier ("dan_frame_0".."dan_frame_7"),
-// the placing medals ("rank_medal_1".."rank_medal_3", "rank_medal_other"),
+// The arena page's pictures, with the battle's dan badges and frames
+// (battle::ArenaArt): the placing medals ("rank_medal_1".."rank_medal_3", "rank_medal_other"),
 // the leaderboard rows ("rank_row_top", "rank_row", "rank_row_player"), their
 // power plates ("rank_power_red", "rank_power_gray") and the pencil of the
 // name ("icon_edit").

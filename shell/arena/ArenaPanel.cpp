@@ -260,11 +260,8 @@ void ArenaPanel::InitRank() {
     screens::Show(row->GetGameObject(), i < board.rows.size());
     if (i < board.rows.size()) row->SetData(board.rows[i]);
   }
-  // The own row reads the player's placing on the whole board, also below the fifty shown
-  // (121 for the 121st); only a player below every entry is not ranked.
-  RankItemDataEntity me = board.player;
-  const int index = ArenaManager::GetPlayerIndex();
-  me.Placling = index > 0 ? index - 1 : RankItemDataEntity::kUnranked;
+  // The own row reads the player's placing on the whole board, also below the fifty shown.
+  const RankItemDataEntity& me = board.player;
   if (RankItemComponent* own = playerRankItem.Get()) own->SetData(me);
   if (engine::Text* t = headerName.Get()) t->text = me.PlayerName;
   if (const battle::RankDanData* dan = battle::ExpeditionConfig::GetDanData(me.Score)) {

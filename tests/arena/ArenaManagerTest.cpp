@@ -72,6 +72,14 @@ TEST_F(ArenaManagerTest, FirstReadBuildsTheSeedBoardAndCopiesTheLineUp) {
   EXPECT_EQ(RankDatasEntity::FromJson(store_.GetString(ArenaManager::RankDataEntityRecords)), board);
 }
 
+TEST_F(ArenaManagerTest, TheFirstShownBoardCountsTheLineUpItCopies) {
+  store_.SetInt("HeroUp", 301);
+  const int first = ArenaManager::GetShownRows().player.Power;
+  EXPECT_GT(first, progression::MilitaryManager::GetPVPMilitaryPower())
+      << "the copied hero counts on the first visit already";
+  EXPECT_EQ(first, ArenaManager::GetPlayerRankData().Power);
+}
+
 TEST_F(ArenaManagerTest, ABoardNotWholeIsRebuiltFromTheSeedKeepingTakenDans) {
   const std::string whole = Seed().ToJson();
   std::string shortBoard = whole;
@@ -197,13 +205,12 @@ TEST_F(ArenaManagerTest, PlacingCountsEqualScoresAbove) {
   struct Case {
     int score;
     int index;     // GetPlayerIndex
-    int placling;  // shown row, kUnranked outside the 50
+    int placling;  // the own row's, kUnranked with no entry below
   };
   for (const Case& c :
-       {Case{2000, 1, 0}, Case{1500, 2, 1}, Case{1495, 2, 1}, Case{1015, 50, 49},
-        Case{1000, 52, RankItemDataEntity::kUnranked}, Case{15, 150, RankItemDataEntity::kUnranked},
-        Case{5, 0, RankItemDataEntity::kUnranked}, Case{10, 0, RankItemDataEntity::kUnranked},
-        Case{0, 0, RankItemDataEntity::kUnranked}}) {
+       {Case{2000, 1, 0}, Case{1500, 2, 1}, Case{1495, 2, 1}, Case{1015, 50, 49}, Case{1000, 52, 51},
+        Case{15, 150, 149}, Case{5, 0, RankItemDataEntity::kUnranked},
+        Case{10, 0, RankItemDataEntity::kUnranked}, Case{0, 0, RankItemDataEntity::kUnranked}}) {
     SCOPED_TRACE(c.score);
     SetScore(c.score);
     EXPECT_EQ(ArenaManager::GetPlayerIndex(), c.index);
@@ -211,9 +218,12 @@ TEST_F(ArenaManagerTest, PlacingCountsEqualScoresAbove) {
     ASSERT_EQ(shown.rows.size(), 50u);
     EXPECT_EQ(shown.player.Placling, c.placling);
     EXPECT_TRUE(shown.player.IsPlayer);
-    for (size_t i = 0; i < shown.rows.size(); ++i) EXPECT_EQ(shown.rows[i].Placling, static_cast<int>(i));
-    if (c.placling != RankItemDataEntity::kUnranked) {
-      EXPECT_TRUE(shown.rows[static_cast<size_t>(c.placling)].IsPlayer);
+    EXPECT_EQ(shown.player.Placling, c.index > 0 ? c.index - 1 : RankItemDataEntity::kUnranked)
+        << "the page and the end report agree";
+    for (size_t i = 0; i < shown.rows.size(); ++i) {
+      EXPECT_EQ(shown.rows[i].Placling, static_cast<int>(i));
+      EXPECT_EQ(shown.rows[i].IsPlayer, static_cast<int>(i) == c.placling)
+          << "the player's row only at its place";
     }
   }
   // Nothing of it was stored.
