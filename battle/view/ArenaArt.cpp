@@ -141,7 +141,7 @@ void PaintDigit(PixelCanvas& c, const Box& b, int digit) {
       c.Line(b.P(pts[i].x, pts[i].y), b.P(pts[i + 1].x, pts[i + 1].y), width * b.u, paint);
 }
 
-// The placing medal of the arena result: gold, silver or bronze with its
+// The placing medal of the arena result and the board's top three: gold, silver or bronze with its
 // number and two ribbon tails; an hourglass when the time ran out.
 void PaintRankMedal(PixelCanvas& c, std::string_view name) {
   const Box b(c);
@@ -188,6 +188,8 @@ void ArenaArt::Register() {
     painters.Register("arena_flag_*",
                       [](PixelCanvas& c, std::string_view name) { PaintFlag(c, std::min(Suffix(name), 2)); });
     painters.Register("pvp_rank_*", PaintRankMedal);
+    // The leaderboard's top three wear the result's medals.
+    painters.Register("rank_medal_*", PaintRankMedal);
     painters.Register("arena_power_*", [](PixelCanvas& c, std::string_view name) {
       PaintPowerPlate(c, std::min(Suffix(name), 2));
     });

@@ -10,8 +10,9 @@ namespace siege::battle {
 // rows' rankName, "青铜" to "最强王者"), the tier frames behind them
 // ("dan_frame_0" to "dan_frame_7"), the side banners' flags and strength
 // plates ("arena_flag_0..2", "arena_power_0..2": player, first and second
-// opponent) and the result's placing medals ("pvp_rank_1..3", with
-// "_timeout" when the time ran out). Registering again changes nothing.
+// opponent) and the placing medals of the result ("pvp_rank_1..3", with
+// "_timeout" when the time ran out) and of the board's top three
+// ("rank_medal_1..3"). Registering again changes nothing.
 struct ArenaArt {
   static void Register();
   // 0 player, 1 Enemy, 2 YellowEnemy: the index of a side's banner pictures.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "battle/data/ExpeditionConfig.h"
 #include "battle/data/records/RankDanData.h"
@@ -11,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/ui/WidgetBuilder.h"
 
 namespace siege::battle {
@@ -19,22 +22,37 @@ int ArenaDanControl::StarCount(RankDan dan) {
   return dan == RankDan::最强王者 ? 0 : static_cast<int>(dan) % 5 + 1;
 }
 
-void ArenaDanControl::SetDanEffect(RankDan dan) {
-  if (image_Dan) {
-    std::string rankName;
-    try {
-      if (const RankDanData* row = ExpeditionConfig::GetDanData(dan)) rankName = row->rankName;
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("段位表读取错误：") + e.what());
-    }
-    image_Dan->sprite = economy::PlayerAssetsManager::Instance().GetIcon(rankName).value_or("");
+std::optional<std::string> ArenaDanControl::EmblemSprite(RankDan dan) {
+  try {
+    if (const RankDanData* row = ExpeditionConfig::GetDanData(dan))
+      return economy::PlayerAssetsManager::Instance().GetIcon(std::string_view(row->rankName));
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("段位表读取错误：") + e.what());
   }
+  return std::nullopt;
+}
+
+void ArenaDanControl::SetDanEffect(RankDan dan) {
+  // No emblem rather than the last dan's when the sprite is missing.
+  if (image_Dan) image_Dan->sprite = EmblemSprite(dan).value_or("");
   const int tier = Tier(dan);
   for (int i = 0; i < kTiers; ++i)
     if (danObjs[static_cast<size_t>(i)]) danObjs[static_cast<size_t>(i)]->SetActive(i == tier);
   const int stars = StarCount(dan);
   for (int i = 0; i < kStars; ++i)
     if (starObjs[static_cast<size_t>(i)]) starObjs[static_cast<size_t>(i)]->SetActive(i < stars);
+  // The stars shown sit centred under the emblem.
+  const auto* own = GetComponent<engine::RectTransform>();
+  for (int i = 0; own && i < stars; ++i)
+    if (engine::GameObject* star = starObjs[static_cast<size_t>(i)])
+      if (auto* rt = star->GetComponent<engine::RectTransform>())
+        rt->anchoredPosition.x = own->sizeDelta.x / 2 + rt->sizeDelta.x * (static_cast<float>(i) - stars / 2.0f);
+}
+
+int ArenaDanControl::ShownStars() const {
+  int n = 0;
+  for (const engine::GameObject* s : starObjs) n += s && s->ActiveSelf() ? 1 : 0;
+  return n;
 }
 
 ArenaDanControl* ArenaDanControl::Build(engine::GameObject* parent, const std::string& name,

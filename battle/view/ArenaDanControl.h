@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "battle/data/records/ArenaTypes.h"
@@ -14,8 +15,9 @@ class Image;
 
 namespace siege::battle {
 
-// The dan badge: the emblem named by the dan row's rankName over the frame of
-// its tier, and one star per step (none for the strongest dan).
+// The dan badge of the battle, the arena page and its popups: the emblem
+// named by the dan row's rankName over the frame of its tier, and one star
+// per step (none for the strongest dan).
 class ArenaDanControl : public engine::Component {
  public:
   static constexpr int kStars = 5;
@@ -28,8 +30,11 @@ class ArenaDanControl : public engine::Component {
   // The tier shown (dan / 5) and how many stars light (dan % 5 + 1; 0 for 最强王者).
   static int Tier(RankDan dan) { return static_cast<int>(dan) / 5; }
   static int StarCount(RankDan dan);
+  // The emblem sprite, named by the dan row's rankName; none without a row or a sprite.
+  static std::optional<std::string> EmblemSprite(RankDan dan);
 
   void SetDanEffect(RankDan dan);
+  int ShownStars() const;
 
   // A badge in rect of parent: frames, emblem and a row of stars under it.
   static ArenaDanControl* Build(engine::GameObject* parent, const std::string& name, const engine::RectF& rect);

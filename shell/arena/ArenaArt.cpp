@@ -1,6 +1,6 @@
 #include "shell/arena/ArenaArt.h"
 
-#include <cmath>
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -18,44 +18,16 @@ namespace {
 using engine::Color;
 using engine::Paint;
 using engine::PixelCanvas;
-using engine::Vec2;
 using engine::art::Box;
 using engine::art::kInk;
-using engine::art::kPi;
 using engine::art::OutlinedPoly;
 using engine::art::OutlinedRoundRect;
 
-Paint Metal(const Box& b, Color base, float y0, float y1) {
-  return Paint::Vertical(base.Shade(1.35f), base.Shade(0.7f), b.Y(y0), b.Y(y1));
-}
-
-std::vector<Vec2> StarPoints(const Box& b, float cx, float cy, float outer, float inner) {
-  std::vector<Vec2> pts;
-  for (int i = 0; i < 10; ++i) {
-    const float a = -kPi / 2 + static_cast<float>(i) * kPi / 5, r = i % 2 ? inner : outer;
-    pts.push_back(b.P(cx + std::cos(a) * r, cy + std::sin(a) * r));
-  }
-  return pts;
-}
-
-// A medal for the top three (gold, silver, bronze) and a plain plate for the rest.
-void PaintMedal(PixelCanvas& c, std::string_view name) {
+// The plate behind the placing number of the rows below the top three (the
+// top three wear the result's medals, "rank_medal_1".."rank_medal_3").
+void PaintPlacingPlate(PixelCanvas& c, std::string_view) {
   Box b(c);
-  const int place = engine::art::TrailingNumber(name, 0);
-  if (place < 1 || place > 3) {
-    OutlinedRoundRect(c, b, 16, 24, 68, 52, 18, Paint::Solid(Color::Rgb(0x5B4A7A)), 2.5f);
-    return;
-  }
-  static const Color kMetals[3] = {Color::Rgb(0xF5C542), Color::Rgb(0xC9D3DD), Color::Rgb(0xCD7F32)};
-  const Color metal = kMetals[place - 1];
-  OutlinedPoly(c, b.Poly({{30, 4}, {44, 4}, {54, 40}, {40, 40}}), Paint::Solid(Color::Rgb(0xD9382C)),
-               2 * b.u);
-  OutlinedPoly(c, b.Poly({{70, 4}, {56, 4}, {46, 40}, {60, 40}}), Paint::Solid(Color::Rgb(0x3A7BD5)),
-               2 * b.u);
-  c.FillCircle(b.P(50, 62), 32 * b.u, Paint::Solid(kInk));
-  c.FillCircle(b.P(50, 62), 29 * b.u, Metal(b, metal, 33, 91));
-  c.StrokeCircle(b.P(50, 62), 21 * b.u, 2 * b.u, Paint::Solid(metal.Shade(0.7f)));
-  OutlinedPoly(c, StarPoints(b, 50, 62, 13, 6), Paint::Solid(metal.Shade(1.25f)), 1.5f * b.u);
+  OutlinedRoundRect(c, b, 16, 24, 68, 52, 18, Paint::Solid(Color::Rgb(0x5B4A7A)), 2.5f);
 }
 
 // The rows of the leaderboard: warm for the top three, cool for the rest, green for the player.
@@ -87,13 +59,12 @@ void PaintEdit(PixelCanvas& c, std::string_view) {
 }  // namespace
 
 void ArenaArt::Register() {
+  battle::ArenaArt::Register();
   static std::once_flag once;
   std::call_once(once, [] {
-    // The dan badges and their frames are the battle's, so the page, the
-    // battle's banners and the result's dan bars show one picture.
-    battle::ArenaArt::Register();
     engine::SpritePainters& p = engine::SpritePainters::Default();
-    p.Register("rank_medal_*", PaintMedal);
+    // An exact name wins over the medals' "rank_medal_*".
+    p.Register("rank_medal_other", PaintPlacingPlate);
     p.Register("rank_row*", PaintRow);
     p.Register("rank_power_*", PaintPowerPlate);
     p.Register("icon_edit", PaintEdit);

@@ -4,6 +4,7 @@
 
 #include "arena/ArenaChangeNameManager.h"
 #include "battle/data/ExpeditionConfig.h"
+#include "battle/view/ArenaDanControl.h"
 #include "campaign/guide/GuideTrigger.h"
 #include "core/ValueControl.h"
 #include "engine/Button.h"
@@ -21,7 +22,6 @@
 #include "shell/ShellUi.h"
 #include "shell/arena/ArenaArt.h"
 #include "shell/arena/ArenaChangeNamePopup.h"
-#include "shell/arena/ArenaDanControl.h"
 #include "shell/arena/ArenaUpHeroPopup.h"
 #include "shell/arena/DanUpgradeRewardPopup.h"
 #include "shell/arena/MatchingPopup.h"

@@ -16,9 +16,13 @@ class ScrollView;
 class Text;
 }  // namespace siege::engine
 
+namespace siege::battle {
+class ArenaDanControl;
+}
+
 namespace siege::shell {
 
-class ArenaDanControl;
+using battle::ArenaDanControl;
 
 // How a leaderboard row looks at its placing (0 for the top row).
 struct RankRowLook {

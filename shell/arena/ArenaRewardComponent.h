@@ -2,12 +2,19 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "economy/ArenaRewardItem.h"
 #include "economy/BonusType.h"
+#include "engine/Handle.h"
 #include "shell/DirtyAwareBehaviour.h"
 
+namespace siege::economy {
+class RewardItem;
+}
+
 namespace siege::engine {
+class GameObject;
 class Image;
 class Text;
 }  // namespace siege::engine
@@ -31,5 +38,13 @@ class ArenaRewardComponent : public DirtyAwareBehaviour {
   void Start() override { InvalidateNow(); }
   void Reload() override;
 };
+
+// Reward views in a row: view i shows reward i and is shown for i below the
+// number of rewards; the others are hidden.
+void ShowRewards(const std::vector<engine::Handle<economy::RewardItem>>& views,
+                 const std::vector<economy::ArenaRewardItem>& rewards);
+// count reward cells side by side from (x, y), scaled to cellWidth.
+std::vector<engine::Handle<economy::RewardItem>> RewardRow(engine::GameObject* parent, int count, float x,
+                                                           float y, float cellWidth);
 
 }  // namespace siege::shell

@@ -6,6 +6,7 @@
 
 #include "arena/ArenaManager.h"
 #include "battle/data/ExpeditionConfig.h"
+#include "battle/view/ArenaDanControl.h"
 #include "economy/BonusManager.h"
 #include "economy/rewards/BonusUtils.h"
 #include "engine/Button.h"
@@ -15,7 +16,7 @@
 #include "engine/Text.h"
 #include "engine/ui/ViewManager.h"
 #include "shell/ShellUi.h"
-#include "shell/arena/ArenaDanControl.h"
+#include "shell/arena/ArenaRewardComponent.h"
 #include "shell/heroes/ScreenKit.h"
 #include "shell/rewards/RewardPopups.h"
 

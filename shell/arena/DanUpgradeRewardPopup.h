@@ -8,6 +8,7 @@
 #include "engine/Handle.h"
 
 namespace siege::battle {
+class ArenaDanControl;
 class RankDanData;
 }
 
@@ -24,7 +25,7 @@ class ViewManager;
 
 namespace siege::shell {
 
-class ArenaDanControl;
+using battle::ArenaDanControl;
 
 // The popup "段位提升获取奖励弹窗": the one-time reward of one dan the player
 // has reached. One instance per owed dan, shown one after another; a dan is

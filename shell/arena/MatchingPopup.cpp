@@ -3,6 +3,7 @@
 #include "arena/ArenaManager.h"
 #include "arena/ArenaMatchingInfoManager.h"
 #include "battle/data/ExpeditionConfig.h"
+#include "battle/view/ArenaDanControl.h"
 #include "core/ConfigError.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -13,8 +14,8 @@
 #include "engine/Text.h"
 #include "engine/ui/ViewManager.h"
 #include "shell/ShellUi.h"
+#include "shell/arena/ArenaArt.h"
 #include "shell/SoundControl.h"
-#include "shell/arena/ArenaDanControl.h"
 #include "shell/heroes/ScreenKit.h"
 
 namespace siege::shell {
@@ -54,6 +55,7 @@ MatchPlayerInfo* BuildSide(GameObject* parent, const char* name, float y, bool p
 }
 
 void Build(engine::Popup& p) {
+  ArenaArt::Register();  // the rows' backs
   GameObject* c = p.Container();
   c->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {W, H});
   ShellUi::AddImage(c, "BG", "panel", {0, 0, W, H})->raycastTarget = true;

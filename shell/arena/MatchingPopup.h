@@ -13,9 +13,13 @@ class Text;
 class ViewManager;
 }  // namespace siege::engine
 
+namespace siege::battle {
+class ArenaDanControl;
+}
+
 namespace siege::shell {
 
-class ArenaDanControl;
+using battle::ArenaDanControl;
 class MatchingPopup;
 
 // One side of the matching popup: the player's own row, or an opponent

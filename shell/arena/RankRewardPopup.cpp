@@ -1,6 +1,7 @@
 #include "shell/arena/RankRewardPopup.h"
 
 #include "battle/data/ExpeditionConfig.h"
+#include "battle/view/ArenaDanControl.h"
 #include "economy/PlayerAssetsManager.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -10,7 +11,8 @@
 #include "engine/Text.h"
 #include "engine/ui/ViewManager.h"
 #include "shell/ShellUi.h"
-#include "shell/arena/ArenaDanControl.h"
+#include "shell/arena/ArenaArt.h"
+#include "shell/arena/ArenaRewardComponent.h"
 #include "shell/heroes/ScreenKit.h"
 
 namespace siege::shell {
@@ -38,6 +40,7 @@ RankRewardItemComponent* BuildRow(GameObject* parent, float y) {
 }
 
 void Build(engine::Popup& p) {
+  ArenaArt::Register();  // the rows' backs
   GameObject* c = p.Container();
   c->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {W, H});
   ShellUi::AddImage(c, "BG", "panel", {0, 0, W, H})->raycastTarget = true;

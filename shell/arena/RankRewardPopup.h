@@ -6,6 +6,7 @@
 #include "engine/Handle.h"
 
 namespace siege::battle {
+class ArenaDanControl;
 class RankDanData;
 }
 
@@ -20,7 +21,7 @@ class ViewManager;
 
 namespace siege::shell {
 
-class ArenaDanControl;
+using battle::ArenaDanControl;
 
 // One row of the dan reward list: the badge, the dan's name, its lowest
 // score and its one-time rewards.

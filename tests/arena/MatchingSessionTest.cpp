@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "arena/ArenaFixture.h"
-#include "arena/DanBadge.h"
 #include "arena/MatchingSession.h"
 #include "battle/data/BattleEntry.h"
 #include "battle/data/ExpeditionManager.h"
 #include "battle/data/records/RankDanData.h"
+#include "battle/view/ArenaDanControl.h"
 #include "engine/Engine.h"
 
 namespace siege::arena {
@@ -32,10 +32,9 @@ TEST_F(MatchingSessionTest, DanBadgeShowsTheTierFrameAndStars) {
   for (const Case& c : {Case{RankDan::青铜1, 0, 1}, Case{RankDan::白银2, 1, 2}, Case{RankDan::王者5, 6, 5},
                         Case{RankDan::最强王者, 7, 0}}) {
     SCOPED_TRACE(battle::RankDanName(c.dan));
-    const DanBadge badge = DanBadge::Of(c.dan);
-    EXPECT_EQ(badge.tier, c.tier);
-    EXPECT_EQ(badge.stars, c.stars);
-    EXPECT_EQ(badge.sprite, battle::ExpeditionConfig::GetDanData(c.dan)->rankName);
+    EXPECT_EQ(battle::ArenaDanControl::Tier(c.dan), c.tier);
+    EXPECT_EQ(battle::ArenaDanControl::StarCount(c.dan), c.stars);
+    EXPECT_EQ(battle::ArenaDanControl::EmblemSprite(c.dan), battle::ExpeditionConfig::GetDanData(c.dan)->rankName);
   }
 }
 

@@ -5,17 +5,20 @@
 #include "arena/ArenaManager.h"
 #include "arena/ArenaMatchingInfoManager.h"
 #include "battle/data/ExpeditionConfig.h"
+#include "battle/view/ArenaDanControl.h"
 #include "economy/rewards/RewardItem.h"
 #include "engine/Button.h"
 #include "engine/InputField.h"
+#include "engine/PixelCanvas.h"
 #include "engine/ScrollView.h"
+#include "engine/SpritePainters.h"
 #include "progression/ArenaLineup.h"
 #include "progression/FakeRewardCards.h"
 #include "progression/HeroManager.h"
 #include "shell/ShellUi.h"
 #include "shell/UIWiggle.h"
+#include "shell/arena/ArenaArt.h"
 #include "shell/arena/ArenaChangeNamePopup.h"
-#include "shell/arena/ArenaDanControl.h"
 #include "shell/arena/ArenaPanel.h"
 #include "shell/arena/ArenaUpHeroPopup.h"
 #include "shell/arena/DanUpgradeRewardPopup.h"
@@ -167,6 +170,32 @@ TEST_F(ArenaBadgeTest, ShowsTheTiersFrameAndOneStarPerStepButNoneAtTheTop) {
     for (int t = 0; t < ArenaDanControl::kTiers; ++t)
       EXPECT_EQ(badge->danObjs[size_t(t)]->ActiveSelf(), t == c.tier) << t;
   }
+}
+
+// The page and the battle share one painter per picture: every name the page
+// shows has one, and the board's top three wear the result's medals.
+TEST_F(ArenaBadgeTest, ThePagesPicturesArePaintedAndTheTopThreeWearTheResultsMedals) {
+  ArenaArt::Register();
+  const engine::SpritePainters& painters = engine::SpritePainters::Default();
+  std::vector<std::string> names{"rank_medal_other", "rank_row_top", "rank_row", "rank_row_player",
+                                 "rank_power_red", "rank_power_gray", "icon_edit"};
+  ASSERT_FALSE(battle::ExpeditionConfig::GetAllDanDatas().empty());
+  for (const auto& dan : battle::ExpeditionConfig::GetAllDanDatas()) names.push_back(dan.rankName);
+  for (int t = 0; t < ArenaDanControl::kTiers; ++t) names.push_back("dan_frame_" + std::to_string(t));
+  for (const std::string& name : names) EXPECT_TRUE(painters.Has(name)) << name;
+  auto paint = [&](const std::string& name) {
+    engine::PixelCanvas canvas(48, 48);
+    EXPECT_TRUE(painters.Paint(name, canvas)) << name;
+    std::vector<engine::Color> pixels;
+    for (int y = 0; y < canvas.Height(); ++y)
+      for (int x = 0; x < canvas.Width(); ++x) pixels.push_back(canvas.Pixel(x, y));
+    return pixels;
+  };
+  for (int place = 1; place <= 3; ++place) {
+    SCOPED_TRACE(place);
+    EXPECT_EQ(paint("rank_medal_" + std::to_string(place)), paint("pvp_rank_" + std::to_string(place)));
+  }
+  EXPECT_NE(paint("rank_medal_other"), paint("pvp_rank_3")) << "the rest show a plate behind the number";
 }
 
 TEST_F(ArenaBadgeTest, TheDanRewardListShowsThePlayersDanAndEveryDanHighestFirst) {
