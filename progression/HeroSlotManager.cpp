@@ -1,6 +1,7 @@
 #include "progression/HeroSlotManager.h"
 
 #include <string>
+#include <vector>
 
 #include "core/ValueControl.h"
 
@@ -23,7 +24,17 @@ int g_nextListener = 1;
 
 constexpr int kSlotCount = static_cast<int>(ValueControl::HeroSlotUnlocks.size());
 
-bool HasAdFlag(int index) { return HeroSlotManager::广告武将位解锁.Get(std::to_string(index)); }
+bool HasAdFlag(int index) {
+  // One reader per slot, keyed once: a battle asks on every arrival.
+  static const auto slots = [] {
+    const core::PrefBool& flag = HeroSlotManager::广告武将位解锁;
+    std::vector<core::PrefBool> each;
+    for (int i = 0; i < kSlotCount; ++i) each.emplace_back(flag.key + "_" + std::to_string(i), flag.defaultValue);
+    return each;
+  }();
+  if (index >= 0 && index < kSlotCount) return slots[static_cast<std::size_t>(index)].Get();
+  return HeroSlotManager::广告武将位解锁.Get(std::to_string(index));
+}
 
 bool OpenByLevel(int index) {
   return index >= 0 && index < kSlotCount && ValueControl::HeroSlotUnlocks[index] < ValueControl::GameLevel();

@@ -21,12 +21,25 @@ using core::ValueControl;
 
 bool IsKind(MilitaryKind kind) { return static_cast<int>(kind) >= 0 && static_cast<int>(kind) <= 4; }
 
-std::string LevelKey(MilitaryKind kind) { return MilitaryManager::GetPrefsKeys(kind) + ToString(kind); }
+// Made once per kind: a battle reads the levels on every growth tick and arrival.
+// A kind out of range has no prefix and no name, so its key is empty.
+const std::string& LevelKey(MilitaryKind kind) {
+  static const auto keys = [] {
+    std::vector<std::string> k;
+    for (int i = 0; i <= 4; ++i) {
+      const auto each = static_cast<MilitaryKind>(i);
+      k.push_back(MilitaryManager::GetPrefsKeys(each) + ToString(each));
+    }
+    k.emplace_back();
+    return k;
+  }();
+  return keys[IsKind(kind) ? static_cast<std::size_t>(kind) : keys.size() - 1];
+}
 
 }  // namespace
 
 HeroLevel MilitaryManager::GetLevel(MilitaryKind kind) {
-  const std::string key = LevelKey(kind);
+  const std::string& key = LevelKey(kind);
   if (!Store().HasKey(key)) return HeroLevel::OnlyLevel(1);
   return HeroLevel::FromString(Store().GetString(key, ""));
 }

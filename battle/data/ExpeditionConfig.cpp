@@ -20,6 +20,10 @@ constexpr int kChapters = 13;
 struct State {
   std::unique_ptr<ExpeditionTables> tables;
   std::exception_ptr failure;
+  // The arena's tables come later, from the same reader.
+  TableReader reader;
+  bool arenaLoaded = false;
+  std::exception_ptr arenaFailure;
 };
 
 State& TheState() {
@@ -38,12 +42,20 @@ const PassCardData& LastCard(const ExpeditionTables& t) {
 
 }  // namespace
 
-void ExpeditionConfig::LoadWith(const TableReader& reader) {
+void ExpeditionConfig::LoadWith(const TableReader& reader, ArenaTables arena) {
   State& state = TheState();
-  state.tables.reset();
-  state.failure = nullptr;
+  state = State{};
   try {
-    state.tables = std::make_unique<ExpeditionTables>(ExpeditionTables::Load(reader));
+    std::unique_ptr<ExpeditionTables> tables;
+    if (arena == ArenaTables::Now) {
+      tables = std::make_unique<ExpeditionTables>(ExpeditionTables::Load(reader));
+    } else {
+      tables = std::make_unique<ExpeditionTables>();
+      tables->LoadGroup(reader, false);
+      state.reader = reader;
+    }
+    state.arenaLoaded = arena == ArenaTables::Now;
+    state.tables = std::move(tables);
   } catch (const core::ConfigError& e) {
     engine::Log::Error(std::string("读取错误：") + e.what());
     state.failure = std::current_exception();
@@ -51,14 +63,11 @@ void ExpeditionConfig::LoadWith(const TableReader& reader) {
   }
 }
 
-void ExpeditionConfig::LoadFrom(const std::filesystem::path& tablesFolder) {
-  LoadWith(ExpeditionTables::FolderReader(tablesFolder));
+void ExpeditionConfig::LoadFrom(const std::filesystem::path& tablesFolder, ArenaTables arena) {
+  LoadWith(ExpeditionTables::FolderReader(tablesFolder), arena);
 }
 
-void ExpeditionConfig::ResetForTests() {
-  TheState().tables.reset();
-  TheState().failure = nullptr;
-}
+void ExpeditionConfig::ResetForTests() { TheState() = State{}; }
 
 bool ExpeditionConfig::IsLoaded() { return TheState().tables != nullptr; }
 
@@ -70,12 +79,29 @@ ExpeditionTables& ExpeditionConfig::Get() {
   return *state.tables;
 }
 
-const ExpeditionTables& ExpeditionConfig::Tables() { return Get(); }
+ExpeditionTables& ExpeditionConfig::Arena() {
+  ExpeditionTables& tables = Get();
+  State& state = TheState();
+  if (state.arenaLoaded) return tables;
+  if (state.arenaFailure) std::rethrow_exception(state.arenaFailure);
+  try {
+    tables.LoadGroup(state.reader, true);
+  } catch (const core::ConfigError& e) {
+    // What was read before the failure stays out of reach: every arena lookup throws this again.
+    engine::Log::Error(std::string("读取错误：") + e.what());
+    state.arenaFailure = std::current_exception();
+    throw;
+  }
+  state.arenaLoaded = true;
+  return tables;
+}
+
+const ExpeditionTables& ExpeditionConfig::Tables() { return Arena(); }
 
 // --- Level records ---
 
 SectionData* ExpeditionConfig::GetSection(int level, SectionType type) {
-  ExpeditionTables& t = Get();
+  ExpeditionTables& t = type == SectionType::PVP ? Arena() : Get();
   std::vector<SectionData>& list = type == SectionType::PVP      ? t.pvpSections
                                    : type == SectionType::Branch ? t.branchSections
                                                                  : t.mainSections;
@@ -201,19 +227,19 @@ int ExpeditionConfig::GetBuildMaxLevel(int id) {
 
 // --- Arena and pass card ---
 
-const std::vector<RankDanData>& ExpeditionConfig::GetAllDanDatas() { return Get().dans; }
-const std::vector<RankData>& ExpeditionConfig::GetRankDatas() { return Get().rankDatas; }
+const std::vector<RankDanData>& ExpeditionConfig::GetAllDanDatas() { return Arena().dans; }
+const std::vector<RankData>& ExpeditionConfig::GetRankDatas() { return Arena().rankDatas; }
 const std::vector<PassCardData>& ExpeditionConfig::GetAllPassCardDatas() { return Get().passCards; }
 
 const RankDanData* ExpeditionConfig::GetDanData(RankDan dan) {
-  for (const RankDanData& d : Get().dans) {
+  for (const RankDanData& d : Arena().dans) {
     if (d.RankDan == dan) return &d;
   }
   return nullptr;
 }
 
 const RankDanData* ExpeditionConfig::GetDanData(int score) {
-  const auto& dans = Get().dans;
+  const auto& dans = Arena().dans;
   if (dans.empty()) return nullptr;
   if (score == 0) return &dans.front();
   for (const RankDanData& d : dans) {
@@ -223,7 +249,7 @@ const RankDanData* ExpeditionConfig::GetDanData(int score) {
 }
 
 int ExpeditionConfig::GetDanMaxScore(RankDan dan) {
-  const auto& dans = Get().dans;
+  const auto& dans = Arena().dans;
   for (auto it = dans.rbegin(); it != dans.rend(); ++it) {
     if (it->RankDan == dan) return it->highestScore;
   }
@@ -233,21 +259,21 @@ int ExpeditionConfig::GetDanMaxScore(RankDan dan) {
 std::vector<const RankDanData*> ExpeditionConfig::GetArrivedDanDatas(int score) {
   std::vector<const RankDanData*> found;
   if (score <= 0) return found;
-  for (const RankDanData& d : Get().dans) {
+  for (const RankDanData& d : Arena().dans) {
     if (d.lowestScore <= score) found.push_back(&d);
   }
   return found;
 }
 
 const std::vector<int>& ExpeditionConfig::GetRankMatchingRule(MatchingState state) {
-  for (const RankMatchingRuleData& r : Get().matchingRules) {
+  for (const RankMatchingRuleData& r : Arena().matchingRules) {
     if (r.ID == static_cast<int>(state)) return r.aiLevels;
   }
   NotFound("no matching rule for state " + std::to_string(static_cast<int>(state)) + " in pvp匹配权重表.csv");
 }
 
 const PVPEnemyData& ExpeditionConfig::GetPVPEnemyData(RankDan rankDan, int grade) {
-  for (const PVPEnemyData& e : Get().pvpEnemies) {
+  for (const PVPEnemyData& e : Arena().pvpEnemies) {
     if (e.rank == rankDan && e.Grade == grade) return e;
   }
   NotFound("no opponent for dan " + RankDanName(rankDan) + " grade " + std::to_string(grade) +
@@ -255,7 +281,7 @@ const PVPEnemyData& ExpeditionConfig::GetPVPEnemyData(RankDan rankDan, int grade
 }
 
 std::string ExpeditionConfig::GetRandomName(bool isChina) {
-  const auto& names = Get().randomNames;
+  const auto& names = Arena().randomNames;
   // Ids 1..n-1: the last row is never drawn.
   int id = ConfigRandom().Range(1, static_cast<int32_t>(names.size()));
   auto it = names.find(id);
@@ -268,7 +294,7 @@ std::vector<economy::ArenaRewardItem> ExpeditionConfig::GetArenaRewardItem(const
                                                                            bool isTimeOver) {
   const PVPRewardData* chosen = nullptr;
   uint64_t best = 0;
-  for (const PVPRewardData& r : Get().pvpRewards) {
+  for (const PVPRewardData& r : Arena().pvpRewards) {
     if (r.rankDanName != rankDanName || r.ranking != ranking) continue;
     // Each candidate draws a key; the smallest wins.
     uint64_t key = ConfigRandom().NextU64();
@@ -357,7 +383,7 @@ std::string Fill(std::string text, int aiLevel, int skillID) {
 
 const std::vector<float>* ExpeditionConfig::GetSkillAIPercentNew(int aiLevel, int skillID,
                                                                  SectionType battleType) {
-  const auto* data = FindSkillAI(Get(), aiLevel, skillID, battleType);
+  const auto* data = FindSkillAI(battleType == SectionType::PVP ? Arena() : Get(), aiLevel, skillID, battleType);
   if (data == nullptr) {
     engine::Log::Error(Fill("没有找到技能AI权重AILevel：{0}，SkillID：{1}", aiLevel, skillID));
     return nullptr;
@@ -367,7 +393,7 @@ const std::vector<float>* ExpeditionConfig::GetSkillAIPercentNew(int aiLevel, in
 
 const std::vector<int>* ExpeditionConfig::GetSkillAIModeNew(int aiLevel, int skillID,
                                                             SectionType battleType) {
-  const auto* data = FindSkillAI(Get(), aiLevel, skillID, battleType);
+  const auto* data = FindSkillAI(battleType == SectionType::PVP ? Arena() : Get(), aiLevel, skillID, battleType);
   if (data == nullptr) {
     engine::Log::Error(Fill("没有找到技能AI模式AILevel：{0}，SkillID：{1}", aiLevel, skillID));
     return nullptr;

@@ -88,26 +88,34 @@ const std::vector<ExpeditionTables::Table>& ExpeditionTables::TableList() {
        [](T& t, const C& c, const char* f, int s) {
          BuildMap(t.csvSkillAIDatasPVP, c, f, s, "AILevel",
                   [](const SkillAIDataNew& r) { return r.aiLevel; });
-       }},
+       },
+       true},
       {"主线AI技能表.csv", 3,
        [](T& t, const C& c, const char* f, int s) {
          BuildMap(t.csvSkillAIDatasMain, c, f, s, "AILevel",
                   [](const SkillAIDataNew& r) { return r.aiLevel; });
        }},
       {"pvp段位对手表.csv", 3,
-       [](T& t, const C& c, const char* f, int s) { BuildList(t.pvpEnemies, c, f, s); }},
-      {"pvp段位表.csv", 3, [](T& t, const C& c, const char* f, int s) { BuildList(t.dans, c, f, s); }},
+       [](T& t, const C& c, const char* f, int s) { BuildList(t.pvpEnemies, c, f, s); },
+       true},
+      {"pvp段位表.csv", 3, [](T& t, const C& c, const char* f, int s) { BuildList(t.dans, c, f, s); },
+       true},
       {"pvp关卡表.csv", 3,
-       [](T& t, const C& c, const char* f, int s) { BuildList(t.pvpSections, c, f, s, SectionType::PVP); }},
+       [](T& t, const C& c, const char* f, int s) { BuildList(t.pvpSections, c, f, s, SectionType::PVP); },
+       true},
       {"竞技场排行榜.csv", 3,
-       [](T& t, const C& c, const char* f, int s) { BuildList(t.rankDatas, c, f, s); }},
+       [](T& t, const C& c, const char* f, int s) { BuildList(t.rankDatas, c, f, s); },
+       true},
       {"pvp匹配权重表.csv", 3,
-       [](T& t, const C& c, const char* f, int s) { BuildList(t.matchingRules, c, f, s); }},
+       [](T& t, const C& c, const char* f, int s) { BuildList(t.matchingRules, c, f, s); },
+       true},
       {"随机名称表.csv", 2,
        [](T& t, const C& c, const char* f, int s) {
          BuildMap(t.randomNames, c, f, s, "id", [](const RandomNameData& r) { return r.id; });
-       }},
-      {"pvp奖励表.csv", 3, [](T& t, const C& c, const char* f, int s) { BuildList(t.pvpRewards, c, f, s); }},
+       },
+       true},
+      {"pvp奖励表.csv", 3, [](T& t, const C& c, const char* f, int s) { BuildList(t.pvpRewards, c, f, s); },
+       true},
       {"通行证奖励表.csv", 3,
        [](T& t, const C& c, const char* f, int s) { BuildList(t.passCards, c, f, s); }},
   };
@@ -130,6 +138,11 @@ void ExpeditionTables::LoadTable(const Table& table, const TableReader& reader) 
   } catch (const std::exception& e) {
     throw core::ConfigError(table.file, 0, 0, "", e.what());
   }
+}
+
+void ExpeditionTables::LoadGroup(const TableReader& reader, bool arena) {
+  for (const Table& table : TableList())
+    if (table.arena == arena) LoadTable(table, reader);
 }
 
 ExpeditionTables ExpeditionTables::Load(const TableReader& reader) {

@@ -191,13 +191,17 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   BattleEntry::ResetForTests();
   ExpeditionManager::ResetForTests();
   core::ValueControl::ResetForTests();
+  const SectionData* section = nullptr;
   try {
-    ExpeditionConfig::LoadFromAssets(root);
+    // A campaign battle never reads the arena's tables; an arena level reads
+    // them here, so a broken one stops the run before it starts.
+    ExpeditionConfig::LoadFromAssets(root, ExpeditionConfig::ArenaTables::OnFirstUse);
+    section = ExpeditionConfig::GetSection(options.level, options.type);
   } catch (const std::exception& e) {
     error = std::string("cannot load the tables: ") + e.what();
     return 2;
   }
-  if (!ExpeditionConfig::GetSection(options.level, options.type)) {
+  if (!section) {
     error =
         std::string("unknown level ") + std::to_string(options.level) + " (" + ToString(options.type) + ")";
     return 2;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -303,6 +304,57 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const TableFolder& f) { f.Replace("AI表.csv", "\n1,4|4|14|0,", "\n1,4|4|14,"); }, 4,
                     "Idle"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Loaded for a tool, the arena's tables (but the pass cards) wait for the
+// first lookup that needs one: a campaign battle never reads them, and a
+// broken one fails only the arena's lookups, each time with the same error.
+TEST_F(ConfigTest, ArenaTablesCanWaitForTheirFirstLookup) {
+  TableFolder folder;
+  folder.Remove("pvp段位表.csv");
+  std::vector<std::string> read;
+  const TableReader files = ExpeditionTables::FolderReader(folder.Tables());
+  ExpeditionConfig::LoadWith(
+      [&](const std::string& file, int skip) {
+        read.push_back(file);
+        return files(file, skip);
+      },
+      ExpeditionConfig::ArenaTables::OnFirstUse);
+  ASSERT_NE(ExpeditionConfig::GetSection(1, SectionType::Main), nullptr);
+  EXPECT_NE(ExpeditionConfig::GetBuild(1, 1), nullptr);
+  EXPECT_FALSE(ExpeditionConfig::GetAllPassCardDatas().empty());
+  const std::set<std::string> arena{"AI技能表PVP（1v1）.csv", "pvp段位对手表.csv", "pvp段位表.csv",
+                                    "pvp关卡表.csv", "竞技场排行榜.csv", "pvp匹配权重表.csv",
+                                    "随机名称表.csv", "pvp奖励表.csv"};
+  EXPECT_EQ(read.size(), ExpeditionTables::TableList().size() - arena.size());
+  for (const std::string& file : read) EXPECT_EQ(arena.count(file), 0u) << file;
+
+  const std::vector<std::function<void()>> arenaLookups{
+      [] { ExpeditionConfig::GetSection(1, SectionType::PVP); },
+      [] { ExpeditionConfig::GetAllDanDatas(); },
+      [] { ExpeditionConfig::GetRandomName(true); },
+      [] { ExpeditionConfig::Tables(); },
+  };
+  std::string first;
+  for (const auto& lookup : arenaLookups) {
+    try {
+      lookup();
+      FAIL() << "an arena lookup went on without its table";
+    } catch (const core::ConfigError& e) {
+      EXPECT_EQ(e.File(), "pvp段位表.csv");
+      if (first.empty()) first = e.what();
+      EXPECT_EQ(first, e.what());
+    }
+  }
+  // Tried once: the failure is kept, not read again.
+  EXPECT_EQ(std::count(read.begin(), read.end(), "pvp段位表.csv"), 1);
+  EXPECT_NE(ExpeditionConfig::GetSection(1, SectionType::Main), nullptr);
+
+  // Whole again, the arena's first lookup reads them.
+  folder.Write("pvp段位表.csv", TableFolder().Read("pvp段位表.csv"));
+  ExpeditionConfig::LoadFrom(folder.Tables(), ExpeditionConfig::ArenaTables::OnFirstUse);
+  EXPECT_NE(ExpeditionConfig::GetSection(1, SectionType::PVP), nullptr);
+  EXPECT_FALSE(ExpeditionConfig::GetAllDanDatas().empty());
+}
 
 TEST_F(ConfigTest, MalformedEnemyHeroCellIsLoggedAndTheLoadGoesOn) {
   TableFolder folder;

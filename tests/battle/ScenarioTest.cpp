@@ -809,6 +809,24 @@ TEST(ScenarioTest, UnknownEnemyHeroOfTheLevelRecordIsLeftOut) {
 // When an arena battle's clock runs out the side with the greater strength
 // (soldiers in buildings and on the lanes, heroes in buildings) wins; a tie
 // loses. The arena clock never speeds the battle up.
+// The arena's tables are read when an arena level is asked for: a broken one
+// stops an arena run before it starts and leaves a campaign run alone.
+TEST(ScenarioTest, BrokenArenaTableStopsOnlyAnArenaRun) {
+  RuleAssets assets;
+  assets.WriteMap(TwoOwnAndALonelyEnemy(), {});
+  fs::remove(assets.dir / "tables" / fs::path(u8"pvp段位对手表.csv"));
+  ScenarioSetup setup;
+  setup.maxSeconds = 1;
+  ScenarioRun campaign = RunScenario(assets, setup);
+  EXPECT_EQ(campaign.code, 0) << campaign.error;
+  setup.type = SectionType::PVP;
+  ScenarioRun arena = RunScenario(assets, setup);
+  EXPECT_EQ(arena.code, 2);
+  EXPECT_NE(arena.error.find("cannot load the tables"), std::string::npos) << arena.error;
+  EXPECT_NE(arena.error.find("pvp段位对手表.csv"), std::string::npos) << arena.error;
+  EXPECT_TRUE(arena.out.empty()) << arena.out;
+}
+
 TEST(ScenarioTest, ArenaTimeOverGoesToTheStrongerSideAndATieLoses) {
   struct Case {
     const char* name;
