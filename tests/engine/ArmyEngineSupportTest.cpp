@@ -1,4 +1,4 @@
-// The engine pieces the army mode stands on: tags, the box cast that reports
+// What the engine gives the army mode: tags, the box cast that reports
 // them, contact reports, the animator, tinted materials and haptics.
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ Strings Take(Strings& log) {
 
 }  // namespace
 
-TEST(ArmyEnginePieces, TagsStartUntaggedAndCompare) {
+TEST(ArmyEngineSupport, TagsStartUntaggedAndCompare) {
   Engine engine;
   GameObject* o = GameObject::Create("wall");
   EXPECT_EQ(o->Tag(), "Untagged");
@@ -60,7 +60,7 @@ TEST(ArmyEnginePieces, TagsStartUntaggedAndCompare) {
   EXPECT_FALSE(o->CompareTag("GameController"));
 }
 
-TEST(ArmyEnginePieces, BoxCastFindsTheNearestOnTheMaskAndReportsItsTag) {
+TEST(ArmyEngineSupport, BoxCastFindsTheNearestOnTheMaskAndReportsItsTag) {
   Engine engine;
   PhysicsWorld& world = PhysicsWorld::Of(engine);
   Box("far wall", {0, 0, 10}, {4, 2, 1}, "Respawn");
@@ -97,7 +97,7 @@ TEST(ArmyEnginePieces, BoxCastFindsTheNearestOnTheMaskAndReportsItsTag) {
   EXPECT_FALSE(world.BoxCast({0, 0, 10}, h, {0, 0, 1}, 20, 1u)) << "starting inside the wall";
 }
 
-TEST(ArmyEnginePieces, SolidPairsReportContactBeginAndEndOnlyWhenAsked) {
+TEST(ArmyEngineSupport, SolidPairsReportContactBeginAndEndOnlyWhenAsked) {
   Engine engine;
   Strings log;
   BoxCollider* a = Box("a", {0, 0, 0}, {1, 1, 1});
@@ -135,7 +135,7 @@ TEST(ArmyEnginePieces, SolidPairsReportContactBeginAndEndOnlyWhenAsked) {
   EXPECT_EQ(Take(log), (Strings{"a:end:b"})) << "a destroyed partner ends the contact";
 }
 
-TEST(ArmyEnginePieces, AnimatorKeepsParametersTriggersAndStates) {
+TEST(ArmyEngineSupport, AnimatorKeepsParametersTriggersAndStates) {
   Engine engine;
   Animator* anim = GameObject::Create("soldier")->AddComponent<Animator>();
   const int status = Animator::StringToHash("Status");
@@ -169,7 +169,7 @@ TEST(ArmyEnginePieces, AnimatorKeepsParametersTriggersAndStates) {
   EXPECT_TRUE(anim->Play("Idle", 0));
 }
 
-TEST(ArmyEnginePieces, MaterialsByNameAreTinted) {
+TEST(ArmyEngineSupport, MaterialsByNameAreTinted) {
   Engine engine;
   MaterialLibrary& lib = MaterialLibrary::Instance();
   lib.Clear();
@@ -196,7 +196,7 @@ TEST(ArmyEnginePieces, MaterialsByNameAreTinted) {
   lib.Clear();
 }
 
-TEST(ArmyEnginePieces, HapticsLogOnTheDesktopAndCanBeReplaced) {
+TEST(ArmyEngineSupport, HapticsLogOnTheDesktopAndCanBeReplaced) {
   {
     LogCapture capture;
     IHaptics::Current().Pulse(HapticImpact::Heavy);
