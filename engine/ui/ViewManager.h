@@ -143,6 +143,16 @@ class ViewManager : public Component {
 
   void Register(std::string name, PopupTemplate popupTemplate);
   bool HasTemplate(std::string_view name) const;
+  // Registers the popup through add the first time it is asked for, shows it
+  // and returns its view (nullptr when it cannot be fetched).
+  template <class T, class Add>
+  T* ShowView(std::string_view name, Add&& add) {
+    if (!HasTemplate(name)) add(*this);
+    Popup* popup = Fetch(name);
+    if (!popup) return nullptr;
+    if (!popup->IsShowing()) popup->Show();
+    return popup->View<T>();
+  }
   // Makes or reuses the popup; a hidden one gets its per-show settings reset,
   // a showing one is returned as it is. Unknown name: logs "Unknown popup:
   // <name>" and returns nullptr.

@@ -112,12 +112,7 @@ void MatchingPopup::Register(engine::ViewManager& views) {
 }
 
 MatchingPopup* MatchingPopup::ShowMatchingPopup() {
-  engine::ViewManager& views = engine::ViewManager::Instance();
-  if (!views.HasTemplate(PopupName)) Register(views);
-  engine::Popup* popup = views.Fetch(PopupName);
-  if (!popup) return nullptr;
-  if (!popup->IsShowing()) popup->Show();
-  return popup->View<MatchingPopup>();
+  return engine::ViewManager::Instance().ShowView<MatchingPopup>(PopupName, &MatchingPopup::Register);
 }
 
 void MatchingPopup::OnEnable() {

@@ -95,12 +95,7 @@ void RankRewardPopup::Register(engine::ViewManager& views) {
 }
 
 RankRewardPopup* RankRewardPopup::ShowRankRewardPopup() {
-  engine::ViewManager& views = engine::ViewManager::Instance();
-  if (!views.HasTemplate(PopupName)) Register(views);
-  engine::Popup* popup = views.Fetch(PopupName);
-  if (!popup) return nullptr;
-  if (!popup->IsShowing()) popup->Show();
-  return popup->View<RankRewardPopup>();
+  return engine::ViewManager::Instance().ShowView<RankRewardPopup>(PopupName, &RankRewardPopup::Register);
 }
 
 void RankRewardPopup::InitRankRewards() {
