@@ -110,12 +110,14 @@ void HeroDefenseRange::Update() {
   const engine::Vec3 centre = Centre();
   for (BuildBelong side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy}) {
     if (!Meets(*layer, side)) continue;
-    registry->ForEachSoldier(side, [&](const ISoldierPathFinding* unit) {
+    near_.clear();
+    registry->GetSoldiersNear(side, centre, std::max(kSizeX, kSizeZ) / 2, near_);
+    for (const ISoldierPathFinding* unit : near_) {
       const engine::Vec3 p = unit->GetPosition();
-      if (!Inside(p, centre)) return;
+      if (!Inside(p, centre)) continue;
       now.push_back(unit);
       if (std::find(inside_.begin(), inside_.end(), unit) == inside_.end()) SaveDirection(p);
-    });
+    }
   }
   inside_.swap(now);
 }

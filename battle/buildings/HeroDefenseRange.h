@@ -51,6 +51,8 @@ class HeroDefenseRange : public engine::Component {
 
   void Start() override;
   void Update() override;
+  // The units inside at the last look, in the order they were met.
+  const std::vector<const ISoldierPathFinding*>& InsideUnits() const { return inside_; }
 
  private:
   engine::Vec3 Centre() const;
@@ -59,6 +61,7 @@ class HeroDefenseRange : public engine::Component {
   // Units inside the box at the last look, to tell new arrivals.
   std::vector<const ISoldierPathFinding*> inside_;
   std::vector<const ISoldierPathFinding*> insideBefore_;
+  std::vector<ISoldierPathFinding*> near_;  // the registry's candidates of one side
 };
 
 }  // namespace siege::battle

@@ -131,6 +131,7 @@ SoldierPathFinding::Walk SoldierPathFinding::WalkStep(const MarchValues& values,
   }
   forward = (p - position).Normalized();
   position = p;
+  ExpeditionBuildMgr::OnSoldierMoved();
   return Walk::On;
 }
 
@@ -152,6 +153,11 @@ SoldierPathFinding::LaneStep SoldierPathFinding::EnterNextLane() {
     isNeedReverse = false;
   }
   return LaneStep::Entered;
+}
+
+void SoldierPathFinding::SetWorldPosition(const engine::Vec3& p) {
+  position = p - (pos() - position);
+  ExpeditionBuildMgr::OnSoldierMoved();
 }
 
 engine::Vec3 SoldierPathFinding::pos() const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/units/BaseSoldierPathFinding.h"
 #include "engine/Engine.h"
 
@@ -59,6 +60,7 @@ void SkillHitFlyEffect::Update() {
     BaseSoldierPathFinding* s = f.soldier.Get();
     if (!s || s->IsReleased() || s->IsDestroying()) return true;
     s->position += f.velocity * dt;
+    battle::ExpeditionBuildMgr::OnSoldierMoved();
     f.velocity *= keep;
     return false;
   });

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "battle/BuildBattleFixture.h"
@@ -20,10 +22,7 @@ class DefenceRange : public BuildBattleFixture {
   HeroDefenseRange* Garrisoned(BuildBelong side) {
     build = AddBuild(side);
     StartBattle();
-    progression::Hero::HeroPropertyData hero(1, 101, 150, 100, 20, 10);
-    build->SetHeroToBuild(hero, true, nullptr);
-    engine.RunFrames(1, kStep);
-    return build->m_BuildHero->m_HeroDefenseRange;
+    return Garrison(build);
   }
   BuildTestUnit* Unit(BuildBelong side, engine::Vec3 at) {
     auto* u = engine.CreateObject("unit", root)->AddComponent<BuildTestUnit>();
@@ -31,6 +30,12 @@ class DefenceRange : public BuildBattleFixture {
     u->position = at;
     registry->OnAddSoldiers(u);
     return u;
+  }
+  HeroDefenseRange* Garrison(BuildBaseMgr* b) {
+    progression::Hero::HeroPropertyData hero(1, 101, 150, 100, 20, 10);
+    b->SetHeroToBuild(hero, true, nullptr);
+    engine.RunFrames(1, kStep);
+    return b->m_BuildHero->m_HeroDefenseRange;
   }
   static engine::Vec3 At(float degrees, float distance = 10) {
     const float r = degrees * 3.14159265f / 180;
@@ -86,7 +91,7 @@ TEST_F(DefenceRange, LayerFollowsTheOwner) {
   BuildTestUnit* enemy = Unit(BuildBelong::Enemy, {30, 0, 0});
   engine.RunFrames(1, kStep);
   EXPECT_FALSE(range->haveDefenseHero()) << "still outside the box";
-  enemy->position = {5, 0, 1};
+  enemy->MoveTo({5, 0, 1});
   engine.RunFrames(1, kStep);
   EXPECT_TRUE(range->haveDefenseHero());
   engine.RunFrames(1, kStep);
@@ -97,15 +102,90 @@ TEST_F(DefenceRange, LayerFollowsTheOwner) {
   RunSeconds(1.25);
   EXPECT_EQ(range->layer, ExpeditionLayer::EnemyHeroDefenseRange);
   // The enemy now holds it: an enemy unit walking in is no approach, the player's is.
-  enemy->position = {30, 0, 0};
+  enemy->MoveTo({30, 0, 0});
   engine.RunFrames(1, kStep);
-  enemy->position = {-5, 0, 0};
+  enemy->MoveTo({-5, 0, 0});
   engine.RunFrames(1, kStep);
   EXPECT_FALSE(range->haveDefenseHero());
   BuildTestUnit* player = Unit(BuildBelong::Player, {0, 0, -5});
   (void)player;
   engine.RunFrames(1, kStep);
   EXPECT_TRUE(range->haveDefenseHero());
+}
+
+// Runs a step in its Update, once, at its place in the frame's order.
+class MidFrameStep : public engine::Component {
+ public:
+  std::function<void()> step;
+  void Update() override {
+    if (step) std::exchange(step, nullptr)();
+  }
+};
+
+// Between two ranges' looks in one frame a unit walks into the second box,
+// or one is added in it, or one inside it leaves: the second look sees the
+// registry as it is then, not as the first look found it.
+TEST_F(DefenceRange, SecondLookOfAFrameSeesUnitsThatMovedCameOrLeftSinceTheFirst) {
+  struct Units {
+    BuildTestUnit *leaver, *stay, *walker, *newcomer;
+    engine::Vec3 at;  // the second building
+  };
+  using Step = std::function<void(Units&)>;
+  struct Case {
+    const char* name;
+    Step step;
+    std::vector<BuildTestUnit* Units::*> expect;
+    engine::Vec3 approach;  // of the first arrival; zero for none
+  };
+  const Case cases[] = {
+      {"walks in", [](Units& u) { u.walker->MoveTo(u.at + engine::Vec3{-1, 0, 2}); },
+       {&Units::leaver, &Units::stay, &Units::walker}, {-1, 0, 2}},
+      {"added",
+       [this](Units& u) { u.newcomer = Unit(BuildBelong::Enemy, u.at + engine::Vec3{2, 0, -1}); },
+       {&Units::leaver, &Units::stay, &Units::newcomer}, {2, 0, -1}},
+      // Units after it in the registry's list take its place there.
+      {"leaves", [this](Units& u) { registry->OnReduceSoldiers(u.leaver); }, {&Units::stay}, {}},
+  };
+  StartBattle();
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildBaseMgr* first = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {x, 0, 0});
+    BuildBaseMgr* second = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {x + 100, 0, 0});
+    engine.RunFrames(1, kStep);
+    HeroDefenseRange* firstRange = Garrison(first);
+    // Made after the first range and before the second: it runs between their looks.
+    auto* between = engine.CreateObject("between", root)->AddComponent<MidFrameStep>();
+    HeroDefenseRange* secondRange = Garrison(second);
+
+    Units u{};
+    u.at = second->Position();
+    BuildTestUnit* atFirst = Unit(BuildBelong::Enemy, {x + 2, 0, 2});
+    u.leaver = Unit(BuildBelong::Enemy, u.at + engine::Vec3{1, 0, 1});
+    Unit(BuildBelong::Enemy, u.at + engine::Vec3{0, 0, 60});
+    u.stay = Unit(BuildBelong::Enemy, u.at + engine::Vec3{-3, 0, 3});
+    Unit(BuildBelong::Enemy, u.at + engine::Vec3{0, 0, 80});
+    u.walker = Unit(BuildBelong::Enemy, u.at + engine::Vec3{0, 0, 40});
+    engine.RunFrames(1, kStep);
+    ASSERT_EQ(firstRange->InsideUnits(), (std::vector<const ISoldierPathFinding*>{atFirst}));
+    ASSERT_EQ(secondRange->InsideUnits(), (std::vector<const ISoldierPathFinding*>{u.leaver, u.stay}));
+    secondRange->direction = {};
+
+    between->step = [&] { c.step(u); };
+    engine.RunFrames(1, kStep);
+    std::vector<const ISoldierPathFinding*> expect;
+    for (auto member : c.expect) expect.push_back(u.*member);
+    EXPECT_EQ(firstRange->InsideUnits(), (std::vector<const ISoldierPathFinding*>{atFirst}));
+    EXPECT_EQ(secondRange->InsideUnits(), expect);
+    EXPECT_EQ(secondRange->direction, c.approach);
+
+    // A frame where nothing changes finds the same units and no new approach.
+    const double noted = secondRange->recordDirectionTime;
+    engine.RunFrames(1, kStep);
+    EXPECT_EQ(secondRange->InsideUnits(), expect);
+    EXPECT_EQ(secondRange->recordDirectionTime, noted);
+    x += 1000;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BuildBattleFixture.h"
+#include "battle/buildings/HeroDefenseRange.h"
 #include "battle/data/ExpeditionBuffData.h"
 #include "battle/units/BattleObjectPool.h"
 #include "battle/units/CavalryPathFinding.h"
@@ -510,6 +511,28 @@ TEST_F(MarchingUnits, HeroWalksFirstAndTheWaveFollows) {
   EXPECT_EQ(Marching(BuildBelong::Player).size(), 0u);
   RunSeconds(0.3);
   EXPECT_EQ(Marching(BuildBelong::Player).size(), 1u);
+}
+
+// A soldier walking a long lane, with nobody else leaving or arriving, is seen
+// coming by the garrison of the building it walks to: each step of the walk
+// reaches the registry's unit index, not only the dispatch.
+TEST_F(MarchingUnits, GarrisonSeesASoldierWalkIntoItsBox) {
+  auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* target = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {0, 0, 200});
+  Road(start, target);
+  StartBattle();
+  progression::Hero::HeroPropertyData hero(1, 101, 150, 100, 20, 10);
+  target->SetHeroToBuild(hero, true, nullptr);
+  engine.RunFrames(1, kStep);
+  HeroDefenseRange* range = target->m_BuildHero->m_HeroDefenseRange;
+  ASSERT_NE(range, nullptr);
+  Send(start, target, 2);
+  ASSERT_EQ(Marching(BuildBelong::Player).size(), 1u);
+
+  ASSERT_TRUE(engine.RunUntil([&] { return range->haveDefenseHero(); }, 1000, kStep)) << "never seen";
+  // Seen on the edge of the box, coming from the start's side.
+  EXPECT_NEAR(range->direction.z, -HeroDefenseRange::kSizeZ / 2, 0.5f);
+  EXPECT_EQ(range->InsideUnits().size(), 1u);
 }
 
 }  // namespace
