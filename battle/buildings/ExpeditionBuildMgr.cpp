@@ -189,48 +189,21 @@ const ExpeditionBuildMgr::UnitList* ExpeditionBuildMgr::ListOf(BuildBelong side)
   return const_cast<ExpeditionBuildMgr*>(this)->ListOf(side);
 }
 
-bool ExpeditionBuildMgr::Purge(UnitList& list) {
-  return std::erase_if(list, [](const auto& h) { return !h; }) > 0;
+void ExpeditionBuildMgr::Purge(UnitList& list) {
+  list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return !h; }), list.end());
 }
 
 void ExpeditionBuildMgr::OnAddSoldiers(ISoldierPathFinding* unit) {
   if (!unit) return;
-  if (auto* list = ListOf(unit->m_BelongType)) {
-    list->push_back(unit);
-    ++unitVersion_;
-  }
+  if (auto* list = ListOf(unit->m_BelongType)) list->push_back(unit);
 }
 
 void ExpeditionBuildMgr::OnReduceSoldiers(ISoldierPathFinding* unit) {
   if (!unit) return;
   if (auto* list = ListOf(unit->m_BelongType)) {
     auto it = std::find_if(list->begin(), list->end(), [&](const auto& h) { return h.Get() == unit; });
-    if (it != list->end()) {
-      list->erase(it);
-      ++unitVersion_;
-    }
+    if (it != list->end()) list->erase(it);
   }
-}
-
-void ExpeditionBuildMgr::GetSoldiersNear(BuildBelong side, engine::Vec3 centre, float reach,
-                                         std::vector<ISoldierPathFinding*>& out) const {
-  const UnitList* list = ListOf(side);
-  if (!list) return;
-  // ListOf knows only the three marching sides, in this order.
-  const auto slot = side == BuildBelong::Player ? 0u : side == BuildBelong::Enemy ? 1u : 2u;
-  SideIndex& index = unitIndex_[slot];
-  if (index.version != unitVersion_) {
-    index.grid.Clear();
-    for (std::size_t i = 0; i < list->size(); ++i)
-      if (const ISoldierPathFinding* u = (*list)[i].Get()) index.grid.Add(i, u->GetPosition());
-    index.grid.Seal();
-    index.version = unitVersion_;
-  }
-  nearScratch_.clear();
-  index.grid.Near(centre, reach, nearScratch_);
-  // A unit may have died since the filing: dead handles stay in the list until purged.
-  for (std::size_t i : nearScratch_)
-    if (ISoldierPathFinding* u = (*list)[i].Get()) out.push_back(u);
 }
 
 std::vector<BuildBaseMgr*> ExpeditionBuildMgr::OnGetBuildsByType(BuildBelong side,
@@ -467,8 +440,8 @@ void ExpeditionBuildMgr::EndBattle(bool isWin) {
 }
 
 void ExpeditionBuildMgr::OnCheckResult() {
-  const bool purged = Purge(m_EnemySoldiers);
-  if (Purge(m_PlayerSoldiers) || purged) ++unitVersion_;
+  Purge(m_EnemySoldiers);
+  Purge(m_PlayerSoldiers);
   switch (sectionType_) {
     case SectionType::PVPVP:
       PVPVPCheck();
@@ -517,7 +490,7 @@ void ExpeditionBuildMgr::PVPCheck() {
 }
 
 void ExpeditionBuildMgr::PVPVPCheck() {
-  if (Purge(m_YellowEnemySoldiers)) ++unitVersion_;
+  Purge(m_YellowEnemySoldiers);
   bool decided = false, win = false;
   if (IsDeadByBuildBlong(BuildBelong::Player)) {
     decided = true;

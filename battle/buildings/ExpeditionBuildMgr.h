@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,7 +15,6 @@
 #include "engine/ListenerTable.h"
 #include "engine/Routine.h"
 #include "engine/Vec3.h"
-#include "battle/units/UnitGrid.h"
 #include "progression/Hero/HeroPropertyData.h"
 
 namespace siege::battle {
@@ -137,18 +134,6 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
       for (const auto& h : *list)
         if (ISoldierPathFinding* u = h.Get()) f(u);
   }
-  // Appends to out, in ForEachSoldier's order, every unit of side whose
-  // position is within reach of centre in x and z, and maybe a few a little
-  // farther: the caller checks each exactly, on its live position. Reads the
-  // units near centre only; the unit index behind it is rebuilt when a unit
-  // came, left or moved since the last look.
-  void GetSoldiersNear(BuildBelong side, engine::Vec3 centre, float reach,
-                       std::vector<ISoldierPathFinding*>& out) const;
-  // A marching unit's GetPosition() changed (a walk step, a placement, a
-  // push): every write of it calls this, or the unit index goes stale.
-  static void OnSoldierMoved() {
-    if (Instance) ++Instance->unitVersion_;
-  }
   std::vector<ISoldierPathFinding*> GetAnotherEnemySoldiers(BuildBelong side) const;
   std::vector<ISoldierPathFinding*> GetAttackSoldier(BuildBelong side) const;
   ISoldierPathFinding* GetAttackSoldier(BuildBelong side, const std::string& teamid) const;
@@ -186,8 +171,7 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   using UnitList = std::vector<engine::Handle<ISoldierPathFinding>>;
   UnitList* ListOf(BuildBelong side);
   const UnitList* ListOf(BuildBelong side) const;
-  // Drops dead units; true when it dropped any.
-  static bool Purge(UnitList& list);
+  static void Purge(UnitList& list);
   int CountOf(BuildBelong side) const;  // buildings of side, empty points too
   void NormalCheck();
   void PVPCheck();
@@ -216,16 +200,6 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   std::map<BuildBelong, int> sideCount_;  // every building, empty points too
   std::uint64_t nextSeq_ = 0;
   UnitList m_EnemySoldiers, m_PlayerSoldiers, m_YellowEnemySoldiers;
-  // Moves with every change of the unit lists or of a unit's position.
-  std::uint64_t unitVersion_ = 1;
-  // Per side (Player, Enemy, YellowEnemy): the units' positions by cell, as
-  // indices into the side's list, and the unitVersion_ they were filed at.
-  struct SideIndex {
-    UnitGrid grid;
-    std::uint64_t version = 0;
-  };
-  mutable std::array<SideIndex, 3> unitIndex_;
-  mutable std::vector<std::size_t> nearScratch_;
   std::vector<engine::Handle<OccupyClockMgr>> m_list_Occupy_Clock;
   IExpeditionScene* scene_ = nullptr;
   const SectionData* section_ = nullptr;

@@ -110,14 +110,12 @@ void HeroDefenseRange::Update() {
   const engine::Vec3 centre = Centre();
   for (BuildBelong side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy}) {
     if (!Meets(*layer, side)) continue;
-    near_.clear();
-    registry->GetSoldiersNear(side, centre, std::max(kSizeX, kSizeZ) / 2, near_);
-    for (const ISoldierPathFinding* unit : near_) {
+    registry->ForEachSoldier(side, [&](const ISoldierPathFinding* unit) {
       const engine::Vec3 p = unit->GetPosition();
-      if (!Inside(p, centre)) continue;
+      if (!Inside(p, centre)) return;
       now.push_back(unit);
       if (std::find(inside_.begin(), inside_.end(), unit) == inside_.end()) SaveDirection(p);
-    }
+    });
   }
   inside_.swap(now);
 }

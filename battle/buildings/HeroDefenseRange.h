@@ -61,7 +61,6 @@ class HeroDefenseRange : public engine::Component {
   // Units inside the box at the last look, to tell new arrivals.
   std::vector<const ISoldierPathFinding*> inside_;
   std::vector<const ISoldierPathFinding*> insideBefore_;
-  std::vector<ISoldierPathFinding*> near_;  // the registry's candidates of one side
 };
 
 }  // namespace siege::battle

@@ -39,7 +39,6 @@ void BaseSoldierPathFinding::OnSetTargetPos(BuildBaseMgr* target, LaneList lanes
   m_OperationType = op;
   x_Offset = x_offset;
   modelLocalPosition = {x_offset, 0, 0};
-  ExpeditionBuildMgr::OnSoldierMoved();
   animatorController.SetAnimator(&animator);
   animatorController.SetDeadAction([this] { OnDeadEvent(); });
   power = p;

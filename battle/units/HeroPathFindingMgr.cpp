@@ -53,7 +53,6 @@ void HeroPathFindingMgr::OnSetTargetPos(BuildBaseMgr* target, LaneList lanes, Bu
   maxHp = std::max(hero.maxHp, hero.currentHp);
   attackSpeed = startAttackSpeed = 1;
   modelLocalPosition = {};
-  ExpeditionBuildMgr::OnSoldierMoved();
   x_Offset = 0;
   effectOffset = 0;
   m_HeroPropertydata = hero;
@@ -103,7 +102,6 @@ engine::Routine HeroPathFindingMgr::OnHeroAttack() {
     look.y = 0;
     if (look.Length() > 0) forward = look.Normalized();
   }
-  ExpeditionBuildMgr::OnSoldierMoved();
   SetState(AIState::Attack);
   while (power > 0) {
     BuildBaseMgr* target = m_Target.Get();

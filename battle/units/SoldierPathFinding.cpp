@@ -131,7 +131,6 @@ SoldierPathFinding::Walk SoldierPathFinding::WalkStep(const MarchValues& values,
   }
   forward = (p - position).Normalized();
   position = p;
-  ExpeditionBuildMgr::OnSoldierMoved();
   return Walk::On;
 }
 
@@ -153,11 +152,6 @@ SoldierPathFinding::LaneStep SoldierPathFinding::EnterNextLane() {
     isNeedReverse = false;
   }
   return LaneStep::Entered;
-}
-
-void SoldierPathFinding::SetWorldPosition(const engine::Vec3& p) {
-  position = p - (pos() - position);
-  ExpeditionBuildMgr::OnSoldierMoved();
 }
 
 engine::Vec3 SoldierPathFinding::pos() const {

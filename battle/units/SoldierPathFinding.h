@@ -35,7 +35,6 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
   using LaneList = std::vector<const engine::BezierPath*>;
 
   // Where the unit stands and looks; the model walks x_Offset beside it.
-  // A write of these or of modelLocalPosition tells ExpeditionBuildMgr::OnSoldierMoved.
   engine::Vec3 position{};
   engine::Vec3 forward{0, 0, 1};
 
@@ -84,7 +83,7 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
   engine::Vec3 pos() const;
   // Where colliders on the unit's object stand: the model's place.
   engine::Vec3 GetWorldPosition() const override { return pos(); }
-  void SetWorldPosition(const engine::Vec3& p) override;
+  void SetWorldPosition(const engine::Vec3& p) override { position = p - (pos() - position); }
   BuildBelong OnGetBelong() const { return m_BelongType; }
   BuildBelong GetTargetBuildBelong() const;
   BuildBaseMgr* GetTargetBuild() const { return m_Target.Get(); }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/units/BaseSoldierPathFinding.h"
 #include "engine/Engine.h"
 
@@ -60,7 +59,6 @@ void SkillHitFlyEffect::Update() {
     BaseSoldierPathFinding* s = f.soldier.Get();
     if (!s || s->IsReleased() || s->IsDestroying()) return true;
     s->position += f.velocity * dt;
-    battle::ExpeditionBuildMgr::OnSoldierMoved();
     f.velocity *= keep;
     return false;
   });

@@ -110,11 +110,6 @@ class BuildTestUnit : public ISoldierPathFinding {
   engine::Vec3 position{};
   float GetPower() const override { return power; }
   engine::Vec3 GetPosition() const override { return position; }
-  // As a marching unit moves: the registry hears of it.
-  void MoveTo(engine::Vec3 p) {
-    position = p;
-    ExpeditionBuildMgr::OnSoldierMoved();
-  }
 };
 
 // An AI loop that counts its cycles.

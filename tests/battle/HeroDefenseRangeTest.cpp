@@ -91,7 +91,7 @@ TEST_F(DefenceRange, LayerFollowsTheOwner) {
   BuildTestUnit* enemy = Unit(BuildBelong::Enemy, {30, 0, 0});
   engine.RunFrames(1, kStep);
   EXPECT_FALSE(range->haveDefenseHero()) << "still outside the box";
-  enemy->MoveTo({5, 0, 1});
+  enemy->position = {5, 0, 1};
   engine.RunFrames(1, kStep);
   EXPECT_TRUE(range->haveDefenseHero());
   engine.RunFrames(1, kStep);
@@ -102,9 +102,9 @@ TEST_F(DefenceRange, LayerFollowsTheOwner) {
   RunSeconds(1.25);
   EXPECT_EQ(range->layer, ExpeditionLayer::EnemyHeroDefenseRange);
   // The enemy now holds it: an enemy unit walking in is no approach, the player's is.
-  enemy->MoveTo({30, 0, 0});
+  enemy->position = {30, 0, 0};
   engine.RunFrames(1, kStep);
-  enemy->MoveTo({-5, 0, 0});
+  enemy->position = {-5, 0, 0};
   engine.RunFrames(1, kStep);
   EXPECT_FALSE(range->haveDefenseHero());
   BuildTestUnit* player = Unit(BuildBelong::Player, {0, 0, -5});
@@ -138,7 +138,7 @@ TEST_F(DefenceRange, SecondLookOfAFrameSeesUnitsThatMovedCameOrLeftSinceTheFirst
     engine::Vec3 approach;  // of the first arrival; zero for none
   };
   const Case cases[] = {
-      {"walks in", [](Units& u) { u.walker->MoveTo(u.at + engine::Vec3{-1, 0, 2}); },
+      {"walks in", [](Units& u) { u.walker->position = u.at + engine::Vec3{-1, 0, 2}; },
        {&Units::leaver, &Units::stay, &Units::walker}, {-1, 0, 2}},
       {"added",
        [this](Units& u) { u.newcomer = Unit(BuildBelong::Enemy, u.at + engine::Vec3{2, 0, -1}); },
