@@ -188,10 +188,8 @@ void PathSelectionMgr::BuildAnswer(const Search& search, int via, bool reached, 
   out.found = out.lanes.empty() ? RouteFound::NoLanes : RouteFound::Found;
 }
 
-PathSelectionMgr::RouteFound PathSelectionMgr::Ask(BuildBelong side, OperationType op, BuildBaseMgr* start,
-                                                   BuildBaseMgr* end) {
-  route.clear();
-  lanes.clear();
+const PathSelectionMgr::Answer* PathSelectionMgr::Ask(BuildBelong side, OperationType op, BuildBaseMgr* start,
+                                                      BuildBaseMgr* end) {
   Search& search = SearchFrom(side, start);
   // An attack or an occupation may end on a building that is not the side's
   // own; a move only on one of its route nodes.
@@ -199,7 +197,7 @@ PathSelectionMgr::RouteFound PathSelectionMgr::Ask(BuildBelong side, OperationTy
   const Answer* answer = nullptr;
   if (auto it = search.index.find(end); it != search.index.end()) {
     const auto e = static_cast<std::size_t>(it->second);
-    if (e == 0) return RouteFound::None;
+    if (e == 0) return nullptr;
     auto [known, fresh] = search.toNode.try_emplace(end);
     if (fresh) BuildAnswer(search, search.reach[e].via, search.settled[e] != 0, end, known->second);
     answer = &known->second;
@@ -212,12 +210,16 @@ PathSelectionMgr::RouteFound PathSelectionMgr::Ask(BuildBelong side, OperationTy
     answer = &known->second;
     backCost_ = r.cost;
   } else {
-    return RouteFound::None;
+    return nullptr;
   }
-  route = answer->route;
-  lanes = answer->lanes;
   if (answer->found == RouteFound::NoLanes) engine::Log::Warning("没有路线");
-  return answer->found;
+  return answer->found == RouteFound::Found ? answer : nullptr;
+}
+
+bool PathSelectionMgr::HasRoute(BuildBelong side, OperationType op, BuildBaseMgr* start, BuildBaseMgr* end) {
+  if (!start || !end || !ExpeditionBuildMgr::Instance) return false;
+  ForgetIfChanged();
+  return Ask(side, op, start, end) != nullptr;
 }
 
 bool PathSelectionMgr::SetBuildPos(BuildBelong _type, OperationType _opType, BuildBaseMgr* _start,
@@ -226,7 +228,10 @@ bool PathSelectionMgr::SetBuildPos(BuildBelong _type, OperationType _opType, Bui
   lanes.clear();
   if (!_start || !_end || !ExpeditionBuildMgr::Instance) return false;
   ForgetIfChanged();
-  if (Ask(_type, _opType, _start, _end) != RouteFound::Found) return false;
+  const Answer* answer = Ask(_type, _opType, _start, _end);
+  if (!answer) return false;
+  route = answer->route;
+  lanes = answer->lanes;
   if (isAutoCreat) {
     int num = _start->OnDispatchMaxNum();
     if (onDispatch) onDispatch(*_start, *_end, _type, num);
@@ -310,7 +315,7 @@ BuildBaseMgr* PathSelectionMgr::OnEnemyAttackAI(BuildBelong type, BuildBaseMgr* 
   // One search from start answers every candidate.
   for (auto* candidate : SideBuilds(type)) {
     if (candidate->GetSkillResult() && candidate->GetSkillResult()->isEmptyCityState) continue;
-    if (Ask(start->m_Type, OperationType::Attack, start, candidate) != RouteFound::Found) continue;
+    if (!Ask(start->m_Type, OperationType::Attack, start, candidate)) continue;
     float cost = backCost_;
     if (cost < bestCost) {
       bestCost = cost;
@@ -326,7 +331,7 @@ BuildBaseMgr* PathSelectionMgr::OnEnemyMoveAI(BuildBaseMgr* start) {
   reachable_.clear();
   for (auto* b : SideBuilds(start->m_Type)) {
     if (b == start) continue;
-    if (Ask(start->m_Type, OperationType::Move, start, b) == RouteFound::Found) reachable_.push_back(b);
+    if (Ask(start->m_Type, OperationType::Move, start, b)) reachable_.push_back(b);
   }
   if (reachable_.empty()) return nullptr;
   int pick = 0;
