@@ -90,8 +90,6 @@ PathSelectionMgr::Search& PathSelectionMgr::SearchFrom(BuildBelong side, BuildBa
   search.nodes.push_back(start);
   for (auto* b : ExpeditionBuildMgr::Instance->OnGetBuildsByType(side, true))
     if (b->No() != start->No()) search.nodes.push_back(b);
-  for (std::size_t i = 0; i < search.nodes.size(); ++i)
-    search.index.try_emplace(search.nodes[i], static_cast<int>(i));
   RunSearch(search);
   return search;
 }
@@ -163,6 +161,17 @@ void PathSelectionMgr::RunSearch(Search& search) const {
   }
 }
 
+int PathSelectionMgr::PlaceOf(const Search& search, const BuildBaseMgr* b) {
+  if (b == search.nodes[0]) return 0;
+  // Nodes past the start are chained by number, in place order: the first
+  // match is the building's first place.
+  const int no = b->No();
+  if (no < 0 || static_cast<std::size_t>(no) >= search.firstByNo.size()) return -1;
+  for (int i = search.firstByNo[static_cast<std::size_t>(no)]; i >= 0; i = search.nextSameNo[static_cast<std::size_t>(i)])
+    if (search.nodes[static_cast<std::size_t>(i)] == b) return i;
+  return -1;
+}
+
 void PathSelectionMgr::BuildAnswer(const Search& search, int via, bool reached, BuildBaseMgr* target,
                                    Answer& out) const {
   if (via < 0 && !reached) return;
@@ -195,8 +204,8 @@ const PathSelectionMgr::Answer* PathSelectionMgr::Ask(BuildBelong side, Operatio
   // own; a move only on one of its route nodes.
   const bool toAny = op == OperationType::Occupy || op == OperationType::Attack;
   const Answer* answer = nullptr;
-  if (auto it = search.index.find(end); it != search.index.end()) {
-    const auto e = static_cast<std::size_t>(it->second);
+  if (const int place = PlaceOf(search, end); place >= 0) {
+    const auto e = static_cast<std::size_t>(place);
     if (e == 0) return nullptr;
     auto [known, fresh] = search.toNode.try_emplace(end);
     if (fresh) BuildAnswer(search, search.reach[e].via, search.settled[e] != 0, end, known->second);

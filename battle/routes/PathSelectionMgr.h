@@ -79,7 +79,6 @@ class PathSelectionMgr : public engine::Component {
   };
   struct Search {
     std::vector<BuildBaseMgr*> nodes;  // the start, then the side's route nodes in registry order
-    std::unordered_map<const BuildBaseMgr*, int> index;  // a node's first place in nodes
     std::vector<Reach> reach;                            // of each node
     std::vector<unsigned char> settled;                  // the node became a stop
     std::vector<int> settleOrder;
@@ -103,6 +102,8 @@ class PathSelectionMgr : public engine::Component {
   const Answer* Ask(BuildBelong side, OperationType op, BuildBaseMgr* start, BuildBaseMgr* end);
   Search& SearchFrom(BuildBelong side, BuildBaseMgr* start);
   void RunSearch(Search& search) const;
+  // The first place of b in the search's nodes; -1 when it is not one.
+  static int PlaceOf(const Search& search, const BuildBaseMgr* b);
   void BuildAnswer(const Search& search, int via, bool reached, BuildBaseMgr* target, Answer& out) const;
   const std::vector<BuildBaseMgr*>& SideBuilds(BuildBelong side);
   void ForgetIfChanged();

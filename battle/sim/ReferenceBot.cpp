@@ -7,7 +7,7 @@
 #include "battle/input/DispatchCommand.h"
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/routes/PathSelectionMgr.h"
-#include "battle/units/SoldierPathFinding.h"
+#include "battle/data/ISoldierPathFinding.h"
 
 namespace siege::battle {
 
@@ -37,9 +37,8 @@ void ReferenceBot::CountMarches(const ExpeditionBuildMgr& registry) {
   for (auto* power : {&incoming_, &enemy_, &yellow_}) power->assign(sorted_.size(), 0.f);
   // Each building's sum is taken in the units' order.
   auto count = [&](BuildBelong side, std::vector<float>& power) {
-    registry.ForEachSoldier(side, [&](ISoldierPathFinding* u) {
-      auto* unit = dynamic_cast<SoldierPathFinding*>(u);
-      const BuildBaseMgr* target = unit ? unit->GetTargetBuild() : nullptr;
+    registry.ForEachSoldier(side, [&](ISoldierPathFinding* unit) {
+      const BuildBaseMgr* target = unit->GetTargetBuild();
       if (!target) return;
       auto it = std::lower_bound(sorted_.begin(), sorted_.end(), target);
       if (it != sorted_.end() && *it == target) power[static_cast<std::size_t>(it - sorted_.begin())] += unit->GetPower();
