@@ -19,6 +19,28 @@ struct Aabb {
 
 enum class ColliderShape { Box, Sphere };
 
+// A collider's on/off setting that the worlds watch: each keeps the colliders
+// that listen for pairs at hand and looks again only after one of these
+// switches changed, instead of reading every collider each step.
+class ColliderSwitch {
+ public:
+  ColliderSwitch(bool on = false) : on_(on) {}  // NOLINT: reads and writes as a bool
+  ColliderSwitch(const ColliderSwitch&) = default;
+  ColliderSwitch& operator=(const ColliderSwitch& other) { return *this = static_cast<bool>(other); }
+  ColliderSwitch& operator=(bool on) {
+    if (on != on_) ++changes_;
+    on_ = on;
+    return *this;
+  }
+  operator bool() const { return on_; }  // NOLINT: reads as a bool
+  // How many times any switch changed, in any world.
+  static std::uint64_t Changes() { return changes_; }
+
+ private:
+  bool on_;
+  static inline std::uint64_t changes_ = 0;
+};
+
 // Base of the shapes that ray casts, overlap queries and triggers see. A
 // collider is in its engine's PhysicsWorld while it is active and enabled, so
 // a disabled or inactive one is skipped by every query. Shapes are axis
@@ -56,9 +78,9 @@ class Collider : public Component {
   uint32_t Serial() const { return serial_; }
 
   Vec3 center{};  // relative to the origin
-  bool isTrigger = false;
+  ColliderSwitch isTrigger = false;
   // Solid pairs with this collider are reported to IContactListener.
-  bool reportContacts = false;
+  ColliderSwitch reportContacts = false;
 
   void OnEnable() final;
   void OnDisable() final;

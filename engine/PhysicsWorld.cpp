@@ -253,6 +253,7 @@ void PhysicsWorld::Add(Collider* c) {
   colliders_.push_back(c);
   // Steps without a sweep leave the list unsorted; the next sweep sorts it.
   sweep_.push_back(c);
+  triggersKnown_ = false;
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -261,6 +262,7 @@ void PhysicsWorld::Remove(Collider* c) {
   if (auto it = std::find(colliders_.begin(), colliders_.end(), c); it != colliders_.end())
     colliders_.erase(it);
   if (auto it = std::find(sweep_.begin(), sweep_.end(), c); it != sweep_.end()) sweep_.erase(it);
+  triggersKnown_ = false;
   // Each exit notice may remove more colliders, so rescan after every one.
   for (bool again = true; again;) {
     again = false;
@@ -283,6 +285,7 @@ void PhysicsWorld::Forget(Collider* c) {
   c->world_ = nullptr;
   std::erase(colliders_, c);
   std::erase(sweep_, c);
+  triggersKnown_ = false;
   std::erase_if(pairs_, [c](const Pair& p) { return p.a == c || p.b == c; });
 }
 
@@ -308,9 +311,13 @@ bool PhysicsWorld::Pairs(const Collider& a, const Collider& b) const {
 
 void PhysicsWorld::FindPairs() {
   found_.clear();
-  triggers_.clear();
-  for (Collider* c : sweep_)
-    if (c->isTrigger || c->reportContacts) triggers_.push_back(c);
+  if (!triggersKnown_ || switchChanges_ != ColliderSwitch::Changes()) {
+    triggers_.clear();
+    for (Collider* c : sweep_)
+      if (c->isTrigger || c->reportContacts) triggers_.push_back(c);
+    triggersKnown_ = true;
+    switchChanges_ = ColliderSwitch::Changes();
+  }
   // Only a pair with a trigger or a contact reporter counts: a world of plain
   // boxes (marching soldiers, buildings) has nothing to compare.
   if (triggers_.empty()) return;
@@ -335,6 +342,7 @@ void PhysicsWorld::FindPairs() {
       }
   } else {
     // Insertion sort: objects move little between frames, so this is near linear.
+    triggersKnown_ = false;
     for (std::size_t i = 1; i < sweep_.size(); ++i) {
       Collider* c = sweep_[i];
       std::size_t j = i;

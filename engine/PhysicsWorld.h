@@ -145,7 +145,11 @@ class PhysicsWorld {
 
   std::vector<Collider*> colliders_;  // registration order is not kept here
   std::vector<Collider*> sweep_;      // by bounds.min.x after a sweep (kept roughly so)
-  std::vector<Collider*> triggers_;   // this step's triggers and contact reporters, in sweep order
+  std::vector<Collider*> triggers_;   // the triggers and contact reporters, in sweep order
+  // triggers_ stands while no collider came, went or moved in sweep_ and no
+  // switch changed since it was listed.
+  bool triggersKnown_ = false;
+  uint64_t switchChanges_ = 0;
   std::vector<Aabb> triggerBounds_;   // theirs, side by side
   // Up to one trigger in this many colliders, each trigger is tested against
   // every collider instead of sweeping them all.

@@ -8,6 +8,8 @@
 
 namespace siege::battle {
 
+class BuildBaseMgr;
+
 // What the registry and its queries need of a marching unit, soldier or hero.
 // The marching units themselves build on this.
 class ISoldierPathFinding : public engine::Component {
@@ -19,6 +21,8 @@ class ISoldierPathFinding : public engine::Component {
 
   virtual float GetPower() const = 0;
   virtual engine::Vec3 GetPosition() const = 0;
+  // The building it marches on; none for a unit kind that marches on none.
+  virtual BuildBaseMgr* GetTargetBuild() const { return nullptr; }
   // Carries an attack order against a hostile target.
   virtual bool IsAttackEnemy() const { return m_OperationType == OperationType::Attack; }
   // Damage and skill entries of towers and skills; a unit kind that cannot

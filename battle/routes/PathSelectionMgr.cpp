@@ -90,8 +90,6 @@ PathSelectionMgr::Search& PathSelectionMgr::SearchFrom(BuildBelong side, BuildBa
   search.nodes.push_back(start);
   for (auto* b : ExpeditionBuildMgr::Instance->OnGetBuildsByType(side, true))
     if (b->No() != start->No()) search.nodes.push_back(b);
-  for (std::size_t i = 0; i < search.nodes.size(); ++i)
-    search.index.try_emplace(search.nodes[i], static_cast<int>(i));
   RunSearch(search);
   return search;
 }
@@ -163,6 +161,17 @@ void PathSelectionMgr::RunSearch(Search& search) const {
   }
 }
 
+int PathSelectionMgr::PlaceOf(const Search& search, const BuildBaseMgr* b) {
+  if (b == search.nodes[0]) return 0;
+  // Nodes past the start are chained by number, in place order: the first
+  // match is the building's first place.
+  const int no = b->No();
+  if (no < 0 || static_cast<std::size_t>(no) >= search.firstByNo.size()) return -1;
+  for (int i = search.firstByNo[static_cast<std::size_t>(no)]; i >= 0; i = search.nextSameNo[static_cast<std::size_t>(i)])
+    if (search.nodes[static_cast<std::size_t>(i)] == b) return i;
+  return -1;
+}
+
 void PathSelectionMgr::BuildAnswer(const Search& search, int via, bool reached, BuildBaseMgr* target,
                                    Answer& out) const {
   if (via < 0 && !reached) return;
@@ -188,18 +197,16 @@ void PathSelectionMgr::BuildAnswer(const Search& search, int via, bool reached, 
   out.found = out.lanes.empty() ? RouteFound::NoLanes : RouteFound::Found;
 }
 
-PathSelectionMgr::RouteFound PathSelectionMgr::Ask(BuildBelong side, OperationType op, BuildBaseMgr* start,
-                                                   BuildBaseMgr* end) {
-  route.clear();
-  lanes.clear();
+const PathSelectionMgr::Answer* PathSelectionMgr::Ask(BuildBelong side, OperationType op, BuildBaseMgr* start,
+                                                      BuildBaseMgr* end) {
   Search& search = SearchFrom(side, start);
   // An attack or an occupation may end on a building that is not the side's
   // own; a move only on one of its route nodes.
   const bool toAny = op == OperationType::Occupy || op == OperationType::Attack;
   const Answer* answer = nullptr;
-  if (auto it = search.index.find(end); it != search.index.end()) {
-    const auto e = static_cast<std::size_t>(it->second);
-    if (e == 0) return RouteFound::None;
+  if (const int place = PlaceOf(search, end); place >= 0) {
+    const auto e = static_cast<std::size_t>(place);
+    if (e == 0) return nullptr;
     auto [known, fresh] = search.toNode.try_emplace(end);
     if (fresh) BuildAnswer(search, search.reach[e].via, search.settled[e] != 0, end, known->second);
     answer = &known->second;
@@ -212,12 +219,16 @@ PathSelectionMgr::RouteFound PathSelectionMgr::Ask(BuildBelong side, OperationTy
     answer = &known->second;
     backCost_ = r.cost;
   } else {
-    return RouteFound::None;
+    return nullptr;
   }
-  route = answer->route;
-  lanes = answer->lanes;
   if (answer->found == RouteFound::NoLanes) engine::Log::Warning("没有路线");
-  return answer->found;
+  return answer->found == RouteFound::Found ? answer : nullptr;
+}
+
+bool PathSelectionMgr::HasRoute(BuildBelong side, OperationType op, BuildBaseMgr* start, BuildBaseMgr* end) {
+  if (!start || !end || !ExpeditionBuildMgr::Instance) return false;
+  ForgetIfChanged();
+  return Ask(side, op, start, end) != nullptr;
 }
 
 bool PathSelectionMgr::SetBuildPos(BuildBelong _type, OperationType _opType, BuildBaseMgr* _start,
@@ -226,7 +237,10 @@ bool PathSelectionMgr::SetBuildPos(BuildBelong _type, OperationType _opType, Bui
   lanes.clear();
   if (!_start || !_end || !ExpeditionBuildMgr::Instance) return false;
   ForgetIfChanged();
-  if (Ask(_type, _opType, _start, _end) != RouteFound::Found) return false;
+  const Answer* answer = Ask(_type, _opType, _start, _end);
+  if (!answer) return false;
+  route = answer->route;
+  lanes = answer->lanes;
   if (isAutoCreat) {
     int num = _start->OnDispatchMaxNum();
     if (onDispatch) onDispatch(*_start, *_end, _type, num);
@@ -310,7 +324,7 @@ BuildBaseMgr* PathSelectionMgr::OnEnemyAttackAI(BuildBelong type, BuildBaseMgr* 
   // One search from start answers every candidate.
   for (auto* candidate : SideBuilds(type)) {
     if (candidate->GetSkillResult() && candidate->GetSkillResult()->isEmptyCityState) continue;
-    if (Ask(start->m_Type, OperationType::Attack, start, candidate) != RouteFound::Found) continue;
+    if (!Ask(start->m_Type, OperationType::Attack, start, candidate)) continue;
     float cost = backCost_;
     if (cost < bestCost) {
       bestCost = cost;
@@ -326,7 +340,7 @@ BuildBaseMgr* PathSelectionMgr::OnEnemyMoveAI(BuildBaseMgr* start) {
   reachable_.clear();
   for (auto* b : SideBuilds(start->m_Type)) {
     if (b == start) continue;
-    if (Ask(start->m_Type, OperationType::Move, start, b) == RouteFound::Found) reachable_.push_back(b);
+    if (Ask(start->m_Type, OperationType::Move, start, b)) reachable_.push_back(b);
   }
   if (reachable_.empty()) return nullptr;
   int pick = 0;

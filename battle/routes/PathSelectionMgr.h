@@ -47,9 +47,12 @@ class PathSelectionMgr : public engine::Component {
   // the start building.
   void SetSink(IDispatchSink* sink) { sink_ = sink; }
 
-  // Whether a lane route exists; with isAutoCreat the dispatch starts.
+  // Whether a lane route exists, into route and lanes; with isAutoCreat the dispatch starts.
   bool SetBuildPos(BuildBelong _type, OperationType _opType, BuildBaseMgr* _start, BuildBaseMgr* _end,
                    bool isAutoCreat);
+  // What SetBuildPos without a dispatch answers, leaving route and lanes as
+  // they are: for callers weighing many pairs.
+  bool HasRoute(BuildBelong side, OperationType op, BuildBaseMgr* start, BuildBaseMgr* end);
   // The numbers of the buildings one lane away from side's route nodes (its
   // buildings, the empty points, and start when given), sorted. A route ends
   // on one of them or nowhere: callers weighing many targets skip the rest.
@@ -57,7 +60,7 @@ class PathSelectionMgr : public engine::Component {
   BuildBaseMgr* OnEnemyAttackAI(BuildBelong type, BuildBaseMgr* start);
   BuildBaseMgr* OnEnemyMoveAI(BuildBaseMgr* start);
 
-  // The buildings and lanes of the last route found.
+  // The buildings and lanes of the last route SetBuildPos found.
   std::vector<BuildBaseMgr*> route;
   std::vector<const engine::BezierPath*> lanes;
 
@@ -76,7 +79,6 @@ class PathSelectionMgr : public engine::Component {
   };
   struct Search {
     std::vector<BuildBaseMgr*> nodes;  // the start, then the side's route nodes in registry order
-    std::unordered_map<const BuildBaseMgr*, int> index;  // a node's first place in nodes
     std::vector<Reach> reach;                            // of each node
     std::vector<unsigned char> settled;                  // the node became a stop
     std::vector<int> settleOrder;
@@ -94,12 +96,14 @@ class PathSelectionMgr : public engine::Component {
     std::size_t operator()(const SearchKey& k) const;
   };
 
-  // The route into route and lanes (and its cost into backCost_), from what
-  // the search from start knows; ForgetIfChanged must have run. A route
-  // without lanes is warned of.
-  RouteFound Ask(BuildBelong side, OperationType op, BuildBaseMgr* start, BuildBaseMgr* end);
+  // The route found, or nullptr, from what the search from start knows (its
+  // cost into backCost_); ForgetIfChanged must have run. A route without
+  // lanes is warned of and counts as none.
+  const Answer* Ask(BuildBelong side, OperationType op, BuildBaseMgr* start, BuildBaseMgr* end);
   Search& SearchFrom(BuildBelong side, BuildBaseMgr* start);
   void RunSearch(Search& search) const;
+  // The first place of b in the search's nodes; -1 when it is not one.
+  static int PlaceOf(const Search& search, const BuildBaseMgr* b);
   void BuildAnswer(const Search& search, int via, bool reached, BuildBaseMgr* target, Answer& out) const;
   const std::vector<BuildBaseMgr*>& SideBuilds(BuildBelong side);
   void ForgetIfChanged();

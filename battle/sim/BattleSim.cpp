@@ -492,7 +492,10 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
       if (!own.empty()) DispatchCommand::PlayerRelease(*own.front(), own, *target);
     }
     if (options.bot) {
-      bot.Tick(*registry, t);
+      if (options.botTick)
+        options.botTick(*registry, t);
+      else
+        bot.Tick(*registry, t);
       if (heroes) heroes->BotTick(t);
     }
   }

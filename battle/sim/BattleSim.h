@@ -11,6 +11,8 @@
 
 namespace siege::battle {
 
+class ExpeditionBuildMgr;
+
 // One scripted player command, at game seconds since the battle started.
 struct SimCommand {
   enum class Kind { Drag, Upgrade, Hero, Cast, Buff };
@@ -45,6 +47,9 @@ struct SimOptions {
   std::vector<SimCommand> script;
   std::string scriptName;  // for errors
   bool bot = false;
+  // With bot: called every frame in the reference bot's place to play the
+  // player's side (a stand-in whose decisions a test compares).
+  std::function<void(ExpeditionBuildMgr& registry, double gameSeconds)> botTick;
   // The player's line-up for this run (the store is left alone); empty: the stored one.
   std::vector<int> heroes;
   // Runs the battle tutorial of the tutorial fights, as a first install

@@ -1,14 +1,13 @@
 #include "battle/sim/ReferenceBot.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "battle/buildings/BuildBaseMgr.h"
 #include "battle/input/DispatchCommand.h"
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/routes/PathSelectionMgr.h"
-#include "battle/units/SoldierPathFinding.h"
+#include "battle/data/ISoldierPathFinding.h"
 
 namespace siege::battle {
 
@@ -23,28 +22,6 @@ constexpr float kTowerCost = 2.5f;
 
 bool IsTarget(const BuildBaseMgr* b) { return b->m_Kind != BuildKind::EmptyPoint; }
 
-// The power of a side's units marching on each building.
-std::map<const BuildBaseMgr*, float> Incoming(const ExpeditionBuildMgr& registry, BuildBelong side) {
-  std::map<const BuildBaseMgr*, float> incoming;
-  for (ISoldierPathFinding* u : registry.GetSoldiersByBelong(side))
-    if (auto* unit = dynamic_cast<SoldierPathFinding*>(u))
-      if (BuildBaseMgr* target = unit->GetTargetBuild()) incoming[target] += unit->GetPower();
-  return incoming;
-}
-
-float At(const std::map<const BuildBaseMgr*, float>& m, const BuildBaseMgr* b) {
-  auto it = m.find(b);
-  return it == m.end() ? 0.f : it->second;
-}
-
-struct Plan {
-  BuildBaseMgr* target = nullptr;
-  std::vector<BuildBaseMgr*> sources;
-  float need = 0;
-  float already = 0;    // the player's power marching on it
-  float potential = 0;  // what the sources could send in a few turns
-};
-
 }  // namespace
 
 float ReferenceBot::Need(const BuildBaseMgr& target) {
@@ -53,83 +30,122 @@ float ReferenceBot::Need(const BuildBaseMgr& target) {
   return target.GetPower() * kMargin + target.soldierPower() * kExtraSoldiers;
 }
 
+void ReferenceBot::CountMarches(const ExpeditionBuildMgr& registry) {
+  const auto& all = registry.OnGetAll();
+  sorted_.assign(all.begin(), all.end());
+  std::sort(sorted_.begin(), sorted_.end());
+  for (auto* power : {&incoming_, &enemy_, &yellow_}) power->assign(sorted_.size(), 0.f);
+  // Each building's sum is taken in the units' order.
+  auto count = [&](BuildBelong side, std::vector<float>& power) {
+    registry.ForEachSoldier(side, [&](ISoldierPathFinding* unit) {
+      const BuildBaseMgr* target = unit->GetTargetBuild();
+      if (!target) return;
+      auto it = std::lower_bound(sorted_.begin(), sorted_.end(), target);
+      if (it != sorted_.end() && *it == target) power[static_cast<std::size_t>(it - sorted_.begin())] += unit->GetPower();
+    });
+  };
+  count(BuildBelong::Player, incoming_);
+  count(BuildBelong::Enemy, enemy_);
+  count(BuildBelong::YellowEnemy, yellow_);
+}
+
+float ReferenceBot::Marching(const std::vector<float>& power, const BuildBaseMgr* b) const {
+  auto it = std::lower_bound(sorted_.begin(), sorted_.end(), b);
+  return it != sorted_.end() && *it == b ? power[static_cast<std::size_t>(it - sorted_.begin())] : 0.f;
+}
+
+float ReferenceBot::SourcesFor(PathSelectionMgr& paths, BuildBaseMgr* target, OperationType order) {
+  sources_.clear();
+  float potential = 0;
+  for (const Sender& s : senders_) {
+    if (s.build == target || !paths.HasRoute(BuildBelong::Player, order, s.build, target)) continue;
+    sources_.push_back(s.build);
+    potential += s.share;
+  }
+  return potential;
+}
+
 void ReferenceBot::Act(ExpeditionBuildMgr& registry, double now) {
   auto* paths = PathSelectionMgr::Instance;
-  std::vector<BuildBaseMgr*> own = registry.OnGetBuildsByType(BuildBelong::Player, false);
+  const std::vector<BuildBaseMgr*> own = registry.OnGetBuildsByType(BuildBelong::Player, false);
   if (own.empty() || !paths) return;
-  const auto incoming = Incoming(registry, BuildBelong::Player);
-  std::map<const BuildBaseMgr*, float> threats = Incoming(registry, BuildBelong::Enemy);
-  for (const auto& [b, power] : Incoming(registry, BuildBelong::YellowEnemy)) threats[b] += power;
+  CountMarches(registry);
+  auto incoming = [&](const BuildBaseMgr* b) { return Marching(incoming_, b); };
+  auto threat = [&](const BuildBaseMgr* b) { return Marching(enemy_, b) + Marching(yellow_, b); };
 
-  // Sources that can still send a real share, and the lane route to a target.
-  auto sourcesFor = [&](BuildBaseMgr* target, OperationType order, float& potential) {
-    std::vector<BuildBaseMgr*> sources;
-    potential = 0;
-    for (BuildBaseMgr* b : own) {
-      // A trickle of one or two soldiers only feeds the target's growth.
-      if (b == target || !b->IsCanDispatch() || b->OnGetSoldierNum() < 2 * kMinSend) continue;
-      if (!paths->SetBuildPos(BuildBelong::Player, order, b, target, false)) continue;
-      sources.push_back(b);
-      potential += static_cast<float>(std::max(0, b->OnGetSoldierNum() - kReserve)) * b->soldierPower();
-    }
-    return sources;
-  };
+  // Buildings that can still send a real share: a trickle of one or two
+  // soldiers only feeds the target's growth. Nothing changes them until a
+  // send, and every send ends the turn.
+  senders_.clear();
+  // What all senders could send in a few turns. The shares are not negative,
+  // so no subset of them sums to more, added in the same order.
+  float all = 0;
+  bool bounded = true;
+  for (BuildBaseMgr* b : own) {
+    if (!b->IsCanDispatch() || b->OnGetSoldierNum() < 2 * kMinSend) continue;
+    const float share = static_cast<float>(std::max(0, b->OnGetSoldierNum() - kReserve)) * b->soldierPower();
+    senders_.push_back({b, share});
+    all += share;
+    bounded = bounded && share >= 0;
+  }
+  // Whether the senders cannot bring need whichever of them reach the target.
+  auto beyondAll = [&](float need) { return bounded && all < need; };
 
   // A building about to fall to a march on it is reinforced when the others can save it.
   for (BuildBaseMgr* b : own) {
-    const float gap = At(threats, b) * kMargin - b->GetPower() - At(incoming, b);
-    if (gap <= 0) continue;
-    float potential = 0;
-    auto sources = sourcesFor(b, OperationType::Move, potential);
-    if (sources.empty() || potential < gap) continue;
-    if (DispatchCommand::Release(*sources.front(), sources, *b) > 0) return;
+    const float gap = threat(b) * kMargin - b->GetPower() - incoming(b);
+    if (gap <= 0 || beyondAll(gap)) continue;
+    const float potential = SourcesFor(*paths, b, OperationType::Move);
+    if (sources_.empty() || potential < gap) continue;
+    if (DispatchCommand::Release(*sources_.front(), sources_, *b) > 0) return;
   }
 
-  std::vector<Plan> plans;
-  // Only a building one lane from the player's can be reached at all.
+  // Only a building one lane from the player's can be reached at all; which
+  // senders reach it is asked only of the candidates weighed below.
+  candidates_.clear();
   const std::vector<int> near = paths->OneLaneFrom(BuildBelong::Player);
-  for (BuildBelong side : {BuildBelong::Enemy, BuildBelong::YellowEnemy, BuildBelong::Neutrality}) {
-    for (BuildBaseMgr* target : registry.OnGetBuildsByType(side, false)) {
-      if (!IsTarget(target) || !std::binary_search(near.begin(), near.end(), target->No())) continue;
-      Plan plan;
-      plan.target = target;
-      plan.need = Need(*target);
-      plan.already = At(incoming, target);
-      plan.sources = sourcesFor(target, DispatchCommand::OrderFor(target->m_Type), plan.potential);
-      if (!plan.sources.empty()) plans.push_back(std::move(plan));
-    }
-  }
-
-  auto send = [&](const Plan& plan) {
-    return DispatchCommand::Release(*plan.sources.front(), plan.sources, *plan.target) > 0;
+  for (BuildBelong side : {BuildBelong::Enemy, BuildBelong::YellowEnemy, BuildBelong::Neutrality})
+    for (BuildBaseMgr* target : registry.OnGetBuildsByType(side, false))
+      if (IsTarget(target) && std::binary_search(near.begin(), near.end(), target->No()))
+        candidates_.push_back({target, Need(*target), incoming(target)});
+  // The sources of a candidate, into sources_ (none: no sender reaches it).
+  auto sourcesOf = [&](const Candidate& c) {
+    return SourcesFor(*paths, c.target, DispatchCommand::OrderFor(c.target->m_Type));
   };
+  auto send = [&](const Candidate& c) {
+    return DispatchCommand::Release(*sources_.front(), sources_, *c.target) > 0;
+  };
+
   // The attack under way is pressed for a few turns while short of its need.
   if (now < pressUntil_)
-    for (const Plan& plan : plans)
-      if (plan.target == target_) {
-        if (plan.already < plan.need) send(plan);
+    for (const Candidate& c : candidates_)
+      if (c.target == target_) {
+        sourcesOf(c);
+        if (sources_.empty()) break;
+        if (c.already < c.need) send(c);
         return;
       }
 
   // A full building wastes its growth: it upgrades unless a march threatens it.
   for (BuildBaseMgr* b : own)
-    if (b->OnGetSoldierNum() >= b->maxSoldierNum && At(threats, b) == 0 && DispatchCommand::Upgrade(*b))
-      return;
+    if (b->OnGetSoldierNum() >= b->maxSoldierNum && threat(b) == 0 && DispatchCommand::Upgrade(*b)) return;
 
   // Else the cheapest building the player can take now.
   // Barracks grow soldiers and towers do not: a tower counts as dearer.
-  auto cost = [](const Plan& p) {
-    return p.need * (p.target->m_Kind == BuildKind::Turret ? kTowerCost : 1.f);
+  auto cost = [](const Candidate& c) {
+    return c.need * (c.target->m_Kind == BuildKind::Turret ? kTowerCost : 1.f);
   };
-  std::stable_sort(plans.begin(), plans.end(),
-                   [&](const Plan& a, const Plan& b) { return cost(a) < cost(b); });
-  for (const Plan& plan : plans) {
-    if (plan.already >= plan.need) continue;  // enough on the way
+  std::stable_sort(candidates_.begin(), candidates_.end(),
+                   [&](const Candidate& a, const Candidate& b) { return cost(a) < cost(b); });
+  for (const Candidate& c : candidates_) {
+    if (c.already >= c.need) continue;  // enough on the way
     // A new attack must bring the whole need by itself: leftovers on the way
     // melt into the target's growth.
-    if (plan.potential < plan.need) continue;
-    if (!send(plan)) continue;
-    target_ = plan.target;
+    if (beyondAll(c.need)) continue;
+    const float potential = sourcesOf(c);
+    if (sources_.empty() || potential < c.need) continue;
+    if (!send(c)) continue;
+    target_ = c.target;
     pressUntil_ = now + kPressSeconds;
     return;
   }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <vector>
+
+#include "battle/data/BattleTypes.h"
+
 namespace siege::battle {
 
 class BuildBaseMgr;
 class ExpeditionBuildMgr;
+class PathSelectionMgr;
 
 // A simple stand-in player for unattended runs. Each turn, in this order:
 // it reinforces a building that a march on it would take, when the others
@@ -34,6 +39,33 @@ class ReferenceBot {
   static float Need(const BuildBaseMgr& target);
 
  private:
+  // A building that can send a real share, and what it could send.
+  struct Sender {
+    BuildBaseMgr* build;
+    float share;
+  };
+  // An enemy or neutral building one lane from the player's.
+  struct Candidate {
+    BuildBaseMgr* target;
+    float need;
+    float already;  // the player's power marching on it
+  };
+
+  // The power of each side's units marching on each building, by the
+  // building's place in sorted_.
+  void CountMarches(const ExpeditionBuildMgr& registry);
+  float Marching(const std::vector<float>& power, const BuildBaseMgr* b) const;
+  // The senders with a route to target, into sources_, and what they could
+  // send together.
+  float SourcesFor(PathSelectionMgr& paths, BuildBaseMgr* target, OperationType order);
+
+  // Kept between turns so that a turn allocates nothing once warm.
+  std::vector<const BuildBaseMgr*> sorted_;
+  std::vector<float> incoming_, enemy_, yellow_;
+  std::vector<Sender> senders_;
+  std::vector<BuildBaseMgr*> sources_;
+  std::vector<Candidate> candidates_;
+
   const BuildBaseMgr* target_ = nullptr;
   double pressUntil_ = -1;
   double nextTurn_ = 0;

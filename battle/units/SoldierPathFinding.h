@@ -86,7 +86,7 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
   void SetWorldPosition(const engine::Vec3& p) override { position = p - (pos() - position); }
   BuildBelong OnGetBelong() const { return m_BelongType; }
   BuildBelong GetTargetBuildBelong() const;
-  BuildBaseMgr* GetTargetBuild() const { return m_Target.Get(); }
+  BuildBaseMgr* GetTargetBuild() const override { return m_Target.Get(); }
   // 0 to 1 along the current lane, from the end it entered.
   float GetCurrentPathPercent() const;
   bool HasArrived() const { return GetCurrentPathPercent() == 1; }

@@ -294,6 +294,11 @@ TEST_F(RouteSearch, AnswerDoesNotDependOnTheQuestionsBefore) {
         RouteVersion::Bump();  // everything known is forgotten: this question comes first
         const Asked alone = ask(from, to, order);
         EXPECT_EQ(alone, inTurn[k++]) << from->No() << " to " << to->No() << " order " << static_cast<int>(order);
+        // The bot's check answers the same, first or not, and leaves the last route alone.
+        RouteVersion::Bump();
+        EXPECT_EQ(paths->HasRoute(BuildBelong::Player, order, from, to), alone.found);
+        EXPECT_EQ(paths->HasRoute(BuildBelong::Player, order, from, to), alone.found);
+        EXPECT_EQ(RouteNos(), alone.route);
         found += alone.found ? 1 : 0;
       }
   EXPECT_GT(found, 20);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <functional>
 #include <cstddef>
 #include <cstdlib>
 #include <optional>
@@ -379,6 +381,51 @@ TEST(Physics, TriggerPairsDoNotDependOnHowManyTriggersThereAre) {
     const int left = (c.isTrigger(4) || c.isTrigger(5)) + (c.isTrigger(5) || c.isTrigger(6));
     EXPECT_EQ(PhysicsWorld::Of(engine).TriggerPairCount(), c.pairs - left);
   }
+}
+
+// The world keeps its listening colliders between steps: a switch turned,
+// copied or turned back, or a listener that comes or goes, counts at the very
+// next step, with few listeners (tested against every box) or many (swept).
+TEST(Physics, ListeningCollidersFollowEverySwitch) {
+  Engine engine;
+  std::vector<BoxCollider*> row;  // boxes 1 apart, each touching its neighbours
+  for (int i = 0; i < 40; ++i) row.push_back(Box("box", {static_cast<float>(i), 0, 0}, {1.5f, 1, 1}));
+  row[5]->isTrigger = true;
+  // Every pair of enabled boxes touching along the row with a listener in it.
+  auto expected = [&] {
+    int pairs = 0;
+    for (std::size_t a = 0; a < row.size(); ++a)
+      for (std::size_t b = a + 1; b < row.size(); ++b) {
+        const BoxCollider *x = row[a], *y = row[b];
+        const bool listens = x->isTrigger || x->reportContacts || y->isTrigger || y->reportContacts;
+        const float apart = std::abs(x->Origin().x - y->Origin().x);
+        if (x->IsActiveAndEnabled() && y->IsActiveAndEnabled() && listens && apart <= 1.5f) ++pairs;
+      }
+    return pairs;
+  };
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  } changes[] = {
+      {"first step", [] {}},
+      {"a second trigger", [&] { row[20]->isTrigger = true; }},
+      {"the first one off", [&] { row[5]->isTrigger = false; }},
+      {"a contact reporter", [&] { row[30]->reportContacts = true; }},
+      {"copied from another", [&] { row[8]->isTrigger = row[20]->isTrigger; }},
+      {"on and off again", [&] { row[12]->isTrigger = true, row[12]->isTrigger = false; }},
+      {"a trigger joins", [&] { row.push_back(Box("box", {12, 0, 0}, {1.5f, 1, 1})), row.back()->isTrigger = true; }},
+      {"a trigger goes off", [&] { row[20]->SetEnabled(false); }},
+      {"every box a trigger", [&] { for (auto* b : row) b->isTrigger = true; }},
+      {"all but one off", [&] { for (auto* b : row) b->isTrigger = b == row[3]; }},
+      {"the reporter quiet", [&] { row[30]->reportContacts = false; }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    c.apply();
+    engine.RunFrames(1);
+    EXPECT_EQ(PhysicsWorld::Of(engine).TriggerPairCount(), expected());
+  }
+  EXPECT_EQ(PhysicsWorld::Of(engine).TriggerPairCount(), 2);  // box 3 with its neighbours
 }
 
 TEST(Physics, DestroyingTheTriggerTellsTheOtherSide) {
