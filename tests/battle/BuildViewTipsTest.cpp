@@ -196,6 +196,21 @@ TEST_F(BuildModeView, DragArrowFollowsTheBuildingsDragWithoutTouchingTheBattlesR
   b->OnClearArrowPos();
   engine.RunFrames(1, kStep);
   EXPECT_TRUE(arrow.IsCollapsed());
+
+  // Idle frames leave the view alone; what comes after them still shows.
+  b->GetComponent<WorldTransform>()->position = {8, 0, 4};
+  engine.RunFrames(2, kStep);
+  b->OnShowSeclectEffect(true);
+  b->OnUpdateArrowPos({20, 5, 4});
+  engine.RunFrames(1, kStep);
+  EXPECT_TRUE(b->m_ModeMgr->selcetEffect);
+  EXPECT_EQ(arrow.target, (engine::Vec3{8, 0, 4}));
+  b->OnShowSeclectEffect(false);
+  b->OnClearArrowPos();
+  engine.RunFrames(1, kStep);
+  EXPECT_FALSE(b->m_ModeMgr->selcetEffect);
+  EXPECT_TRUE(arrow.IsCollapsed());
+  EXPECT_EQ(arrow.start, (engine::Vec3{8, 0, 4}));
 }
 
 // The floating tips of the buildings.
