@@ -147,6 +147,7 @@ void BuildBaseMgr::InitMode() {
   m_ModeMgr->OnSetBuildRenderer(m_Type, m_Kind, startLevel, false);
   m_BuildInfoTips = GetComponent<UIExpeditionInfoTips>();
   if (!m_BuildInfoTips) m_BuildInfoTips = GetGameObject()->AddComponent<UIExpeditionInfoTips>();
+  if (auto* r = Registry(); r != nullptr && !r->viewed) m_BuildInfoTips->SetEnabled(false);
 }
 
 void BuildBaseMgr::OnDestroy() {

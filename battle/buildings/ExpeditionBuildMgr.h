@@ -59,6 +59,12 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   // Rows and powers of the buildings; the shipped tables when not set.
   void SetStats(const IBuildingStats* stats) { stats_ = stats; }
   const IBuildingStats& Stats() const;
+  // The tables SetStats put in, null for the shipped ones.
+  const IBuildingStats* StatsSet() const { return stats_; }
+  // Whether anything shows the battle. One nobody looks at (the headless
+  // simulator's) makes its buildings' panels once and its strength bars not
+  // at all: nothing of the battle reads them.
+  bool viewed = true;
   // Heroes to place 0.5 s after the start: the player's line-up (from the
   // hero bar). A computer side not set here gets the level record's heroes.
   void SetStartHeroes(BuildBelong side, HeroList heroes);

@@ -82,9 +82,7 @@ void UIExpeditionInfoTips::UpdateHUD(engine::Vec3 target, float height, const en
 void UIExpeditionInfoTips::UpdateFightingCapability(float value, float max,
                                                     const BuildHeroMgr* buildHeroMgr) {
   if (buildHeroMgr != nullptr) {
-    const bool anyBar =
-        std::any_of(heroSlots.begin(), heroSlots.end(), [](const HeroSlot& s) { return s.parentActive; });
-    if (!anyBar) {
+    if (!AnyBarShown()) {
       text_HeroAllFightCapabilityActive = false;
     } else {
       float total = 0;
@@ -132,20 +130,33 @@ void UIExpeditionInfoTips::SetHeroIconBgActive(bool acitve) {
   m_HeroIconObjArrow = acitve;
 }
 
-bool UIExpeditionInfoTips::HeroesChanged(const BuildHeroMgr& heroes) {
-  const bool anyBar =
-      std::any_of(heroSlots.begin(), heroSlots.end(), [](const HeroSlot& s) { return s.parentActive; });
-  heroScratch_.clear();
-  for (const auto& hero : heroes.heros)
-    heroScratch_.push_back(
-        {hero.HeroId, static_cast<double>(hero.currentHp), static_cast<double>(hero.maxHp)});
-  if (&heroes == followedHeroes_ && anyBar == followedAnyBar_ && iconChanges_ == followedIconChanges_ &&
-      heroScratch_ == followedHeroHp_)
+bool UIExpeditionInfoTips::AnyBarShown() const {
+  return std::any_of(heroSlots.begin(), heroSlots.end(), [](const HeroSlot& s) { return s.parentActive; });
+}
+
+bool UIExpeditionInfoTips::SameHeroes(const BuildHeroMgr& heroes, bool anyBar) const {
+  if (&heroes != followedHeroes_ || anyBar != followedAnyBar_ || iconChanges_ != followedIconChanges_ ||
+      heroes.heros.size() != followedHeroHp_.size())
     return false;
+  for (size_t i = 0; i < heroes.heros.size(); ++i) {
+    const auto& hero = heroes.heros[i];
+    if (!(FollowedHero{hero.HeroId, static_cast<double>(hero.currentHp), static_cast<double>(hero.maxHp)} ==
+          followedHeroHp_[i]))
+      return false;
+  }
+  return true;
+}
+
+bool UIExpeditionInfoTips::HeroesChanged(const BuildHeroMgr& heroes) {
+  const bool anyBar = AnyBarShown();
+  if (SameHeroes(heroes, anyBar)) return false;
   followedHeroes_ = &heroes;
   followedAnyBar_ = anyBar;
   followedIconChanges_ = iconChanges_;
-  followedHeroHp_.swap(heroScratch_);
+  followedHeroHp_.clear();
+  for (const auto& hero : heroes.heros)
+    followedHeroHp_.push_back(
+        {hero.HeroId, static_cast<double>(hero.currentHp), static_cast<double>(hero.maxHp)});
   return true;
 }
 
@@ -280,8 +291,60 @@ void UIExpeditionInfoTips::OnShowAndHideScaling(bool active, int value) {
   if (active) m_ScalingText = "+" + std::to_string(value);
 }
 
+namespace {
+
+const void* StatsSet(const ExpeditionBuildMgr* registry) { return registry ? registry->StatsSet() : nullptr; }
+
+}  // namespace
+
+// Compared in place, the likeliest change first: this runs for every building every frame.
+bool UIExpeditionInfoTips::SameAsSeen(const BuildBaseMgr& b) const {
+  const Seen& s = seen_;
+  const BuffResultMgr* buffs = b.buffMgr;
+  const ExpeditionBuildMgr* registry = ExpeditionBuildMgr::Instance;
+  return seenOnce_ && b.buildHp == s.hp && b.SoldierNum == s.soldiers && b.canUseSkill == s.skill &&
+         b.isUpGrade == s.upgrading && b.m_Type == s.side && b.m_Kind == s.kind &&
+         b.startLevel == s.startLevel && b.maxSoldierNum == s.maxSoldiers && b.m_SectionBuild_Data == s.row &&
+         b.m_NextLevelData == s.nextRow && b.m_cfg_section == s.section && buffs == s.buffs &&
+         (buffs == nullptr || (buffs->shieldNum == s.shield && buffs->extraSoldierNum == s.extra)) &&
+         registry == s.registry && StatsSet(registry) == s.stats && iconChanges_ == s.iconChanges &&
+         b.m_OccupyClockMgr == nullptr && b.shownHeroIcons == seenIcons_ &&
+         (b.m_BuildHero == nullptr ? s.heroes == nullptr
+                                   : b.m_BuildHero == s.heroes && SameHeroes(*b.m_BuildHero, AnyBarShown()));
+}
+
+void UIExpeditionInfoTips::See(const BuildBaseMgr& b) {
+  const BuffResultMgr* buffs = b.buffMgr;
+  seenOnce_ = true;
+  seen_ = {b.buildHp,
+           b.SoldierNum,
+           b.canUseSkill,
+           b.isUpGrade,
+           b.m_Type,
+           b.m_Kind,
+           b.startLevel,
+           b.maxSoldierNum,
+           b.m_SectionBuild_Data,
+           b.m_NextLevelData,
+           b.m_cfg_section,
+           buffs,
+           b.m_BuildHero,
+           buffs ? buffs->shieldNum : 0.f,
+           buffs ? buffs->extraSoldierNum : 0,
+           ExpeditionBuildMgr::Instance,
+           StatsSet(ExpeditionBuildMgr::Instance),
+           iconChanges_};
+  seenIcons_ = b.shownHeroIcons;
+}
+
+void UIExpeditionInfoTips::FollowIfChanged(const BuildBaseMgr& b) {
+  if (SameAsSeen(b)) return;
+  Follow(b);
+  See(b);  // what Follow read, after its own icon changes
+}
+
 void UIExpeditionInfoTips::LateUpdate() {
-  if (auto* b = GetComponent<BuildBaseMgr>()) Follow(*b);
+  if (auto* b = GetComponent<BuildBaseMgr>()) FollowIfChanged(*b);
 }
 
 }  // namespace siege::battle

@@ -94,6 +94,9 @@ class UIExpeditionInfoTips : public engine::Component {
 
   // Pushes the building's state, as the building does on each change.
   void Follow(const BuildBaseMgr& b);
+  // Follows the building unless nothing the panel reads of it changed since
+  // the last time; a call made to the panel directly stands until then.
+  void FollowIfChanged(const BuildBaseMgr& b);
 
   // The round icon of a hero, empty when the hero table lacks it.
   static std::string HeroIcon(int heroId);
@@ -119,8 +122,10 @@ class UIExpeditionInfoTips : public engine::Component {
     bool operator==(const FollowedHero&) const = default;
   };
   bool HeroesChanged(const BuildHeroMgr& heroes);
+  bool SameHeroes(const BuildHeroMgr& heroes, bool anyBar) const;
+  bool AnyBarShown() const;
   const BuildHeroMgr* followedHeroes_ = nullptr;
-  std::vector<FollowedHero> followedHeroHp_, heroScratch_;
+  std::vector<FollowedHero> followedHeroHp_;
   bool followedAnyBar_ = false;
   int iconChanges_ = 0, followedIconChanges_ = -1;
   BuildKind followedKind_ = BuildKind::None;
@@ -138,6 +143,29 @@ class UIExpeditionInfoTips : public engine::Component {
   float PowerMax(const BuildBaseMgr& b);
   std::optional<PowerOf> powerOf_;
   float powerMax_ = 0;
+  // All that Follow reads of a building, the garrison's hit points and the
+  // marked buildings' clock aside. Nearly every frame nothing of it changes,
+  // and the panel is then left as it is. A NaN never compares equal, so a
+  // NaN strength is followed each frame, as it was before.
+  struct Seen {
+    float hp = 0;
+    int soldiers = 0;
+    bool skill = false, upgrading = false;
+    BuildBelong side = BuildBelong::None;
+    BuildKind kind = BuildKind::None;
+    int startLevel = 0, maxSoldiers = 0;
+    const void *row = nullptr, *nextRow = nullptr, *section = nullptr;
+    const void *buffs = nullptr, *heroes = nullptr;
+    float shield = 0;
+    int extra = 0;
+    const void *registry = nullptr, *stats = nullptr;
+    int iconChanges = 0;
+  };
+  bool SameAsSeen(const BuildBaseMgr& b) const;
+  void See(const BuildBaseMgr& b);
+  bool seenOnce_ = false;
+  Seen seen_;
+  std::vector<int> seenIcons_;
 };
 
 }  // namespace siege::battle

@@ -9,10 +9,6 @@ void UVChainLightning::OnClearLinePos() {
   target = origin;
 }
 
-bool UVChainLightning::IsCollapsed() const {
-  return start.x == target.x && start.y == target.y && start.z == target.z;
-}
-
 void UVChainLightning::Redraw(float timeScale) {
   if (timeScale == 0) return;
   linePoints.clear();

@@ -21,7 +21,8 @@ class UVChainLightning {
   engine::Vec3 target{};  // world positions; both at `origin` when cleared
   engine::Vec3 start{};
   float yOffset = 0.5f;
-  // The owner's world position, where a cleared arrow's points rest.
+  // The owner's world position as of the arrow's last move, where a cleared
+  // arrow's points rest.
   engine::Vec3 origin{};
   std::vector<engine::Vec3> linePoints;
 
@@ -29,7 +30,7 @@ class UVChainLightning {
   void OnResetStartPos(engine::Vec3 pos) { target = pos; }
   void OnClearLinePos();
   // Both points together: nothing worth drawing.
-  bool IsCollapsed() const;
+  bool IsCollapsed() const { return start.x == target.x && start.y == target.y && start.z == target.z; }
 
   // One redraw; skipped while the game is paused (time scale 0).
   void Redraw(float timeScale);

@@ -216,7 +216,9 @@ engine::Routine ExpeditionSceneMgr::BranchOpening() {
 
 void ExpeditionSceneMgr::ArenaGameStart() { bus_->Raise(EventName::OnShowMission); }
 
-void ExpeditionSceneMgr::Update() { UpdateStrength(); }
+void ExpeditionSceneMgr::Update() {
+  if (buildMgr != nullptr && buildMgr->viewed) UpdateStrength();
+}
 
 void ExpeditionSceneMgr::UpdateStrength() {
   if (buildMgr == nullptr) return;
@@ -224,8 +226,15 @@ void ExpeditionSceneMgr::UpdateStrength() {
   enemynum = buildMgr->GetSoldierPowerByBuildBelong(BuildBelong::Enemy);
   const int total = playernum + enemynum;
   playerBar = total > 0 ? static_cast<float>(playernum) / static_cast<float>(total) : 0.5f;
-  playerNumText = core::NumberDisplayUtils::Short(playernum, true);
-  enemyNumText = core::NumberDisplayUtils::Short(enemynum, true);
+  // Read every frame; the texts change far less often than that.
+  if (playerTextOf_ != playernum) {
+    playerTextOf_ = playernum;
+    playerNumText = core::NumberDisplayUtils::Short(playernum, true);
+  }
+  if (enemyTextOf_ != enemynum) {
+    enemyTextOf_ = enemynum;
+    enemyNumText = core::NumberDisplayUtils::Short(enemynum, true);
+  }
 }
 
 MissionType ExpeditionSceneMgr::OnGetMissionType() const {

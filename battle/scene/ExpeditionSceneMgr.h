@@ -150,6 +150,8 @@ class ExpeditionSceneMgr : public engine::Component, public IExpeditionScene {
  private:
   void BuildMap();
   void UpdateStrength();
+  // The strengths the texts were made from.
+  std::optional<int> playerTextOf_, enemyTextOf_;
   void PrepareGuide();
   void OpenBuffChoice();
   engine::Routine BranchOpening();

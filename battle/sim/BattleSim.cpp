@@ -367,6 +367,7 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   // Side and level of each of builds seen last frame: a change is a capture or an upgrade.
   std::vector<std::pair<BuildBelong, int>> seen;
   size_t nextCommand = 0;
+  const ExpeditionBuildMgr* toldViewed = nullptr;
   ReferenceBot bot;
   constexpr double kStep = 1.0 / 60.0;
   // A frame cap in real time guards against a battle that never starts.
@@ -378,6 +379,11 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
     if (cannotPlay()) return 2;
     auto* scene = ExpeditionSceneMgr::Instance;
     auto* registry = ExpeditionBuildMgr::Instance;
+    // Told as soon as the battle is made, before its buildings wake.
+    if (registry && registry != toldViewed) {
+      toldViewed = registry;
+      registry->viewed = options.probe != nullptr && options.probe->ViewsBattle();
+    }
     if (scene && scene->map) {
       auto stateOf = [](const BuildBaseMgr* b) {
         return std::make_pair(b->OnGetType(), b->OnGetBuildLevel());

@@ -37,6 +37,9 @@ class ISimProbe {
   // gameSeconds: since the start, negative before it.
   virtual void OnFrame(bool begin, double gameSeconds) = 0;
   virtual void OnReport(bool begin) = 0;
+  // Whether it reads the battle's view (the buildings' panels, the strength
+  // bars): nothing else does in a headless battle, so they are left then.
+  virtual bool ViewsBattle() const { return false; }
 };
 
 struct SimOptions {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "BuildBattleFixture.h"
+#include "battle/buildings/BuffResultMgr.h"
 #include "battle/data/BattleFeedback.h"
 #include "battle/buildings/BuildModeMgr.h"
 #include "battle/view/BuildTips.h"
@@ -194,6 +196,21 @@ TEST_F(BuildModeView, DragArrowFollowsTheBuildingsDragWithoutTouchingTheBattlesR
   b->OnClearArrowPos();
   engine.RunFrames(1, kStep);
   EXPECT_TRUE(arrow.IsCollapsed());
+
+  // Idle frames leave the view alone; what comes after them still shows.
+  b->GetComponent<WorldTransform>()->position = {8, 0, 4};
+  engine.RunFrames(2, kStep);
+  b->OnShowSeclectEffect(true);
+  b->OnUpdateArrowPos({20, 5, 4});
+  engine.RunFrames(1, kStep);
+  EXPECT_TRUE(b->m_ModeMgr->selcetEffect);
+  EXPECT_EQ(arrow.target, (engine::Vec3{8, 0, 4}));
+  b->OnShowSeclectEffect(false);
+  b->OnClearArrowPos();
+  engine.RunFrames(1, kStep);
+  EXPECT_FALSE(b->m_ModeMgr->selcetEffect);
+  EXPECT_TRUE(arrow.IsCollapsed());
+  EXPECT_EQ(arrow.start, (engine::Vec3{8, 0, 4}));
 }
 
 // The floating tips of the buildings.
@@ -289,6 +306,53 @@ TEST_F(BuildInfoPanel, StrengthAndLevelFollowTheBuilding) {
     }
     EXPECT_FLOAT_EQ(panel.进度前景Fill, c.hp / b->GetPowerMax()) << c.name;
     EXPECT_EQ(panel.进度前景Sprite, panel.进度前景图片[0]) << c.name;
+    engine.Destroy(b->GetGameObject());
+    engine.RunFrames(1, kStep);
+  }
+}
+
+// The panel is made again only when something it reads changed: each of those
+// things, changed alone, shows on the next frame.
+TEST_F(BuildInfoPanel, EachThingItShowsFollowsAloneOnTheNextFrame) {
+  using Panel = UIExpeditionInfoTips;
+  struct Case {
+    const char* name;
+    std::function<void(BuildBaseMgr*)> change;
+    std::function<bool(const Panel&)> shows;
+  };
+  const Case cases[] = {
+      {"strength", [](BuildBaseMgr* b) { b->buildHp = 15; },
+       [](const Panel& p) { return p.m_SoldierNumText == "15"; }},
+      {"soldiers below the upgrade's cost", [](BuildBaseMgr* b) { b->SoldierNum = 0; },
+       [](const Panel& p) { return !p.m_CanUpGrade; }},
+      {"upgrade under way", [](BuildBaseMgr* b) { b->isUpGrade = true; },
+       [](const Panel& p) { return !p.m_CanUpGrade; }},
+      {"capacity", [](BuildBaseMgr* b) { b->maxSoldierNum *= 2; },
+       [](const Panel& p) { return p.进度前景Fill < 0.75f; }},
+      {"side", [](BuildBaseMgr* b) { b->SetBuildBelong(BuildBelong::Enemy); },
+       [](const Panel& p) { return p.进度前景Sprite == p.进度前景图片[1]; }},
+      {"shield", [](BuildBaseMgr* b) { b->buffMgr->SetShieldNum(7.2f); },
+       [](const Panel& p) { return p.m_ShieldObj && p.m_ShieldText == "8"; }},
+      {"extra soldiers", [](BuildBaseMgr* b) { b->buffMgr->extraSoldierNum = 5; },
+       [](const Panel& p) { return p.m_ScalingObj && p.m_ScalingText == "+5"; }},
+      {"skill mark", [](BuildBaseMgr* b) { b->canUseSkill = true; },
+       [](const Panel& p) { return p.image_CanUseSkill; }},
+      {"hero icon hidden", [](BuildBaseMgr* b) { b->shownHeroIcons.clear(); },
+       [](const Panel& p) { return !p.heroSlots[0].parentActive; }},
+      {"hero's hit points", [](BuildBaseMgr* b) { b->m_BuildHero->heros[0].currentHp = 20; },
+       [](const Panel& p) { return p.text_HeroAllFightCapability == "20"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildBaseMgr* b = Ready(BuildBelong::Player);
+    Garrison(b, {50});
+    b->shownHeroIcons = {101};
+    engine.RunFrames(2, kStep);
+    const Panel& panel = *b->m_BuildInfoTips;
+    ASSERT_FALSE(c.shows(panel));
+    c.change(b);
+    engine.RunFrames(1, kStep);
+    EXPECT_TRUE(c.shows(panel));
     engine.Destroy(b->GetGameObject());
     engine.RunFrames(1, kStep);
   }

@@ -134,7 +134,7 @@ TEST_F(SceneMgrTest, StrengthBarsShowShortNumbers) {
     float hp;
     const char* shown;
   };
-  for (const Case& c : {Case{9999, "9999"}, Case{12345, "12.3K"}, Case{2500000, "2.5M"}}) {
+  for (const Case& c : {Case{9999, "9999"}, Case{12345, "12.3K"}, Case{2500000, "2.5M"}, Case{9999, "9999"}}) {
     SCOPED_TRACE(c.shown);
     for (BuildBaseMgr* b : scene->buildMgr->OnGetBuildsByType(BuildBelong::Player, false)) b->buildHp = 0;
     own->buildHp = c.hp;
