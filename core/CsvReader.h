@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -10,10 +11,11 @@
 
 namespace siege::core {
 
-// Column key -> the cells of that column, in data-row order.
-using ColumnTable = std::map<std::string, std::vector<std::string>>;
+// Column key -> the cells of that column, in data-row order. Both maps find
+// keys by string_view, so a lookup by a literal builds no string.
+using ColumnTable = std::map<std::string, std::vector<std::string>, std::less<>>;
 // Column key -> cell text of one data row.
-using RowMap = std::map<std::string, std::string>;
+using RowMap = std::map<std::string, std::string, std::less<>>;
 
 // A table that could not be read or tokenised; what() names the file.
 class TableError : public std::runtime_error {

@@ -43,6 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"ExtraFieldsIgnored", "id\nd\nd\n1,2,3\n", 3, {{"id", {"1"}}}},
         HeaderCase{"SkipLineOne", "id\n1\n2\n", 1, {{"id", {"1", "2"}}}},
         HeaderCase{"SkipLineTwo", "id\nd\n1\n", 2, {{"id", {"1"}}}},
+        // The header row is data too and keeps naming its columns.
+        HeaderCase{"SkipLineZero",
+                   "a_long_column_key,b,a_long_column_key\nx_long_cell_text_x,y,z_long_cell_text_z\n",
+                   0,
+                   {{"a_long_column_key", {"a_long_column_key", "z_long_cell_text_z"}}, {"b", {"b", "y"}}}},
         HeaderCase{"BlankLinesAreNotRows",
                    "id,v\nd,d\nd,d\n1,a\n   \n\n2,b\n",
                    3,
