@@ -1,5 +1,7 @@
 #include "core/TableRow.h"
 
+#include <algorithm>
+
 #include "core/NumberParse.h"
 
 namespace siege::core {
@@ -9,6 +11,7 @@ namespace {
 template <typename Piece>
 std::vector<Piece> Split(std::string_view text, char sep) {
   std::vector<Piece> pieces;
+  pieces.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), sep)) + 1);
   size_t start = 0;
   while (true) {
     size_t at = text.find(sep, start);
@@ -51,8 +54,10 @@ float TableRow::Float(std::string_view key) const {
 
 std::vector<int> TableRow::IntList(std::string_view key, char sep) const {
   const std::string& cell = Text(key);
+  const std::vector<std::string_view> pieces = SplitView(cell, sep);
   std::vector<int> values;
-  for (std::string_view piece : SplitView(cell, sep)) {
+  values.reserve(pieces.size());
+  for (std::string_view piece : pieces) {
     auto value = NumberParse::Int32(piece);
     if (!value) Fail(key, "not a whole number: \"" + std::string(piece) + "\" in \"" + cell + "\"");
     values.push_back(*value);

@@ -72,6 +72,27 @@ TEST(CsvReader, FlatOfEmptyTableIsEmptyList) {
   EXPECT_TRUE(CsvReader::Flat(CsvReader::ReadText("id\nd\nd\n", 3)).empty());
 }
 
+// The reused row map must show each row whole, a long cell after a short
+// one and a short after a long included, and ragged hand-made columns as Flat does.
+TEST(CsvReader, ForEachRowVisitsTheRowsFlatGives) {
+  const ColumnTable tables[] = {
+      CsvReader::ReadText("id,text\nd,d\nd,d\n1,short\n2,a cell far longer than the short string buffer\n3,\n", 3),
+      ColumnTable{{"a", {"1", "2", "3"}}, {"b", {"x"}}},
+      ColumnTable{{"a", {}}},
+      ColumnTable{},
+  };
+  for (const ColumnTable& table : tables) {
+    std::vector<RowMap> seen;
+    std::vector<size_t> indexes;
+    CsvReader::ForEachRow(table, [&](const RowMap& row, size_t i) {
+      seen.push_back(row);
+      indexes.push_back(i);
+    });
+    EXPECT_EQ(seen, CsvReader::Flat(table));
+    for (size_t i = 0; i < indexes.size(); ++i) EXPECT_EQ(indexes[i], i);
+  }
+}
+
 std::string ErrorOf(const std::function<void()>& f) {
   try {
     f();
