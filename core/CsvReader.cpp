@@ -1,6 +1,7 @@
 #include "core/CsvReader.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/AssetLocator.h"
 #include "engine/Log.h"
@@ -38,6 +39,38 @@ CsvRecords Tokenize(std::string_view text, const std::string& source) {
   }
 }
 
+// FillDic's work; Records is const (cells copied) or not (cells moved out).
+template <typename Records>
+void FillColumns(ColumnTable& table, Records& records, int skipLine, const std::string& source) {
+  if (records.empty()) return;
+  const std::vector<std::string>& header = records.front().fields;
+  size_t first = static_cast<size_t>(std::max(skipLine, 0));
+  // Build aside so a rejected table leaves the caller's table as it was.
+  ColumnTable built;
+  for (size_t col = 0; col < header.size(); ++col) {
+    const std::string& key = header[col];
+    if (CsvReader::IsIgnoredKey(key)) continue;
+    std::vector<std::string> cells;
+    cells.reserve(records.size() > first ? records.size() - first : 0);
+    for (size_t r = first; r < records.size(); ++r) {
+      auto& row = records[r];
+      if (col >= row.fields.size()) {
+        Fail(source + ": row " + std::to_string(r + 1) + " (line " + std::to_string(row.line) + ") has " +
+             std::to_string(row.fields.size()) + " fields, column \"" + key + "\" is field " +
+             std::to_string(col + 1));
+      }
+      // A data row's field belongs to one column, so it can be moved out;
+      // the header's fields stay (skipLine 0 reads the header as data too).
+      if constexpr (std::is_const_v<Records>)
+        cells.push_back(row.fields[col]);
+      else
+        cells.push_back(r == 0 ? row.fields[col] : std::move(row.fields[col]));
+    }
+    built[key] = std::move(cells);  // a repeated key: the later column wins
+  }
+  for (auto& [key, cells] : built) table[key] = std::move(cells);
+}
+
 }  // namespace
 
 ColumnTable CsvReader::Read(const std::string& name, int skipLine) {
@@ -53,7 +86,7 @@ CsvTable CsvReader::ReadTable(const std::string& name, int skipLine) {
 CsvTable CsvReader::ReadTableText(std::string_view text, int skipLine, const std::string& source) {
   CsvRecords records = Tokenize(text, source);
   CsvTable table;
-  FillDic(table.columns, records, skipLine, source);
+  FillColumns(table.columns, records, skipLine, source);
   table.keys = KeptKeys(records);
   for (size_t r = static_cast<size_t>(std::max(skipLine, 0)); r < records.size(); ++r)
     table.rowLines.push_back(records[r].line);
@@ -68,33 +101,13 @@ ColumnTable CsvReader::ReadText(std::string_view text, int skipLine, const std::
 
 void CsvReader::ReadToDic(std::string_view text, ColumnTable& table, int skipLine,
                           const std::string& source) {
-  FillDic(table, Tokenize(text, source), skipLine, source);
+  CsvRecords records = Tokenize(text, source);
+  FillColumns(table, records, skipLine, source);
 }
 
 void CsvReader::FillDic(ColumnTable& table, const CsvRecords& records, int skipLine,
                         const std::string& source) {
-  if (records.empty()) return;
-  const std::vector<std::string>& header = records.front().fields;
-  size_t first = static_cast<size_t>(std::max(skipLine, 0));
-  // Build aside so a rejected table leaves the caller's table as it was.
-  ColumnTable built;
-  for (size_t col = 0; col < header.size(); ++col) {
-    const std::string& key = header[col];
-    if (IsIgnoredKey(key)) continue;
-    std::vector<std::string> cells;
-    cells.reserve(records.size() > first ? records.size() - first : 0);
-    for (size_t r = first; r < records.size(); ++r) {
-      const CsvRecord& row = records[r];
-      if (col >= row.fields.size()) {
-        Fail(source + ": row " + std::to_string(r + 1) + " (line " + std::to_string(row.line) + ") has " +
-             std::to_string(row.fields.size()) + " fields, column \"" + key + "\" is field " +
-             std::to_string(col + 1));
-      }
-      cells.push_back(row.fields[col]);
-    }
-    built[key] = std::move(cells);  // a repeated key: the later column wins
-  }
-  for (auto& [key, cells] : built) table[key] = std::move(cells);
+  FillColumns(table, records, skipLine, source);
 }
 
 std::vector<std::string> CsvReader::KeptKeys(const CsvRecords& records) {

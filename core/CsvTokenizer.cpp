@@ -22,7 +22,9 @@ class Scanner {
       bool blank = false;
       CsvRecord record = ReadRecord(blank);
       record.line = line;
-      if (CodePoints(start, recordEnd_) > CsvTokenizer::BufferSize) {
+      // A record within the limit in bytes is within it in code points.
+      if (recordEnd_ - start > static_cast<size_t>(CsvTokenizer::BufferSize) &&
+          CodePoints(start, recordEnd_) > CsvTokenizer::BufferSize) {
         throw CsvFormatError("CSV line #" + std::to_string(recordsRead) + " length exceedes buffer size (" +
                              std::to_string(CsvTokenizer::BufferSize) + ")");
       }
@@ -55,6 +57,8 @@ class Scanner {
 
   CsvRecord ReadRecord(bool& blank) {
     CsvRecord record;
+    // Records of a table are as wide as the one before: one allocation each.
+    record.fields.reserve(lastWidth_);
     bool onlyUnquotedEmpty = true;
     while (true) {
       bool quoted = false;
@@ -70,6 +74,7 @@ class Scanner {
     }
     // An empty line or a line of spaces is no record; ",," is a record of empty fields.
     blank = record.fields.size() == 1 && onlyUnquotedEmpty;
+    if (!blank) lastWidth_ = record.fields.size();
     return record;
   }
 
@@ -132,6 +137,7 @@ class Scanner {
   std::string_view text_;
   size_t pos_ = 0;
   size_t recordEnd_ = 0;
+  size_t lastWidth_ = 0;
   int line_ = 1;
 };
 

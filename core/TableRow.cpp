@@ -1,11 +1,17 @@
 #include "core/TableRow.h"
 
+#include <algorithm>
+
 #include "core/NumberParse.h"
 
 namespace siege::core {
 
-std::vector<std::string> SplitText(std::string_view text, char sep) {
-  std::vector<std::string> pieces;
+namespace {
+
+template <typename Piece>
+std::vector<Piece> Split(std::string_view text, char sep) {
+  std::vector<Piece> pieces;
+  pieces.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), sep)) + 1);
   size_t start = 0;
   while (true) {
     size_t at = text.find(sep, start);
@@ -18,39 +24,49 @@ std::vector<std::string> SplitText(std::string_view text, char sep) {
   }
 }
 
-const std::string& TableRow::Text(const std::string& key) const {
+}  // namespace
+
+std::vector<std::string> SplitText(std::string_view text, char sep) { return Split<std::string>(text, sep); }
+
+std::vector<std::string_view> SplitView(std::string_view text, char sep) {
+  return Split<std::string_view>(text, sep);
+}
+
+const std::string& TableRow::Text(std::string_view key) const {
   auto it = cells_.find(key);
   if (it == cells_.end()) Fail(key, "missing column");
   return it->second;
 }
 
-int TableRow::Int(const std::string& key) const {
+int TableRow::Int(std::string_view key) const {
   const std::string& cell = Text(key);
   auto value = NumberParse::Int32(cell);
   if (!value) Fail(key, "not a whole number: \"" + cell + "\"");
   return *value;
 }
 
-float TableRow::Float(const std::string& key) const {
+float TableRow::Float(std::string_view key) const {
   const std::string& cell = Text(key);
   auto value = NumberParse::Float(cell);
   if (!value) Fail(key, "not a number: \"" + cell + "\"");
   return *value;
 }
 
-std::vector<int> TableRow::IntList(const std::string& key, char sep) const {
+std::vector<int> TableRow::IntList(std::string_view key, char sep) const {
   const std::string& cell = Text(key);
+  const std::vector<std::string_view> pieces = SplitView(cell, sep);
   std::vector<int> values;
-  for (const std::string& piece : SplitText(cell, sep)) {
+  values.reserve(pieces.size());
+  for (std::string_view piece : pieces) {
     auto value = NumberParse::Int32(piece);
-    if (!value) Fail(key, "not a whole number: \"" + piece + "\" in \"" + cell + "\"");
+    if (!value) Fail(key, "not a whole number: \"" + std::string(piece) + "\" in \"" + cell + "\"");
     values.push_back(*value);
   }
   return values;
 }
 
-void TableRow::Fail(const std::string& key, const std::string& message) const {
-  throw ConfigError(file_, dataRow_, line_, key, message);
+void TableRow::Fail(std::string_view key, const std::string& message) const {
+  throw ConfigError(file_, dataRow_, line_, std::string(key), message);
 }
 
 }  // namespace siege::core

@@ -11,6 +11,8 @@ namespace siege::core {
 
 // Splits text on sep; an empty text gives one empty piece, as the tables expect.
 std::vector<std::string> SplitText(std::string_view text, char sep);
+// The same pieces as views into text, for readers that only parse them.
+std::vector<std::string_view> SplitView(std::string_view text, char sep);
 
 // One data row of a table together with where it came from, so that record
 // constructors can read cells strictly and name the cell that is wrong.
@@ -21,19 +23,19 @@ class TableRow {
   // A row without a file, for records built in code and in tests.
   explicit TableRow(const RowMap& cells) : TableRow(cells, "<row>", 1, 1) {}
 
-  bool Has(const std::string& key) const { return cells_.count(key) != 0; }
+  bool Has(std::string_view key) const { return cells_.count(key) != 0; }
   // The cell text; a missing column fails.
-  const std::string& Text(const std::string& key) const;
+  const std::string& Text(std::string_view key) const;
   // Whole 32-bit number (spaces and a sign allowed); anything else fails.
-  int Int(const std::string& key) const;
-  float Float(const std::string& key) const;
+  int Int(std::string_view key) const;
+  float Float(std::string_view key) const;
   // Pieces of a cell split on "|", each read as Int / Float.
-  std::vector<int> IntList(const std::string& key, char sep = '|') const;
+  std::vector<int> IntList(std::string_view key, char sep = '|') const;
 
   // Reads the cell with parse; any exception it throws becomes a ConfigError
   // naming this cell.
   template <typename Fn>
-  auto Parse(const std::string& key, Fn&& parse) const -> decltype(parse(std::string())) {
+  auto Parse(std::string_view key, Fn&& parse) const -> decltype(parse(std::string())) {
     const std::string& cell = Text(key);
     try {
       return parse(cell);
@@ -44,7 +46,7 @@ class TableRow {
     }
   }
 
-  [[noreturn]] void Fail(const std::string& key, const std::string& message) const;
+  [[noreturn]] void Fail(std::string_view key, const std::string& message) const;
 
   const RowMap& Cells() const { return cells_; }
   const std::string& File() const { return file_; }

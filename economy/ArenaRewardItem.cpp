@@ -16,7 +16,9 @@ ArenaRewardItem::ArenaRewardItem(std::shared_ptr<const BonusResult> bonus) : bon
 
 std::vector<ArenaRewardItem> ArenaRewardItem::ParseList(std::string_view cell) {
   std::vector<ArenaRewardItem> items;
-  for (const std::string& piece : core::SplitText(cell, BonusResult::OrChar)) items.emplace_back(piece);
+  const std::vector<std::string_view> pieces = core::SplitView(cell, BonusResult::OrChar);
+  items.reserve(pieces.size());
+  for (std::string_view piece : pieces) items.emplace_back(piece);
   return items;
 }
 

@@ -41,7 +41,7 @@ BonusResult::BonusResult(BonusType type, std::vector<HeroFragment> heroFragments
 
 BonusResult::BonusResult(std::string_view content) {
   if (content.empty()) return;  // 0 gold
-  std::vector<std::string> parts = core::SplitText(content, ',');
+  const std::vector<std::string_view> parts = core::SplitView(content, ',');
   int32_t type = ParseNumber(parts[0], "reward type");
   auto amount = [&]() {
     if (parts.size() < 2) throw BonusFormatError("reward \"" + std::string(content) + "\" has no amount");
@@ -72,8 +72,7 @@ BonusResult::BonusResult(std::string_view content) {
         rest += parts[i];
       }
       std::vector<HeroFragment> offers;
-      for (const std::string& offer : core::SplitText(rest, OrChar))
-        offers.push_back(ParseHeroFragment(offer));
+      for (std::string_view offer : core::SplitView(rest, OrChar)) offers.push_back(ParseHeroFragment(offer));
       // One offer is kept, each with the same chance.
       int pick = CurrentRandom().Range(0, static_cast<int32_t>(offers.size()));
       heroFragments_ = {offers[static_cast<size_t>(pick)]};

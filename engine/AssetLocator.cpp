@@ -1,6 +1,8 @@
 #include "engine/AssetLocator.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
@@ -31,6 +33,15 @@ std::size_t FirstInvalidUtf8(const std::string& s, std::size_t from) {
   const std::size_t n = s.size();
   std::size_t i = from;
   while (i < n) {
+    // Tables are mostly ASCII: eight bytes at a time while no high bit is set.
+    std::uint64_t word;
+    if (i + sizeof word <= n) {
+      std::memcpy(&word, b + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
     const unsigned char c = b[i];
     if (c < 0x80) {
       ++i;

@@ -13,12 +13,11 @@ namespace {
 
 void Visit(const core::ColumnTable& table, const std::string& name, int skipLine,
            const std::function<void(const core::TableRow&)>& onRow) {
-  const std::vector<core::RowMap> rows = core::CsvReader::Flat(table);
-  for (size_t i = 0; i < rows.size(); ++i) {
+  core::CsvReader::ForEachRow(table, [&](const core::RowMap& row, size_t i) {
     // Line 1 is the key row; the first data row follows the skipped rows.
     const int line = skipLine + 1 + static_cast<int>(i);
-    onRow(core::TableRow(rows[i], name, static_cast<int>(i) + 1, line));
-  }
+    onRow(core::TableRow(row, name, static_cast<int>(i) + 1, line));
+  });
 }
 
 // The reader names the line of a short row as "(line N)".

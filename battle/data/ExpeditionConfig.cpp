@@ -3,6 +3,7 @@
 #include "battle/data/records/CellReaders.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <memory>
 
@@ -17,13 +18,15 @@ namespace {
 
 constexpr int kChapters = 13;
 
+using Group = ExpeditionTables::Group;
+
 struct State {
   std::unique_ptr<ExpeditionTables> tables;
   std::exception_ptr failure;
-  // The arena's tables come later, from the same reader.
+  // Groups left to their first use come later, from the same reader.
   TableReader reader;
-  bool arenaLoaded = false;
-  std::exception_ptr arenaFailure;
+  std::array<bool, ExpeditionTables::kGroups> loaded{};
+  std::array<std::exception_ptr, ExpeditionTables::kGroups> failures;
 };
 
 State& TheState() {
@@ -42,19 +45,20 @@ const PassCardData& LastCard(const ExpeditionTables& t) {
 
 }  // namespace
 
-void ExpeditionConfig::LoadWith(const TableReader& reader, ArenaTables arena) {
+void ExpeditionConfig::LoadWith(const TableReader& reader, Reading reading) {
   State& state = TheState();
   state = State{};
   try {
     std::unique_ptr<ExpeditionTables> tables;
-    if (arena == ArenaTables::Now) {
+    if (reading == Reading::AllNow) {
       tables = std::make_unique<ExpeditionTables>(ExpeditionTables::Load(reader));
+      state.loaded.fill(true);
     } else {
       tables = std::make_unique<ExpeditionTables>();
-      tables->LoadGroup(reader, false);
+      tables->LoadGroup(reader, Group::Always);
       state.reader = reader;
+      state.loaded[static_cast<size_t>(Group::Always)] = true;
     }
-    state.arenaLoaded = arena == ArenaTables::Now;
     state.tables = std::move(tables);
   } catch (const core::ConfigError& e) {
     engine::Log::Error(std::string("读取错误：") + e.what());
@@ -63,8 +67,8 @@ void ExpeditionConfig::LoadWith(const TableReader& reader, ArenaTables arena) {
   }
 }
 
-void ExpeditionConfig::LoadFrom(const std::filesystem::path& tablesFolder, ArenaTables arena) {
-  LoadWith(ExpeditionTables::FolderReader(tablesFolder), arena);
+void ExpeditionConfig::LoadFrom(const std::filesystem::path& tablesFolder, Reading reading) {
+  LoadWith(ExpeditionTables::FolderReader(tablesFolder), reading);
 }
 
 void ExpeditionConfig::ResetForTests() { TheState() = State{}; }
@@ -79,29 +83,41 @@ ExpeditionTables& ExpeditionConfig::Get() {
   return *state.tables;
 }
 
-ExpeditionTables& ExpeditionConfig::Arena() {
+ExpeditionTables& ExpeditionConfig::Need(Group group) {
   ExpeditionTables& tables = Get();
   State& state = TheState();
-  if (state.arenaLoaded) return tables;
-  if (state.arenaFailure) std::rethrow_exception(state.arenaFailure);
+  const auto g = static_cast<size_t>(group);
+  if (state.loaded[g]) return tables;
+  if (state.failures[g]) std::rethrow_exception(state.failures[g]);
   try {
-    tables.LoadGroup(state.reader, true);
+    tables.LoadGroup(state.reader, group);
   } catch (const core::ConfigError& e) {
-    // What was read before the failure stays out of reach: every arena lookup throws this again.
+    // What was read before the failure stays out of reach: every lookup of the group throws this again.
     engine::Log::Error(std::string("读取错误：") + e.what());
-    state.arenaFailure = std::current_exception();
+    state.failures[g] = std::current_exception();
     throw;
   }
-  state.arenaLoaded = true;
+  state.loaded[g] = true;
   return tables;
 }
 
-const ExpeditionTables& ExpeditionConfig::Tables() { return Arena(); }
+ExpeditionTables& ExpeditionConfig::Arena() { return Need(Group::Arena); }
+
+ExpeditionTables& ExpeditionConfig::Sections(SectionType type) {
+  return type == SectionType::PVP      ? Arena()
+         : type == SectionType::Branch ? Need(Group::Branch)
+                                       : Get();
+}
+
+const ExpeditionTables& ExpeditionConfig::Tables() {
+  for (Group group : {Group::Branch, Group::Story, Group::Arena}) Need(group);
+  return Get();
+}
 
 // --- Level records ---
 
 SectionData* ExpeditionConfig::GetSection(int level, SectionType type) {
-  ExpeditionTables& t = type == SectionType::PVP ? Arena() : Get();
+  ExpeditionTables& t = Sections(type);
   std::vector<SectionData>& list = type == SectionType::PVP      ? t.pvpSections
                                    : type == SectionType::Branch ? t.branchSections
                                                                  : t.mainSections;
@@ -112,7 +128,7 @@ SectionData* ExpeditionConfig::GetSection(int level, SectionType type) {
 }
 
 std::vector<const SectionData*> ExpeditionConfig::GetChpaterSecitons(int chapterid, SectionType type) {
-  const ExpeditionTables& t = Get();
+  const ExpeditionTables& t = Sections(type == SectionType::Branch ? type : SectionType::Main);
   const std::vector<SectionData>& list = type == SectionType::Branch ? t.branchSections : t.mainSections;
   std::vector<const SectionData*> found;
   for (const SectionData& s : list) {
@@ -127,14 +143,14 @@ bool ExpeditionConfig::IsMaxSectionLevel(int level) {
 }
 
 int ExpeditionConfig::OnGetMaxSectionLevel(SectionType type) {
-  const ExpeditionTables& t = Get();
+  const ExpeditionTables& t = Sections(type == SectionType::Main ? type : SectionType::Branch);
   const auto& list = type == SectionType::Main ? t.mainSections : t.branchSections;
   if (list.empty()) NotFound("the level table is empty");
   return list.back().levelid;
 }
 
 int ExpeditionConfig::GetMaxChapterId(SectionType type) {
-  const ExpeditionTables& t = Get();
+  const ExpeditionTables& t = Sections(type == SectionType::Main ? type : SectionType::Branch);
   const auto& list = type == SectionType::Main ? t.mainSections : t.branchSections;
   if (list.empty()) NotFound("the level table is empty");
   return list.back().chapterid;
@@ -161,7 +177,7 @@ float ExpeditionConfig::GetChapterProgress() {
 // --- Campaign records ---
 
 const campaign::ChapterData* ExpeditionConfig::GetChapterData(int chapterid) {
-  for (const campaign::ChapterData& c : Get().chapters) {
+  for (const campaign::ChapterData& c : Need(Group::Story).chapters) {
     if (c.ChapterId == chapterid) return &c;
   }
   return nullptr;
@@ -189,20 +205,20 @@ const campaign::BranchStarRewardData& ExpeditionConfig::GetBranchStarRewardData(
 }
 
 const campaign::BranchPlotData& ExpeditionConfig::GetBranchPlotData(int id) {
-  const auto& map = Get().branchPlots;
+  const auto& map = Need(Group::Story).branchPlots;
   auto it = map.find(id);
   if (it == map.end()) NotFound("no story for branch level " + std::to_string(id) + " in 支线剧情.csv");
   return it->second;
 }
 
 const campaign::BranchPlotData* ExpeditionConfig::FindBranchPlotData(int id) {
-  const auto& map = Get().branchPlots;
+  const auto& map = Need(Group::Story).branchPlots;
   auto it = map.find(id);
   return it == map.end() ? nullptr : &it->second;
 }
 
 const campaign::MainPlotData& ExpeditionConfig::GetMainPlotData(int id) {
-  const auto& map = Get().mainPlots;
+  const auto& map = Need(Group::Story).mainPlots;
   auto it = map.find(id);
   if (it == map.end()) NotFound("no story for chapter " + std::to_string(id) + " in 主线章节剧情.csv");
   return it->second;

@@ -10,24 +10,25 @@
 namespace siege::battle {
 
 // The battle configuration: 19 tables read together on the first use of any
-// lookup and kept for the rest of the run (eight of the arena's may wait for
-// their own first use, see LoadFrom). A failed load is kept too: it throws
+// lookup and kept for the rest of the run (groups of them may wait for their
+// own first use, see LoadFrom). A failed load is kept too: it throws
 // its core::ConfigError to the first caller and the same error to every later
 // one, and nothing half-read is reachable.
 class ExpeditionConfig {
  public:
   // Loads (or reloads) from a folder of tables instead of the packaged
   // assets; throws core::ConfigError. For tools and tests.
-  // OnFirstUse leaves the arena's tables to the first lookup that needs one
-  // (a tool running a campaign battle never reads them); the reader or folder
-  // must then stay until that lookup.
-  enum class ArenaTables { Now, OnFirstUse };
-  static void LoadFrom(const std::filesystem::path& tablesFolder, ArenaTables arena = ArenaTables::Now);
+  // OnFirstUse leaves each group of ExpeditionTables::Group but Always to the
+  // first lookup that needs one (a tool running a main battle never reads the
+  // branch, story or arena tables); the reader or folder must then stay until
+  // that lookup.
+  enum class Reading { AllNow, OnFirstUse };
+  static void LoadFrom(const std::filesystem::path& tablesFolder, Reading reading = Reading::AllNow);
   // The same for an assets folder (its tables/ sub-folder), as --assets DIR names it.
-  static void LoadFromAssets(const std::filesystem::path& assetsRoot, ArenaTables arena = ArenaTables::Now) {
-    LoadFrom(assetsRoot / "tables", arena);
+  static void LoadFromAssets(const std::filesystem::path& assetsRoot, Reading reading = Reading::AllNow) {
+    LoadFrom(assetsRoot / "tables", reading);
   }
-  static void LoadWith(const TableReader& reader, ArenaTables arena = ArenaTables::Now);
+  static void LoadWith(const TableReader& reader, Reading reading = Reading::AllNow);
   static void ResetForTests();
   static bool IsLoaded();
   static const ExpeditionTables& Tables();
@@ -89,8 +90,11 @@ class ExpeditionConfig {
 
  private:
   static ExpeditionTables& Get();
-  // Get() with the arena's tables read too.
+  // Get() with the group's tables read too.
+  static ExpeditionTables& Need(ExpeditionTables::Group group);
   static ExpeditionTables& Arena();
+  // The tables holding the levels of type.
+  static ExpeditionTables& Sections(SectionType type);
 };
 
 }  // namespace siege::battle

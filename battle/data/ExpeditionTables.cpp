@@ -15,28 +15,10 @@ using core::TableRow;
 // the shipped tables are written.
 template <typename Make>
 void ForEachRow(const ColumnTable& columns, const char* file, int skip, Make&& make) {
-  if (columns.empty()) return;
-  const size_t count = columns.begin()->second.size();
-  bool even = true;
-  for (const auto& [key, cells] : columns) even = even && cells.size() == count;
-  if (!even) {  // only a hand-made reader gives ragged columns
-    std::vector<core::RowMap> rows = core::CsvReader::Flat(columns);
-    for (size_t i = 0; i < rows.size(); ++i) {
-      int dataRow = static_cast<int>(i) + 1;
-      make(TableRow(rows[i], file, dataRow, skip + dataRow));
-    }
-    return;
-  }
-  // One row map for all rows, its cells overwritten: a map per row was a
-  // tenth of the simulator's start.
-  core::RowMap row;
-  for (const auto& [key, cells] : columns) row.emplace_hint(row.end(), key, std::string());
-  for (size_t i = 0; i < count; ++i) {
-    auto cell = row.begin();
-    for (const auto& [key, cells] : columns) (cell++)->second = cells[i];
+  core::CsvReader::ForEachRow(columns, [&](const core::RowMap& row, size_t i) {
     int dataRow = static_cast<int>(i) + 1;
     make(TableRow(row, file, dataRow, skip + dataRow));
-  }
+  });
 }
 
 template <typename Record, typename... Args>
@@ -62,14 +44,17 @@ void BuildMap(std::map<int, Record>& map, const ColumnTable& columns, const char
 const std::vector<ExpeditionTables::Table>& ExpeditionTables::TableList() {
   using T = ExpeditionTables;
   using C = ColumnTable;
+  using G = Group;
   static const std::vector<Table> list{
-      {"章节表.csv", 3, [](T& t, const C& c, const char* f, int s) { BuildList(t.chapters, c, f, s); }},
+      {"章节表.csv", 3, [](T& t, const C& c, const char* f, int s) { BuildList(t.chapters, c, f, s); },
+       G::Story},
       {"关卡表.csv", 3,
        [](T& t, const C& c, const char* f, int s) { BuildList(t.mainSections, c, f, s, SectionType::Main); }},
       {"支线关卡表.csv", 3,
        [](T& t, const C& c, const char* f, int s) {
          BuildList(t.branchSections, c, f, s, SectionType::Branch);
-       }},
+       },
+       G::Branch},
       {"支线通关奖励表.csv", 3,
        [](T& t, const C& c, const char* f, int s) { BuildList(t.branchRewards, c, f, s); }},
       {"远征建筑表.csv", 3, [](T& t, const C& c, const char* f, int s) { BuildList(t.builds, c, f, s); }},
@@ -79,17 +64,19 @@ const std::vector<ExpeditionTables::Table>& ExpeditionTables::TableList() {
       {"支线剧情.csv", 3,
        [](T& t, const C& c, const char* f, int s) {
          BuildMap(t.branchPlots, c, f, s, "ID", [](const campaign::BranchPlotData& r) { return r.ID; });
-       }},
+       },
+       G::Story},
       {"主线章节剧情.csv", 3,
        [](T& t, const C& c, const char* f, int s) {
          BuildMap(t.mainPlots, c, f, s, "ID", [](const campaign::MainPlotData& r) { return r.ID; });
-       }},
+       },
+       G::Story},
       {"AI技能表PVP（1v1）.csv", 3,
        [](T& t, const C& c, const char* f, int s) {
          BuildMap(t.csvSkillAIDatasPVP, c, f, s, "AILevel",
                   [](const SkillAIDataNew& r) { return r.aiLevel; });
        },
-       true},
+       G::Arena},
       {"主线AI技能表.csv", 3,
        [](T& t, const C& c, const char* f, int s) {
          BuildMap(t.csvSkillAIDatasMain, c, f, s, "AILevel",
@@ -97,25 +84,25 @@ const std::vector<ExpeditionTables::Table>& ExpeditionTables::TableList() {
        }},
       {"pvp段位对手表.csv", 3,
        [](T& t, const C& c, const char* f, int s) { BuildList(t.pvpEnemies, c, f, s); },
-       true},
+       G::Arena},
       {"pvp段位表.csv", 3, [](T& t, const C& c, const char* f, int s) { BuildList(t.dans, c, f, s); },
-       true},
+       G::Arena},
       {"pvp关卡表.csv", 3,
        [](T& t, const C& c, const char* f, int s) { BuildList(t.pvpSections, c, f, s, SectionType::PVP); },
-       true},
+       G::Arena},
       {"竞技场排行榜.csv", 3,
        [](T& t, const C& c, const char* f, int s) { BuildList(t.rankDatas, c, f, s); },
-       true},
+       G::Arena},
       {"pvp匹配权重表.csv", 3,
        [](T& t, const C& c, const char* f, int s) { BuildList(t.matchingRules, c, f, s); },
-       true},
+       G::Arena},
       {"随机名称表.csv", 2,
        [](T& t, const C& c, const char* f, int s) {
          BuildMap(t.randomNames, c, f, s, "id", [](const RandomNameData& r) { return r.id; });
        },
-       true},
+       G::Arena},
       {"pvp奖励表.csv", 3, [](T& t, const C& c, const char* f, int s) { BuildList(t.pvpRewards, c, f, s); },
-       true},
+       G::Arena},
       {"通行证奖励表.csv", 3,
        [](T& t, const C& c, const char* f, int s) { BuildList(t.passCards, c, f, s); }},
   };
@@ -140,9 +127,9 @@ void ExpeditionTables::LoadTable(const Table& table, const TableReader& reader) 
   }
 }
 
-void ExpeditionTables::LoadGroup(const TableReader& reader, bool arena) {
+void ExpeditionTables::LoadGroup(const TableReader& reader, Group group) {
   for (const Table& table : TableList())
-    if (table.arena == arena) LoadTable(table, reader);
+    if (table.group == group) LoadTable(table, reader);
 }
 
 ExpeditionTables ExpeditionTables::Load(const TableReader& reader) {

@@ -51,24 +51,27 @@ struct ExpeditionTables {
   std::vector<PVPRewardData> pvpRewards;
   std::vector<PassCardData> passCards;
 
+  // Tables a battle of some kind never reads: loaded for a tool, each group
+  // waits for the first lookup that needs it. None rolls a die while read
+  // (the branch star rewards and the pass cards do, so they are Always).
+  enum class Group { Always, Branch, Story, Arena };
+  static constexpr int kGroups = 4;
+
   // One table of the load, in load order.
   struct Table {
     const char* file;
     int skip;
     // Builds the table's records into tables; throws core::ConfigError.
     void (*build)(ExpeditionTables& tables, const core::ColumnTable& columns, const char* file, int skip);
-    // One of the arena's tables: a campaign battle never reads them, so the
-    // configuration reads them on their first use. None rolls a die while read
-    // (the pass-card table does, so it is read with the rest).
-    bool arena = false;
+    Group group = Group::Always;
   };
   static const std::vector<Table>& TableList();
 
   // Reads and builds one table; any failure becomes a core::ConfigError
   // naming the file (and the row and column when it lies in a cell).
   void LoadTable(const Table& table, const TableReader& reader);
-  // The tables of one group (the arena's or the rest) in order; stops at the first failure.
-  void LoadGroup(const TableReader& reader, bool arena);
+  // The tables of one group in order; stops at the first failure.
+  void LoadGroup(const TableReader& reader, Group group);
   // All 19 tables in order; stops at the first failure.
   static ExpeditionTables Load(const TableReader& reader);
 

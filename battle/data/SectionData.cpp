@@ -12,7 +12,7 @@ namespace siege::battle {
 namespace {
 
 template <typename Enum>
-Enum ReadEnum(const core::TableRow& row, const std::string& key, int low, int high) {
+Enum ReadEnum(const core::TableRow& row, std::string_view key, int low, int high) {
   int value = row.Int(key);
   if (value < low || value > high)
     row.Fail(key, std::to_string(value) + " is not " + std::to_string(low) + ".." + std::to_string(high));
@@ -55,15 +55,15 @@ SectionData::SectionData(const core::TableRow& row, battle::SectionType type) {
 
   const std::string& boss = row.Text("boss");
   if (boss != "0") {
-    for (const std::string& piece : core::SplitText(boss, '|')) {
-      std::vector<std::string> parts = core::SplitText(piece, ',');
+    for (std::string_view piece : core::SplitView(boss, '|')) {
+      const std::vector<std::string_view> parts = core::SplitView(piece, ',');
       if (parts.size() < 3) {
         engine::Log::Error(kEnemyHeroError + std::to_string(levelid));
         break;
       }
       for (int i = 0; i < 3; ++i) {
         if (!core::NumberParse::Int32(parts[static_cast<size_t>(i)]))
-          row.Fail("boss", "hero \"" + piece + "\" is not id,grade,level");
+          row.Fail("boss", "hero \"" + std::string(piece) + "\" is not id,grade,level");
       }
       SetEnemyHero(parts);
     }
@@ -71,7 +71,7 @@ SectionData::SectionData(const core::TableRow& row, battle::SectionType type) {
   SectionType = type;
 }
 
-void SectionData::SetEnemyHero(const std::vector<std::string>& parts) {
+void SectionData::SetEnemyHero(const std::vector<std::string_view>& parts) {
   auto number = [&](size_t i) { return core::NumberParse::Int32(parts.at(i)).value_or(0); };
   EnemyHeros.emplace_back(number(0), number(1), number(2), BuildBelong::Enemy);
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/data/BattleTypes.h"
@@ -24,7 +25,7 @@ class SectionData {
   SectionData(const core::TableRow& row, battle::SectionType type);
 
   // Appends an Enemy hero from (hero id, grade, level); further texts are ignored.
-  void SetEnemyHero(const std::vector<std::string>& parts);
+  void SetEnemyHero(const std::vector<std::string_view>& parts);
   // Refills an arena record for the coming battle: the first opponent is
   // Enemy, later ones YellowEnemy.
   void SetPVPData(const std::vector<const PVPEnemyData*>& opponents, const PVPHeroPool& pool);

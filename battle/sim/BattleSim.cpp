@@ -193,9 +193,10 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   core::ValueControl::ResetForTests();
   const SectionData* section = nullptr;
   try {
-    // A campaign battle never reads the arena's tables; an arena level reads
-    // them here, so a broken one stops the run before it starts.
-    ExpeditionConfig::LoadFromAssets(root, ExpeditionConfig::ArenaTables::OnFirstUse);
+    // A battle never reads the tables of the other kinds of level or the
+    // story; the level's own are read here, so a broken one stops the run
+    // before it starts.
+    ExpeditionConfig::LoadFromAssets(root, ExpeditionConfig::Reading::OnFirstUse);
     section = ExpeditionConfig::GetSection(options.level, options.type);
   } catch (const std::exception& e) {
     error = std::string("cannot load the tables: ") + e.what();

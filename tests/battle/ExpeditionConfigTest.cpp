@@ -305,55 +305,80 @@ INSTANTIATE_TEST_SUITE_P(
                     "Idle"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Loaded for a tool, the arena's tables (but the pass cards) wait for the
-// first lookup that needs one: a campaign battle never reads them, and a
-// broken one fails only the arena's lookups, each time with the same error.
-TEST_F(ConfigTest, ArenaTablesCanWaitForTheirFirstLookup) {
-  TableFolder folder;
-  folder.Remove("pvp段位表.csv");
-  std::vector<std::string> read;
-  const TableReader files = ExpeditionTables::FolderReader(folder.Tables());
-  ExpeditionConfig::LoadWith(
-      [&](const std::string& file, int skip) {
-        read.push_back(file);
-        return files(file, skip);
-      },
-      ExpeditionConfig::ArenaTables::OnFirstUse);
-  ASSERT_NE(ExpeditionConfig::GetSection(1, SectionType::Main), nullptr);
-  EXPECT_NE(ExpeditionConfig::GetBuild(1, 1), nullptr);
-  EXPECT_FALSE(ExpeditionConfig::GetAllPassCardDatas().empty());
-  const std::set<std::string> arena{"AI技能表PVP（1v1）.csv", "pvp段位对手表.csv", "pvp段位表.csv",
-                                    "pvp关卡表.csv", "竞技场排行榜.csv", "pvp匹配权重表.csv",
-                                    "随机名称表.csv", "pvp奖励表.csv"};
-  EXPECT_EQ(read.size(), ExpeditionTables::TableList().size() - arena.size());
-  for (const std::string& file : read) EXPECT_EQ(arena.count(file), 0u) << file;
+// Loaded for a tool, the tables a main battle never reads (the branch levels,
+// the story, the arena's) wait for the first lookup that needs their group;
+// a broken one fails only its group's lookups, each time with the same error.
+// The tables that roll dice while read are never left for later.
+struct WaitingGroupCase {
+  const char* name;
+  const char* removed;
+  std::vector<std::function<void()>> lookups;
+};
 
-  const std::vector<std::function<void()>> arenaLookups{
-      [] { ExpeditionConfig::GetSection(1, SectionType::PVP); },
-      [] { ExpeditionConfig::GetAllDanDatas(); },
-      [] { ExpeditionConfig::GetRandomName(true); },
-      [] { ExpeditionConfig::Tables(); },
+TEST_F(ConfigTest, GroupsOfTablesCanWaitForTheirFirstLookup) {
+  const std::set<std::string> waiting{
+      "支线关卡表.csv", "章节表.csv",       "支线剧情.csv",      "主线章节剧情.csv", "AI技能表PVP（1v1）.csv",
+      "pvp段位对手表.csv", "pvp段位表.csv", "pvp关卡表.csv",     "竞技场排行榜.csv", "pvp匹配权重表.csv",
+      "随机名称表.csv",    "pvp奖励表.csv"};
+  const WaitingGroupCase cases[] = {
+      {"branch",
+       "支线关卡表.csv",
+       {[] { ExpeditionConfig::GetSection(1, SectionType::Branch); },
+        [] { ExpeditionConfig::OnGetMaxSectionLevel(SectionType::Branch); },
+        [] { ExpeditionConfig::GetChpaterSecitons(1, SectionType::Branch); }, [] { ExpeditionConfig::Tables(); }}},
+      {"story",
+       "主线章节剧情.csv",
+       {[] { ExpeditionConfig::GetChapterData(1); }, [] { ExpeditionConfig::FindBranchPlotData(1); },
+        [] { ExpeditionConfig::GetMainPlotData(1); }, [] { ExpeditionConfig::Tables(); }}},
+      {"arena",
+       "pvp段位表.csv",
+       {[] { ExpeditionConfig::GetSection(1, SectionType::PVP); }, [] { ExpeditionConfig::GetAllDanDatas(); },
+        [] { ExpeditionConfig::GetRandomName(true); }, [] { ExpeditionConfig::Tables(); }}},
   };
-  std::string first;
-  for (const auto& lookup : arenaLookups) {
-    try {
-      lookup();
-      FAIL() << "an arena lookup went on without its table";
-    } catch (const core::ConfigError& e) {
-      EXPECT_EQ(e.File(), "pvp段位表.csv");
-      if (first.empty()) first = e.what();
-      EXPECT_EQ(first, e.what());
-    }
-  }
-  // Tried once: the failure is kept, not read again.
-  EXPECT_EQ(std::count(read.begin(), read.end(), "pvp段位表.csv"), 1);
-  EXPECT_NE(ExpeditionConfig::GetSection(1, SectionType::Main), nullptr);
+  for (const WaitingGroupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableFolder folder;
+    folder.Remove(c.removed);
+    std::vector<std::string> read;
+    const TableReader files = ExpeditionTables::FolderReader(folder.Tables());
+    ExpeditionConfig::LoadWith(
+        [&](const std::string& file, int skip) {
+          read.push_back(file);
+          return files(file, skip);
+        },
+        ExpeditionConfig::Reading::OnFirstUse);
+    ASSERT_NE(ExpeditionConfig::GetSection(1, SectionType::Main), nullptr);
+    EXPECT_NE(ExpeditionConfig::GetBuild(1, 1), nullptr);
+    EXPECT_FALSE(ExpeditionConfig::GetAllPassCardDatas().empty());
+    EXPECT_FALSE(ExpeditionConfig::GetAllBranchRewards().empty());
+    EXPECT_EQ(ExpeditionConfig::OnGetMaxSectionLevel(SectionType::Main),
+              ExpeditionConfig::GetChpaterSecitons(ExpeditionConfig::GetMaxChapterId(SectionType::Main),
+                                                   SectionType::Main)
+                  .back()
+                  ->levelid);
+    EXPECT_EQ(read.size(), ExpeditionTables::TableList().size() - waiting.size());
+    for (const std::string& file : read) EXPECT_EQ(waiting.count(file), 0u) << file;
 
-  // Whole again, the arena's first lookup reads them.
-  folder.Write("pvp段位表.csv", TableFolder().Read("pvp段位表.csv"));
-  ExpeditionConfig::LoadFrom(folder.Tables(), ExpeditionConfig::ArenaTables::OnFirstUse);
-  EXPECT_NE(ExpeditionConfig::GetSection(1, SectionType::PVP), nullptr);
-  EXPECT_FALSE(ExpeditionConfig::GetAllDanDatas().empty());
+    std::string first;
+    for (const auto& lookup : c.lookups) {
+      try {
+        lookup();
+        ADD_FAILURE() << "a lookup went on without its table";
+      } catch (const core::ConfigError& e) {
+        EXPECT_EQ(e.File(), c.removed);
+        if (first.empty()) first = e.what();
+        EXPECT_EQ(first, e.what());
+      }
+    }
+    // Tried once: the failure is kept, not read again.
+    EXPECT_EQ(std::count(read.begin(), read.end(), c.removed), 1);
+    EXPECT_NE(ExpeditionConfig::GetSection(1, SectionType::Main), nullptr);
+
+    // Whole again, the group's first lookup reads it.
+    folder.Write(c.removed, TableFolder().Read(c.removed));
+    ExpeditionConfig::LoadFrom(folder.Tables(), ExpeditionConfig::Reading::OnFirstUse);
+    for (const auto& lookup : c.lookups) EXPECT_NO_THROW(lookup());
+  }
 }
 
 TEST_F(ConfigTest, MalformedEnemyHeroCellIsLoggedAndTheLoadGoesOn) {

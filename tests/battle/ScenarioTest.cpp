@@ -804,29 +804,38 @@ TEST(ScenarioTest, UnknownEnemyHeroOfTheLevelRecordIsLeftOut) {
   EXPECT_EQ(run.lines.back().at("event"), "result");
 }
 
+// The tables of the branch levels and the arena's are read when such a level
+// is asked for: a broken one stops that kind of run before it starts and
+// leaves a main run alone.
+TEST(ScenarioTest, BrokenTableOfAKindOfLevelStopsOnlyThatKindOfRun) {
+  const struct {
+    const char8_t* file;
+    SectionType stopped;
+  } cases[] = {{u8"pvp段位对手表.csv", SectionType::PVP}, {u8"支线关卡表.csv", SectionType::Branch}};
+  for (const auto& c : cases) {
+    const std::string file(reinterpret_cast<const char*>(c.file));
+    SCOPED_TRACE(file);
+    RuleAssets assets;
+    assets.WriteMap(TwoOwnAndALonelyEnemy(), {});
+    fs::remove(assets.dir / "tables" / fs::path(c.file));
+    ScenarioSetup setup;
+    setup.maxSeconds = 1;
+    ScenarioRun main = RunScenario(assets, setup);
+    EXPECT_EQ(main.code, 0) << main.error;
+    setup.type = c.stopped;
+    ScenarioRun stopped = RunScenario(assets, setup);
+    EXPECT_EQ(stopped.code, 2);
+    EXPECT_NE(stopped.error.find("cannot load the tables"), std::string::npos) << stopped.error;
+    EXPECT_NE(stopped.error.find(file), std::string::npos) << stopped.error;
+    EXPECT_TRUE(stopped.out.empty()) << stopped.out;
+  }
+}
+
 // ---- arena time-over ----
 
 // When an arena battle's clock runs out the side with the greater strength
 // (soldiers in buildings and on the lanes, heroes in buildings) wins; a tie
 // loses. The arena clock never speeds the battle up.
-// The arena's tables are read when an arena level is asked for: a broken one
-// stops an arena run before it starts and leaves a campaign run alone.
-TEST(ScenarioTest, BrokenArenaTableStopsOnlyAnArenaRun) {
-  RuleAssets assets;
-  assets.WriteMap(TwoOwnAndALonelyEnemy(), {});
-  fs::remove(assets.dir / "tables" / fs::path(u8"pvp段位对手表.csv"));
-  ScenarioSetup setup;
-  setup.maxSeconds = 1;
-  ScenarioRun campaign = RunScenario(assets, setup);
-  EXPECT_EQ(campaign.code, 0) << campaign.error;
-  setup.type = SectionType::PVP;
-  ScenarioRun arena = RunScenario(assets, setup);
-  EXPECT_EQ(arena.code, 2);
-  EXPECT_NE(arena.error.find("cannot load the tables"), std::string::npos) << arena.error;
-  EXPECT_NE(arena.error.find("pvp段位对手表.csv"), std::string::npos) << arena.error;
-  EXPECT_TRUE(arena.out.empty()) << arena.out;
-}
-
 TEST(ScenarioTest, ArenaTimeOverGoesToTheStrongerSideAndATieLoses) {
   struct Case {
     const char* name;

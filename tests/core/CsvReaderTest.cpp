@@ -43,6 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"ExtraFieldsIgnored", "id\nd\nd\n1,2,3\n", 3, {{"id", {"1"}}}},
         HeaderCase{"SkipLineOne", "id\n1\n2\n", 1, {{"id", {"1", "2"}}}},
         HeaderCase{"SkipLineTwo", "id\nd\n1\n", 2, {{"id", {"1"}}}},
+        // The header row is data too and keeps naming its columns.
+        HeaderCase{"SkipLineZero",
+                   "a_long_column_key,b,a_long_column_key\nx_long_cell_text_x,y,z_long_cell_text_z\n",
+                   0,
+                   {{"a_long_column_key", {"a_long_column_key", "z_long_cell_text_z"}}, {"b", {"b", "y"}}}},
         HeaderCase{"BlankLinesAreNotRows",
                    "id,v\nd,d\nd,d\n1,a\n   \n\n2,b\n",
                    3,
@@ -65,6 +70,27 @@ TEST(CsvReader, FlatGivesOneRowPerDataRowInFileOrder) {
 TEST(CsvReader, FlatOfEmptyTableIsEmptyList) {
   EXPECT_TRUE(CsvReader::Flat(ColumnTable{}).empty());
   EXPECT_TRUE(CsvReader::Flat(CsvReader::ReadText("id\nd\nd\n", 3)).empty());
+}
+
+// The reused row map must show each row whole, a long cell after a short
+// one and a short after a long included, and ragged hand-made columns as Flat does.
+TEST(CsvReader, ForEachRowVisitsTheRowsFlatGives) {
+  const ColumnTable tables[] = {
+      CsvReader::ReadText("id,text\nd,d\nd,d\n1,short\n2,a cell far longer than the short string buffer\n3,\n", 3),
+      ColumnTable{{"a", {"1", "2", "3"}}, {"b", {"x"}}},
+      ColumnTable{{"a", {}}},
+      ColumnTable{},
+  };
+  for (const ColumnTable& table : tables) {
+    std::vector<RowMap> seen;
+    std::vector<size_t> indexes;
+    CsvReader::ForEachRow(table, [&](const RowMap& row, size_t i) {
+      seen.push_back(row);
+      indexes.push_back(i);
+    });
+    EXPECT_EQ(seen, CsvReader::Flat(table));
+    for (size_t i = 0; i < indexes.size(); ++i) EXPECT_EQ(indexes[i], i);
+  }
 }
 
 std::string ErrorOf(const std::function<void()>& f) {

@@ -30,6 +30,12 @@ TEST(NumberParse, Int32LikeTheTablesExpect) {
       {"2147483647", 2147483647},
       {"-2147483648", INT32_MIN},
       {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"4294967306", std::nullopt},  // 2^32 + 10: must not wrap to 10
+      {"99999999999999999999999", std::nullopt},
+      {"007", 7},
+      {"-0", 0},
+      {"000000000002147483647", 2147483647},
       {"1.5", std::nullopt},
       {"1e3", std::nullopt},
       {"", std::nullopt},
@@ -40,6 +46,14 @@ TEST(NumberParse, Int32LikeTheTablesExpect) {
       {"１２", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(NumberParse::Int32(c.cell), c.expected) << "cell '" << c.cell << "'";
+}
+
+TEST(NumberParse, Int64KeepsItsWholeRange) {
+  EXPECT_EQ(NumberParse::Int64("9223372036854775807"), INT64_MAX);
+  EXPECT_EQ(NumberParse::Int64("-9223372036854775808"), INT64_MIN);
+  EXPECT_EQ(NumberParse::Int64("9223372036854775808"), std::nullopt);
+  EXPECT_EQ(NumberParse::Int64("18446744073709551626"), std::nullopt);  // 2^64 + 10
+  EXPECT_EQ(NumberParse::Int64(" 4294967306 "), 4294967306LL);
 }
 
 struct FloatCase {
@@ -53,6 +67,7 @@ TEST(NumberParse, FloatLikeTheTablesExpect) {
       {"-2.5E-1", -0.25f},    {"+2", 2.0f},          {"0.1", 0.1f},         {"1e-50", 0.0f},
       {"1e39", std::nullopt}, {"1,5", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
       {".", std::nullopt},    {"e3", std::nullopt},  {"1e", std::nullopt},  {"", std::nullopt},
+      {"+.5", 0.5f},          {"-0.0", -0.0f},       {"+-1", std::nullopt}, {"1.5x", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(NumberParse::Float(c.cell), c.expected) << "cell '" << c.cell << "'";
 }

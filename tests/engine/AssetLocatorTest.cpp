@@ -96,6 +96,12 @@ TEST(ReadTextFile, InvalidUtf8NamesFileAndOffset) {
       {"past U+10FFFF", "\xF4\x90\x80\x80", 0},
       {"cut at the end", "名\xE7\xA7", 3},
       {"latin-1 text", "caf\xE9 au lait", 3},
+      // Long ASCII runs are checked a word at a time: the bad byte inside a
+      // word, just after one, and in the short tail.
+      {"last byte of a word", "0123456\xFF" "89", 7},
+      {"first byte after a word", "01234567\x80", 8},
+      {"in the tail after two words", "0123456789abcdef" "xy\xC0", 18},
+      {"after ASCII and Chinese", "0123456789曹abcdefgh\xED\xA0\x80", 21},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

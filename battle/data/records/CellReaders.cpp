@@ -13,21 +13,23 @@ engine::Random& ConfigRandom() {
   return fallback;
 }
 
-std::vector<float> ReadPercents(const core::TableRow& row, const std::string& key) {
+std::vector<float> ReadPercents(const core::TableRow& row, std::string_view key) {
+  const std::vector<int> percents = row.IntList(key);
   std::vector<float> values;
-  for (int percent : row.IntList(key)) values.push_back(static_cast<float>(percent) / 100.0f);
+  values.reserve(percents.size());
+  for (int percent : percents) values.push_back(static_cast<float>(percent) / 100.0f);
   return values;
 }
 
-std::vector<economy::ArenaRewardItem> ReadRewards(const core::TableRow& row, const std::string& key) {
+std::vector<economy::ArenaRewardItem> ReadRewards(const core::TableRow& row, std::string_view key) {
   return row.Parse(key, [](const std::string& cell) { return economy::ArenaRewardItem::ParseList(cell); });
 }
 
-economy::ArenaRewardItem ReadReward(const core::TableRow& row, const std::string& key) {
+economy::ArenaRewardItem ReadReward(const core::TableRow& row, std::string_view key) {
   return row.Parse(key, [](const std::string& cell) { return economy::ArenaRewardItem(cell); });
 }
 
-RankDan ReadRankDan(const core::TableRow& row, const std::string& key) {
+RankDan ReadRankDan(const core::TableRow& row, std::string_view key) {
   const std::string& cell = row.Text(key);
   auto dan = ParseRankDan(cell);
   if (!dan) row.Fail(key, "not a dan name: \"" + cell + "\"");
@@ -44,7 +46,7 @@ std::pair<int, int> ParseRange(const std::string& range) {
   return {*low, *high};
 }
 
-std::string ReadRange(const core::TableRow& row, const std::string& key) {
+std::string ReadRange(const core::TableRow& row, std::string_view key) {
   row.Parse(key, ParseRange);
   return row.Text(key);
 }
