@@ -62,6 +62,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
   bool endRequested = false;
   bool queued = false;       // in the scheduler's running list
   uint32_t slot = 0;         // while queued: the scheduler's slot for it
+  uint32_t lane = 0;         // the scheduler's queue its last timed wait went to: a loop waits alike
   bool queuedAtEnd = false;  // in the scheduler's end-of-frame list
 };
 
