@@ -112,14 +112,17 @@ void Engine::Frame(double realDelta) {
   time_.BeginFrame(realDelta);
 
   phase_ = FramePhase::Start;
-  GuardedPass(unstarted_.size(), "Start", [this](std::size_t& i, Component*& current) {
-    Component* c = unstarted_[i++];
-    if (!c || c->started_ || !c->enabledInWorld_ || c->destroying_) return;
-    c->started_ = true;
-    current = c;
-    c->Start();
-  });
-  std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
+  if (startPending_) {
+    startPending_ = false;
+    GuardedPass(unstarted_.size(), "Start", [this](std::size_t& i, Component*& current) {
+      Component* c = unstarted_[i++];
+      if (!c || c->started_ || !c->enabledInWorld_ || c->destroying_) return;
+      c->started_ = true;
+      current = c;
+      c->Start();
+    });
+    std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
+  }
 
   phase_ = FramePhase::Update;
   const std::size_t updaters = updaters_.size();
@@ -247,6 +250,7 @@ void Engine::Refresh(Component* c) {
   bool want = c->enabled_ && o->ActiveInHierarchy();
   if (want && !c->enabledInWorld_) {
     c->enabledInWorld_ = true;
+    if (!c->started_) startPending_ = true;
     Call(c, &Component::OnEnable, "OnEnable");
   } else if (!want && c->enabledInWorld_) {
     c->enabledInWorld_ = false;

@@ -158,6 +158,9 @@ class Engine {
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   std::vector<Component*> unstarted_;
+  // An unstarted component was enabled since the last Start pass began: only
+  // then can the pass start anyone, so frames without it skip the list.
+  bool startPending_ = false;
   std::size_t holes_ = 0;  // nullptrs in components_
   // The first hole of each list: the destroy step closes them from there on,
   // as the components removed are mostly the newest.

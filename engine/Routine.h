@@ -71,7 +71,8 @@ struct ValueState : RoutineState {
   std::optional<T> value;
 };
 
-void SetWait(RoutineState& self, WaitKind kind, double seconds = 0, std::function<bool()> until = {});
+void SetWait(RoutineState& self, WaitKind kind, double seconds = 0);
+void SetWait(RoutineState& self, WaitKind kind, double seconds, std::function<bool()>&& until);
 std::coroutine_handle<> Finish(RoutineState& self) noexcept;
 std::coroutine_handle<> BeginNested(RoutineState& self, const std::shared_ptr<RoutineState>& child);
 // Rethrows what a nested routine threw.
@@ -102,7 +103,10 @@ struct Wait {
   bool await_ready() const noexcept { return false; }
   template <class P>
   void await_suspend(std::coroutine_handle<P> h) {
-    SetWait(*h.promise().state, kind, seconds, std::move(until));
+    if (until)
+      SetWait(*h.promise().state, kind, seconds, std::move(until));
+    else
+      SetWait(*h.promise().state, kind, seconds);
   }
   void await_resume() const noexcept {}
 };

@@ -161,6 +161,7 @@ void RoutineScheduler::TakeDue(TimedWaits& waits, double now) {
   if (now < waits.earliest) return;
   double earliest = std::numeric_limits<double>::infinity();
   for (Lane& lane : waits.lanes) {
+    if (lane.Empty()) continue;  // cleared when it ran dry, or when taken up again
     while (!lane.Empty() && lane.queue[lane.head].due <= now) {
       const Timed& t = lane.queue[lane.head++];
       --timedCount_;

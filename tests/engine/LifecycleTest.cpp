@@ -237,6 +237,54 @@ TEST(Lifecycle, DestroysAnywhereKeepTheOthersInOrder) {
   }
 }
 
+// Notes "<tag><frame>" when it starts, then runs an optional callback.
+class StartNote : public Component {
+ public:
+  StartNote(Log_& log, std::string tag, std::function<void()> then = {})
+      : log_(log), tag_(std::move(tag)), then_(std::move(then)) {}
+  void Start() override {
+    log_.push_back(tag_ + std::to_string(GetEngine().Time().FrameCount()));
+    if (then_) then_();
+  }
+
+ private:
+  Log_& log_;
+  std::string tag_;
+  std::function<void()> then_;
+};
+
+// Components wait unstarted while inactive, for any number of frames. Each
+// starts in the first Start pass after it is enabled, in creation order; one
+// enabled by another's Start starts in that pass only if it was created later.
+TEST(Lifecycle, ComponentsStartInThePassAfterTheyAreEnabled) {
+  Log_ log;
+  Engine engine;
+  std::map<std::string, GameObject*> objects;
+  auto make = [&](const std::string& tag, std::function<void()> then = {}) {
+    GameObject* o = GameObject::Create(tag);
+    o->SetActive(false);
+    o->AddComponent<StartNote>(log, tag, std::move(then));
+    objects[tag] = o;
+  };
+  make("a");
+  make("b");
+  make("s", [&] {
+    objects.at("a")->SetActive(true);
+    objects.at("c")->SetActive(true);
+  });
+  make("c");
+  make("d");
+  GameObject::Create("script")->AddComponent<OnUpdate>([&](int frame) {
+    if (frame == 4) {
+      objects.at("d")->SetActive(true);
+      objects.at("b")->SetActive(true);
+    }
+    if (frame == 6) objects.at("s")->SetActive(true);
+  });
+  engine.RunFrames(10);
+  EXPECT_EQ(log, (Log_{"b5", "d5", "s7", "c7", "a8"}));
+}
+
 class Thrower : public Component {
  public:
   void Update() override { throw std::runtime_error("boom"); }
