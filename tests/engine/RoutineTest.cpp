@@ -468,13 +468,13 @@ TEST_F(RoutineFixture, RoutineStartedDuringTheStepWaitsForTheNextFrame) {
 // Waits of many lengths (more than get a queue of their own, the rest share a
 // heap), game and real, some shorter than any pending: every routine resumes
 // in the frame the plain rule gives, in start order.
-struct Waiter {
+struct TimedLoop {
   bool real;
   int id;
   double Length(int k) const { return 0.05 * ((id * 7 + k * 3) % 24 + 1); }
 };
 
-Routine WaitsInTurn(Engine& e, Waiter w, std::vector<std::pair<int64_t, int>>& log) {
+Routine WaitsInTurn(Engine& e, TimedLoop w, std::vector<std::pair<int64_t, int>>& log) {
   for (int k = 0;; ++k) {
     if (w.real)
       co_await WaitRealSeconds(w.Length(k));
@@ -499,7 +499,7 @@ TEST_F(RoutineFixture, TimedWaitsOfManyLengthsEndWhenThePlainRuleSays) {
   }
   std::vector<std::pair<int64_t, int>> expected;
   for (int i = 0; i < kRoutines; ++i) {
-    const Waiter w{i % 3 == 0, i};
+    const TimedLoop w{i % 3 == 0, i};
     const std::vector<double>& clock = w.real ? realClock : gameClock;
     int begun = 0;
     for (int k = 0;; ++k) {
