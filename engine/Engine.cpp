@@ -22,6 +22,24 @@ bool DueForUpdate(const Component* c) {
   return c && c->IsStarted() && c->IsActiveAndEnabled() && !c->IsDestroying();
 }
 
+// A frame phase's pass over a list: step(i, current) moves i on and then calls
+// the callback of current. One try covers the pass, not each call: a callback
+// that throws is logged and the pass goes on after its component.
+template <class StepFn>
+void GuardedPass(std::size_t n, const char* what, StepFn step) {
+  std::size_t i = 0;
+  while (i < n) {
+    Component* current = nullptr;
+    try {
+      while (i < n) step(i, current);
+    } catch (const std::exception& e) {
+      LogFailure(what, current, e.what());
+    } catch (...) {
+      LogFailure(what, current, nullptr);
+    }
+  }
+}
+
 }  // namespace
 
 Component* UpdateRun::Next() {
@@ -94,38 +112,50 @@ void Engine::Frame(double realDelta) {
   time_.BeginFrame(realDelta);
 
   phase_ = FramePhase::Start;
-  for (std::size_t i = 0, n = unstarted_.size(); i < n; ++i) {
-    Component* c = unstarted_[i];
-    if (!c || c->started_ || !c->enabledInWorld_ || c->destroying_) continue;
-    c->started_ = true;
-    Call(c, &Component::Start, "Start");
+  if (startPending_) {
+    startPending_ = false;
+    GuardedPass(unstarted_.size(), "Start", [this](std::size_t& i, Component*& current) {
+      Component* c = unstarted_[i++];
+      if (!c || c->started_ || !c->enabledInWorld_ || c->destroying_) return;
+      c->started_ = true;
+      current = c;
+      c->Start();
+    });
+    std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
   }
-  std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
 
   phase_ = FramePhase::Update;
-  for (std::size_t i = 0, n = updaters_.size(); i < n;) {
+  const std::size_t updaters = updaters_.size();
+  GuardedPass(updaters, "Update", [this, updaters](std::size_t& i, Component*& current) {
     Component* c = updaters_[i];
     if (c && c->updateRun_) {
       // Holes (removed components) do not break a run.
       std::size_t end = i + 1;
-      while (end < n && (!updaters_[end] || updaters_[end]->updateRun_ == c->updateRun_)) ++end;
-      UpdateTogether(c->updateRun_, i, end);
+      while (end < updaters && (!updaters_[end] || updaters_[end]->updateRun_ == c->updateRun_)) ++end;
+      current = nullptr;
+      const std::size_t begin = i;
       i = end;
-      continue;
+      UpdateTogether(c->updateRun_, begin, end);
+      return;
     }
-    if (DueForUpdate(c)) Call(c, &Component::Update, "Update");
     ++i;
-  }
+    if (DueForUpdate(c)) {
+      current = c;
+      c->Update();
+    }
+  });
 
   phase_ = FramePhase::Routines;
   routines_.ResumeDue();
 
   phase_ = FramePhase::LateUpdate;
-  for (std::size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
-    Component* c = lateUpdaters_[i];
-    if (c && c->started_ && c->enabledInWorld_ && !c->destroying_)
-      Call(c, &Component::LateUpdate, "LateUpdate");
-  }
+  GuardedPass(lateUpdaters_.size(), "LateUpdate", [this](std::size_t& i, Component*& current) {
+    Component* c = lateUpdaters_[i++];
+    if (c && c->started_ && c->enabledInWorld_ && !c->destroying_) {
+      current = c;
+      c->LateUpdate();
+    }
+  });
 
   phase_ = FramePhase::EndOfFrame;
   routines_.ResumeEndOfFrame();
@@ -190,11 +220,16 @@ void Engine::Unregister(Component* c) {
   if (c->registryIndex_ >= components_.size() || components_[c->registryIndex_] != c) return;
   components_[c->registryIndex_] = nullptr;
   ++holes_;
-  if (c->hasUpdate_ && c->updateIndex_ < updaters_.size() && updaters_[c->updateIndex_] == c)
+  firstHole_ = std::min(firstHole_, c->registryIndex_);
+  if (c->hasUpdate_ && c->updateIndex_ < updaters_.size() && updaters_[c->updateIndex_] == c) {
     updaters_[c->updateIndex_] = nullptr;
+    firstUpdateHole_ = std::min(firstUpdateHole_, c->updateIndex_);
+  }
   if (c->hasLateUpdate_ && c->lateUpdateIndex_ < lateUpdaters_.size() &&
-      lateUpdaters_[c->lateUpdateIndex_] == c)
+      lateUpdaters_[c->lateUpdateIndex_] == c) {
     lateUpdaters_[c->lateUpdateIndex_] = nullptr;
+    firstLateUpdateHole_ = std::min(firstLateUpdateHole_, c->lateUpdateIndex_);
+  }
   if (!c->started_) std::replace(unstarted_.begin(), unstarted_.end(), c, static_cast<Component*>(nullptr));
 }
 
@@ -215,6 +250,7 @@ void Engine::Refresh(Component* c) {
   bool want = c->enabled_ && o->ActiveInHierarchy();
   if (want && !c->enabledInWorld_) {
     c->enabledInWorld_ = true;
+    if (!c->started_) startPending_ = true;
     Call(c, &Component::OnEnable, "OnEnable");
   } else if (!want && c->enabledInWorld_) {
     c->enabledInWorld_ = false;
@@ -334,12 +370,17 @@ void Engine::ProcessDestroys() {
   }
   if (holes_ > 0) {
     holes_ = 0;
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
-    std::erase(updaters_, nullptr);
-    for (std::size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateIndex_ = i;
-    std::erase(lateUpdaters_, nullptr);
-    for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) lateUpdaters_[i]->lateUpdateIndex_ = i;
+    // Only what lies after the first hole moves, so only that is renumbered.
+    auto close = [](std::vector<Component*>& list, std::size_t& from, std::size_t Component::*index) {
+      if (from < list.size()) {
+        list.erase(std::remove(list.begin() + static_cast<std::ptrdiff_t>(from), list.end(), nullptr), list.end());
+        for (std::size_t i = from; i < list.size(); ++i) list[i]->*index = i;
+      }
+      from = kNoHole;
+    };
+    close(components_, firstHole_, &Component::registryIndex_);
+    close(updaters_, firstUpdateHole_, &Component::updateIndex_);
+    close(lateUpdaters_, firstLateUpdateHole_, &Component::lateUpdateIndex_);
     std::erase(unstarted_, nullptr);
   }
 }

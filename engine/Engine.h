@@ -158,7 +158,16 @@ class Engine {
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   std::vector<Component*> unstarted_;
+  // An unstarted component was enabled since the last Start pass began: only
+  // then can the pass start anyone, so frames without it skip the list.
+  bool startPending_ = false;
   std::size_t holes_ = 0;  // nullptrs in components_
+  // The first hole of each list: the destroy step closes them from there on,
+  // as the components removed are mostly the newest.
+  static constexpr std::size_t kNoHole = static_cast<std::size_t>(-1);
+  std::size_t firstHole_ = kNoHole;
+  std::size_t firstUpdateHole_ = kNoHole;
+  std::size_t firstLateUpdateHole_ = kNoHole;
   std::vector<ObjectRef> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;
   // The lists of the destroy pass being run; swapped with the two above so

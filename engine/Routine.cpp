@@ -19,13 +19,19 @@ void RoutineState::DestroyFrame() {
   }
 }
 
-void SetWait(RoutineState& self, WaitKind kind, double seconds, std::function<bool()> until) {
+void SetWait(RoutineState& self, WaitKind kind, double seconds, std::function<bool()>&& until) {
+  SetWait(self, kind, seconds);
+  self.root->until = std::move(until);
+}
+
+// Most waits have no condition: none is built, moved or dropped for them.
+void SetWait(RoutineState& self, WaitKind kind, double seconds) {
   RoutineState& root = *self.root;
   RoutineScheduler& sched = *root.scheduler;
   root.current = &self;
+  if (root.until) root.until = nullptr;
   root.wait = kind;
   root.waitSeconds = seconds;
-  root.until = std::move(until);
   root.awaited.reset();
   switch (kind) {
     case WaitKind::GameSeconds:

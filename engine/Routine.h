@@ -62,6 +62,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
   bool endRequested = false;
   bool queued = false;       // in the scheduler's running list
   uint32_t slot = 0;         // while queued: the scheduler's slot for it
+  uint32_t lane = 0;         // the scheduler's queue its last timed wait went to: a loop waits alike
   bool queuedAtEnd = false;  // in the scheduler's end-of-frame list
 };
 
@@ -70,7 +71,8 @@ struct ValueState : RoutineState {
   std::optional<T> value;
 };
 
-void SetWait(RoutineState& self, WaitKind kind, double seconds = 0, std::function<bool()> until = {});
+void SetWait(RoutineState& self, WaitKind kind, double seconds = 0);
+void SetWait(RoutineState& self, WaitKind kind, double seconds, std::function<bool()>&& until);
 std::coroutine_handle<> Finish(RoutineState& self) noexcept;
 std::coroutine_handle<> BeginNested(RoutineState& self, const std::shared_ptr<RoutineState>& child);
 // Rethrows what a nested routine threw.
@@ -101,7 +103,10 @@ struct Wait {
   bool await_ready() const noexcept { return false; }
   template <class P>
   void await_suspend(std::coroutine_handle<P> h) {
-    SetWait(*h.promise().state, kind, seconds, std::move(until));
+    if (until)
+      SetWait(*h.promise().state, kind, seconds, std::move(until));
+    else
+      SetWait(*h.promise().state, kind, seconds);
   }
   void await_resume() const noexcept {}
 };

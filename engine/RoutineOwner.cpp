@@ -45,7 +45,7 @@ Routine RoutineOwner::StartRoutine(Routine routine) {
   s->scheduler = scheduler_;
   s->status = RoutineStatus::Running;
   scheduler_->Track(s);
-  scheduler_->Step(s);
+  scheduler_->Step(*s);
   return routine;
 }
 

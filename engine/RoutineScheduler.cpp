@@ -81,7 +81,7 @@ void RoutineScheduler::File(detail::RoutineState& root) {
   }
 }
 
-void RoutineScheduler::Refile(const detail::RoutineState& root, uint32_t slot) {
+void RoutineScheduler::Refile(detail::RoutineState& root, uint32_t slot) {
   using detail::WaitKind;
   if (root.status != detail::RoutineStatus::Running || root.wait == WaitKind::EndOfFrame) return;
   const bool timed = root.wait == WaitKind::GameSeconds || root.wait == WaitKind::RealSeconds;
@@ -91,37 +91,46 @@ void RoutineScheduler::Refile(const detail::RoutineState& root, uint32_t slot) {
     poll_.push_back({slot, slots_[slot].stamp});
 }
 
-void RoutineScheduler::FileTimed(const detail::RoutineState& root, uint32_t slot, bool inOrder) {
-  TimedWaits& waits = root.wait == detail::WaitKind::GameSeconds ? game_ : real_;
-  double due = root.waitStart + root.waitSeconds - kTakeEarly;
-  if (std::isnan(due)) due = std::numeric_limits<double>::infinity();  // never ends; keeps the order sound
-  const Timed entry{due, slot, slots_[slot].stamp};
-  ++timedCount_;
-  if (inOrder) {
-    Lane* lane = nullptr;
+RoutineScheduler::Lane* RoutineScheduler::LaneFor(TimedWaits& waits, detail::RoutineState& root) {
+  const double seconds = root.waitSeconds;
+  Lane* lane = nullptr;
+  if (root.lane < waits.lanes.size() && waits.lanes[root.lane].seconds == seconds) {
+    lane = &waits.lanes[root.lane];
+  } else {
+    // No two lanes share a length, so the first match is the only one.
     for (Lane& l : waits.lanes) {
-      if (l.seconds == root.waitSeconds) {
+      if (l.seconds == seconds) {
         lane = &l;
         break;
       }
       if (!lane && l.Empty()) lane = &l;
     }
     if (!lane && waits.lanes.size() < kLanes) lane = &waits.lanes.emplace_back();
-    if (lane && (lane->seconds == root.waitSeconds || lane->Empty())) {
-      if (lane->Empty()) {
-        lane->seconds = root.waitSeconds;
-        lane->queue.clear();
-        lane->head = 0;
-      }
-      if (lane->queue.empty() || lane->queue.back().due <= due) {
-        lane->queue.push_back(entry);
-        if (timedCount_ > 2 * running_.size() + 64) SweepStale();
-        return;
-      }
-    }
+    if (!lane || (lane->seconds != seconds && !lane->Empty())) return nullptr;
+    root.lane = static_cast<uint32_t>(lane - waits.lanes.data());
   }
-  waits.heap.push_back(entry);
-  std::push_heap(waits.heap.begin(), waits.heap.end(), Later);
+  if (lane->Empty()) {
+    lane->seconds = seconds;
+    lane->queue.clear();
+    lane->head = 0;
+  }
+  return lane;
+}
+
+void RoutineScheduler::FileTimed(detail::RoutineState& root, uint32_t slot, bool inOrder) {
+  TimedWaits& waits = root.wait == detail::WaitKind::GameSeconds ? game_ : real_;
+  double due = root.waitStart + root.waitSeconds - kTakeEarly;
+  if (std::isnan(due)) due = std::numeric_limits<double>::infinity();  // never ends; keeps the order sound
+  const Timed entry{due, slot, slots_[slot].stamp};
+  ++timedCount_;
+  waits.earliest = std::min(waits.earliest, due);
+  Lane* lane = inOrder ? LaneFor(waits, root) : nullptr;
+  if (lane && (lane->queue.empty() || lane->queue.back().due <= due)) {
+    lane->queue.push_back(entry);
+  } else {
+    waits.heap.push_back(entry);
+    std::push_heap(waits.heap.begin(), waits.heap.end(), Later);
+  }
   if (timedCount_ > 2 * running_.size() + 64) SweepStale();
 }
 
@@ -149,7 +158,10 @@ void RoutineScheduler::Ask(uint32_t slot) {
 }
 
 void RoutineScheduler::TakeDue(TimedWaits& waits, double now) {
+  if (now < waits.earliest) return;
+  double earliest = std::numeric_limits<double>::infinity();
   for (Lane& lane : waits.lanes) {
+    if (lane.Empty()) continue;  // cleared when it ran dry, or when taken up again
     while (!lane.Empty() && lane.queue[lane.head].due <= now) {
       const Timed& t = lane.queue[lane.head++];
       --timedCount_;
@@ -163,6 +175,7 @@ void RoutineScheduler::TakeDue(TimedWaits& waits, double now) {
       lane.queue.erase(lane.queue.begin(), lane.queue.begin() + static_cast<std::ptrdiff_t>(lane.head));
       lane.head = 0;
     }
+    if (!lane.Empty()) earliest = std::min(earliest, lane.queue[lane.head].due);
   }
   while (!waits.heap.empty() && waits.heap.front().due <= now) {
     std::pop_heap(waits.heap.begin(), waits.heap.end(), Later);
@@ -171,6 +184,8 @@ void RoutineScheduler::TakeDue(TimedWaits& waits, double now) {
     --timedCount_;
     if (Live(t.slot, t.stamp)) Ask(t.slot);
   }
+  if (!waits.heap.empty()) earliest = std::min(earliest, waits.heap.front().due);
+  waits.earliest = earliest;
 }
 
 void RoutineScheduler::Compact() {
@@ -247,9 +262,8 @@ void RoutineScheduler::ResumeDue() {
         Refile(root, root.slot);
         continue;
       }
-      // The list holds the state; a copy only to step it, as Step may grow the list.
-      auto keep = running_[pos];
-      Step(keep);
+      // The list keeps it alive: nothing leaves the list before the pass ends.
+      Step(root);
     }
   }
   if (compact_) Compact();
@@ -266,27 +280,27 @@ void RoutineScheduler::ResumeEndOfFrame() {
     if (root->status != detail::RoutineStatus::Running || root->wait != detail::WaitKind::EndOfFrame)
       continue;
     if (root->waitFrame <= FrameCount() && !root->executing && root->owner && root->owner->CanRunRoutines())
-      Step(root);
+      Step(*root);
     else
       QueueEndOfFrame(*root);
   }
   endStep_.clear();
 }
 
-void RoutineScheduler::Step(const std::shared_ptr<detail::RoutineState>& root) {
-  if (root->executing || !root->frame || root->finished) return;
-  detail::RoutineState* target = root->current ? root->current : root.get();
-  root->wait = detail::WaitKind::None;
-  root->until = nullptr;
-  root->awaited.reset();
-  root->executing = true;
+void RoutineScheduler::Step(detail::RoutineState& root) {
+  if (root.executing || !root.frame || root.finished) return;
+  detail::RoutineState* target = root.current ? root.current : &root;
+  root.wait = detail::WaitKind::None;
+  if (root.until) root.until = nullptr;
+  root.awaited.reset();
+  root.executing = true;
   target->frame.resume();
-  root->executing = false;
-  if (root->finished)
-    Conclude(*root);
-  else if (root->endRequested)
-    End(*root);
-  File(*root);
+  root.executing = false;
+  if (root.finished)
+    Conclude(root);
+  else if (root.endRequested)
+    End(root);
+  File(root);
 }
 
 void RoutineScheduler::Conclude(detail::RoutineState& root) {

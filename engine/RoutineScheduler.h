@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -33,7 +34,8 @@ class RoutineScheduler {
   void Track(const std::shared_ptr<detail::RoutineState>& root);
   void QueueEndOfFrame(detail::RoutineState& root);
   int64_t EndOfFrameTarget() const { return endPassed_ == FrameCount() ? FrameCount() + 1 : FrameCount(); }
-  void Step(const std::shared_ptr<detail::RoutineState>& root);
+  // The caller keeps root alive while it runs.
+  void Step(detail::RoutineState& root);
   void End(detail::RoutineState& root);
   // A routine stopped: it leaves the running list at this or the next routine step.
   void NoteStopped() { compact_ = true; }
@@ -65,6 +67,8 @@ class RoutineScheduler {
   struct TimedWaits {
     std::vector<Lane> lanes;
     std::vector<Timed> heap;  // min-heap by due
+    // No entry is due before this: a frame that ends no wait looks at nothing else.
+    double earliest = std::numeric_limits<double>::infinity();
   };
 
   bool IsDue(detail::RoutineState& root);
@@ -73,8 +77,10 @@ class RoutineScheduler {
   // Files a routine by what it waits for.
   void File(detail::RoutineState& root);
   // A routine asked and not resumed waits on.
-  void Refile(const detail::RoutineState& root, uint32_t slot);
-  void FileTimed(const detail::RoutineState& root, uint32_t slot, bool inOrder);
+  void Refile(detail::RoutineState& root, uint32_t slot);
+  void FileTimed(detail::RoutineState& root, uint32_t slot, bool inOrder);
+  // The queue a timed wait of root's length joins, or nullptr for the heap.
+  Lane* LaneFor(TimedWaits& waits, detail::RoutineState& root);
   void TakeDue(TimedWaits& waits, double now);
   void Ask(uint32_t slot);
   void SweepStale();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,95 @@ TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
   EXPECT_EQ(obj->GetComponents<Recorder>().size(), 1u);
 }
 
+// Components leave the frame lists from the middle, the front and the end,
+// over several frames and with newer ones added between: the rest are still
+// updated, late-updated and found in creation order.
+TEST(Lifecycle, DestroysAnywhereKeepTheOthersInOrder) {
+  Log_ log;  // outlives the engine, whose teardown still logs
+  Engine engine;
+  GameObject* obj = GameObject::Create("obj");
+  std::map<std::string, Recorder*> made;
+  auto add = [&](const std::string& name) { made[name] = obj->AddComponent<Recorder>(log, name); };
+  for (const char* name : {"0", "1", "2", "3", "4", "5"}) add(name);
+  engine.RunFrames(1);
+  struct Change {
+    std::vector<std::string> destroy, add, left;
+  };
+  const Change changes[] = {
+      {{"3"}, {}, {"0", "1", "2", "4", "5"}},
+      {{"5", "0"}, {"6", "7"}, {"1", "2", "4", "6", "7"}},
+      {{"4"}, {"8"}, {"1", "2", "6", "7", "8"}},
+      {{"8", "1", "6"}, {}, {"2", "7"}},
+  };
+  for (const Change& change : changes) {
+    for (const std::string& name : change.destroy) {
+      Destroy(made.at(name));
+      made.erase(name);
+    }
+    for (const std::string& name : change.add) add(name);
+    engine.RunFrames(1);
+    log.clear();
+    engine.RunFrames(1);
+    Log_ expected;
+    for (const char* what : {":Update", ":LateUpdate"})
+      for (const std::string& name : change.left) expected.push_back(name + what);
+    EXPECT_EQ(log, expected);
+    Log_ found;
+    for (Recorder* r : engine.FindObjectsOfType<Recorder>())
+      for (const auto& [name, live] : made)
+        if (live == r) found.push_back(name);
+    EXPECT_EQ(found, change.left);
+  }
+}
+
+// Notes "<tag><frame>" when it starts, then runs an optional callback.
+class StartNote : public Component {
+ public:
+  StartNote(Log_& log, std::string tag, std::function<void()> then = {})
+      : log_(log), tag_(std::move(tag)), then_(std::move(then)) {}
+  void Start() override {
+    log_.push_back(tag_ + std::to_string(GetEngine().Time().FrameCount()));
+    if (then_) then_();
+  }
+
+ private:
+  Log_& log_;
+  std::string tag_;
+  std::function<void()> then_;
+};
+
+// Components wait unstarted while inactive, for any number of frames. Each
+// starts in the first Start pass after it is enabled, in creation order; one
+// enabled by another's Start starts in that pass only if it was created later.
+TEST(Lifecycle, ComponentsStartInThePassAfterTheyAreEnabled) {
+  Log_ log;
+  Engine engine;
+  std::map<std::string, GameObject*> objects;
+  auto make = [&](const std::string& tag, std::function<void()> then = {}) {
+    GameObject* o = GameObject::Create(tag);
+    o->SetActive(false);
+    o->AddComponent<StartNote>(log, tag, std::move(then));
+    objects[tag] = o;
+  };
+  make("a");
+  make("b");
+  make("s", [&] {
+    objects.at("a")->SetActive(true);
+    objects.at("c")->SetActive(true);
+  });
+  make("c");
+  make("d");
+  GameObject::Create("script")->AddComponent<OnUpdate>([&](int frame) {
+    if (frame == 4) {
+      objects.at("d")->SetActive(true);
+      objects.at("b")->SetActive(true);
+    }
+    if (frame == 6) objects.at("s")->SetActive(true);
+  });
+  engine.RunFrames(10);
+  EXPECT_EQ(log, (Log_{"b5", "d5", "s7", "c7", "a8"}));
+}
+
 class Thrower : public Component {
  public:
   void Update() override { throw std::runtime_error("boom"); }
@@ -209,6 +300,66 @@ TEST(Lifecycle, CallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "Update of bad failed: boom"));
   EXPECT_EQ(log, (Log_{"g:Awake", "g:OnEnable", "g:Start", "g:Update", "g:LateUpdate"}));
 }
+
+// Throws from one frame callback, a standard exception or anything else.
+class ThrowsIn : public Component {
+ public:
+  ThrowsIn(std::string what, bool standard, int& calls) : what_(std::move(what)), standard_(standard), calls_(calls) {}
+  void Start() override { Maybe("Start"); }
+  void Update() override { Maybe("Update"); }
+  void LateUpdate() override { Maybe("LateUpdate"); }
+
+ private:
+  void Maybe(const char* what) {
+    if (what_ != what) return;
+    ++calls_;
+    if (standard_) throw std::runtime_error("boom");
+    throw 7;
+  }
+  std::string what_;
+  bool standard_;
+  int& calls_;
+};
+
+struct ThrowCase {
+  const char* what;
+  bool standard;
+  const char* line;
+  int calls;  // in two frames
+};
+
+class Throws : public ::testing::TestWithParam<ThrowCase> {};
+
+// The error names the callback and its owner, the components after it in the
+// same pass still run, and the thrower is called again in the next frame.
+TEST_P(Throws, LoggedAndThePassGoesOn) {
+  const ThrowCase& c = GetParam();
+  Log_ log;  // outlives the engine, whose teardown still logs
+  Engine engine;
+  LogCapture capture;
+  GameObject::Create("first")->AddComponent<Recorder>(log, "a");
+  int calls = 0;
+  GameObject::Create("bad")->AddComponent<ThrowsIn>(c.what, c.standard, calls);
+  GameObject::Create("good")->AddComponent<Recorder>(log, "g");
+  engine.RunFrames(2);
+  EXPECT_EQ(calls, c.calls);
+  std::vector<std::string> errors;
+  for (const LogRecord& r : capture.Records())
+    if (r.level == LogLevel::Error) errors.push_back(r.text);
+  EXPECT_EQ(errors, std::vector<std::string>(c.calls, c.line));
+  EXPECT_EQ(log, (Log_{"a:Awake", "a:OnEnable", "g:Awake", "g:OnEnable", "a:Start", "g:Start", "a:Update", "g:Update",
+                       "a:LateUpdate", "g:LateUpdate", "a:Update", "g:Update", "a:LateUpdate", "g:LateUpdate"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Callbacks, Throws,
+                         ::testing::Values(ThrowCase{"Start", true, "Start of bad failed: boom", 1},
+                                           ThrowCase{"Update", true, "Update of bad failed: boom", 2},
+                                           ThrowCase{"Update", false, "Update of bad failed", 2},
+                                           ThrowCase{"LateUpdate", true, "LateUpdate of bad failed: boom", 2},
+                                           ThrowCase{"LateUpdate", false, "LateUpdate of bad failed", 2}),
+                         [](const auto& info) {
+                           return std::string(info.param.what) + (info.param.standard ? "Standard" : "Other");
+                         });
 
 class SeesChildren : public Component {
  public:

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -461,6 +463,55 @@ TEST_F(RoutineFixture, RoutineStartedDuringTheStepWaitsForTheNextFrame) {
   }));
   engine.RunFrames(3);
   EXPECT_EQ(log, (std::vector<std::string>{"A1", "A2", "S2", "N2", "A3", "N3", "S3"}));
+}
+
+// Waits of many lengths (more than get a queue of their own, the rest share a
+// heap), game and real, some shorter than any pending: every routine resumes
+// in the frame the plain rule gives, in start order.
+struct TimedLoop {
+  bool real;
+  int id;
+  double Length(int k) const { return 0.05 * ((id * 7 + k * 3) % 24 + 1); }
+};
+
+Routine WaitsInTurn(Engine& e, TimedLoop w, std::vector<std::pair<int64_t, int>>& log) {
+  for (int k = 0;; ++k) {
+    if (w.real)
+      co_await WaitRealSeconds(w.Length(k));
+    else
+      co_await WaitGameSeconds(w.Length(k));
+    log.emplace_back(FrameOf(e), w.id);
+  }
+}
+
+TEST_F(RoutineFixture, TimedWaitsOfManyLengthsEndWhenThePlainRuleSays) {
+  engine.Time().SetTimeScale(0.5f);
+  constexpr int kRoutines = 40;
+  constexpr int kFrames = 900;
+  const double steps[] = {1.0 / 60, 1.0 / 30, 0.01, 0.07};
+  std::vector<double> gameClock{engine.Time().Time()}, realClock{engine.Time().UnscaledTime()};
+  std::vector<std::pair<int64_t, int>> log;
+  for (int i = 0; i < kRoutines; ++i) box->StartRoutine(WaitsInTurn(engine, {i % 3 == 0, i}, log));
+  for (int f = 1; f <= kFrames; ++f) {
+    engine.Frame(steps[f % 4]);
+    gameClock.push_back(engine.Time().Time());
+    realClock.push_back(engine.Time().UnscaledTime());
+  }
+  std::vector<std::pair<int64_t, int>> expected;
+  for (int i = 0; i < kRoutines; ++i) {
+    const TimedLoop w{i % 3 == 0, i};
+    const std::vector<double>& clock = w.real ? realClock : gameClock;
+    int begun = 0;
+    for (int k = 0;; ++k) {
+      int end = begun + 1;
+      while (end <= kFrames && clock[end] - clock[begun] + 1e-6 < w.Length(k)) ++end;
+      if (end > kFrames) break;
+      expected.emplace_back(end, i);
+      begun = end;
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(log, expected);
 }
 
 }  // namespace
