@@ -19,19 +19,10 @@ void LogFailure(const char* what, const Component* c, const char* reason) {
 }
 
 bool DueForUpdate(const Component* c) {
-  return c && c->IsStarted() && c->IsActiveAndEnabled() && !c->IsDestroying();
+  return c && c->DueForUpdate();
 }
 
 }  // namespace
-
-Component* UpdateRun::Next() {
-  current_ = nullptr;
-  while (next_ < end_) {
-    Component* c = list_[next_++];
-    if (DueForUpdate(c)) return current_ = c;
-  }
-  return nullptr;
-}
 
 Engine::Engine() : previous_(g_current), previousServices_(Services::Current()) {
   g_current = this;
