@@ -1,9 +1,7 @@
 #include "engine/BezierPath.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -63,15 +61,6 @@ Cubic SegmentCurve(const std::vector<Vec3>& control, std::size_t segment) {
 }
 
 double IntervalStart(int i) { return static_cast<double>(i) / kIntervals; }
-
-// Remembered points of a path: a few seconds of walking of several waves,
-// for a few kilobytes, in sets of two.
-constexpr int kRecentSetBits = 8;
-
-// The first of the two slots of a distance's set.
-std::size_t RecentSet(float distance) {
-  return ((std::bit_cast<std::uint32_t>(distance) * 2654435761u) >> (32 - kRecentSetBits)) * 2;
-}
 
 }  // namespace
 
@@ -175,15 +164,10 @@ void BezierPath::Locate(double distance, std::size_t& segment, double& t) const 
   }
 }
 
-Vec3 BezierPath::PointAtDistance(float distance) const {
-  if (!(distance > 0)) return Start();
-  // Compared with the float length callers see, so walking to Length() ends exactly on End().
-  if (distance >= Length()) return End();
+Vec3 BezierPath::PointNotRemembered(float distance) const {
   // Units of one send walk a lane on the same sums of the same steps, side by
   // side and wave after wave: most distances asked were asked before.
   Recent* set = &recent_[RecentSet(distance)];
-  if (set[0].distance == distance) return set[0].point;
-  if (set[1].distance == distance) return set[1].point;
   std::size_t segment;
   double t;
   Locate(distance, segment, t);

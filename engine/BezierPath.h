@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Vec3.h"
@@ -25,8 +27,17 @@ class BezierPath {
   const Vec3& End() const { return control_.back(); }
 
   // Clamped to the ends: d <= 0 (or NaN) gives exactly Start(), d >= Length()
-  // exactly End().
-  Vec3 PointAtDistance(float distance) const;
+  // exactly End(). Inline up to the remembered answers: marching units ask
+  // it every frame and most distances were asked before.
+  Vec3 PointAtDistance(float distance) const {
+    if (!(distance > 0)) return Start();
+    // Compared with the float length callers see, so walking to Length() ends exactly on End().
+    if (distance >= Length()) return End();
+    const Recent* set = &recent_[RecentSet(distance)];
+    if (set[0].distance == distance) return set[0].point;
+    if (set[1].distance == distance) return set[1].point;
+    return PointNotRemembered(distance);
+  }
   // t in [0, 1] measured by distance, not by curve parameter.
   Vec3 PointAtNormalized(float t) const;
   // Unit tangent in the direction of travel; zero for a path without length.
@@ -59,6 +70,15 @@ class BezierPath {
     float distance;
     Vec3 point;
   };
+  // Remembered points of a path: a few seconds of walking of several waves,
+  // for a few kilobytes, in sets of two.
+  static constexpr int kRecentSetBits = 8;
+  // The first of the two slots of a distance's set.
+  static std::size_t RecentSet(float distance) {
+    return ((std::bit_cast<std::uint32_t>(distance) * 2654435761u) >> (32 - kRecentSetBits)) * 2;
+  }
+  // PointAtDistance inside the path, for a distance not remembered: computed and remembered.
+  Vec3 PointNotRemembered(float distance) const;
 
   std::vector<Vec3> control_;
   std::vector<Segment> segments_;

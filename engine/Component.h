@@ -54,6 +54,8 @@ class Component : public Tracked, public RoutineOwner {
   bool IsActiveAndEnabled() const { return enabledInWorld_; }
   bool IsStarted() const { return started_; }
   bool IsDestroying() const { return destroying_; }
+  // Gets its Update at its turn this frame.
+  bool DueForUpdate() const { return started_ && enabledInWorld_ && !destroying_; }
 
   // Shortcuts to the object's lookups (defined in GameObject.h).
   template <class T>
@@ -89,8 +91,16 @@ class Component : public Tracked, public RoutineOwner {
 // The components of one run, handed out in update order.
 class UpdateRun {
  public:
-  // The next one due for its Update, nullptr at the end of the run.
-  Component* Next();
+  // The next one due for its Update, nullptr at the end of the run. Inline:
+  // a run of soldiers asks it once per soldier per frame.
+  Component* Next() {
+    current_ = nullptr;
+    while (next_ < end_) {
+      Component* c = list_[next_++];
+      if (c && c->DueForUpdate()) return current_ = c;
+    }
+    return nullptr;
+  }
 
  private:
   friend class Engine;

@@ -19,7 +19,7 @@ void LogFailure(const char* what, const Component* c, const char* reason) {
 }
 
 bool DueForUpdate(const Component* c) {
-  return c && c->IsStarted() && c->IsActiveAndEnabled() && !c->IsDestroying();
+  return c && c->DueForUpdate();
 }
 
 // A frame phase's pass over a list: step(i, current) moves i on and then calls
@@ -41,15 +41,6 @@ void GuardedPass(std::size_t n, const char* what, StepFn step) {
 }
 
 }  // namespace
-
-Component* UpdateRun::Next() {
-  current_ = nullptr;
-  while (next_ < end_) {
-    Component* c = list_[next_++];
-    if (DueForUpdate(c)) return current_ = c;
-  }
-  return nullptr;
-}
 
 Engine::Engine() : previous_(g_current), previousServices_(Services::Current()) {
   g_current = this;

@@ -60,46 +60,54 @@ void SoldierPathFinding::OnStep() {
   const float dt = GetEngine().Time().DeltaTime();
   if (ctx.IsPauseGame() || dt == 0 || isFrozen || isSkillTime) return;
   if (State != AIState::Run) return;
-  StepOn(ctx, ReadMarchValues(ctx, m_BelongType), dt);
+  StepOn(ctx, ReadMarchValues(ctx, m_BelongType), dt, ctx.IsSkillMomentPending());
 }
 
 void SoldierPathFinding::MarchTogether(engine::UpdateRun& run) {
-  // The context's answers per side (BuildBelong + 1), read when first needed.
+  // The context's answers (the side's per BuildBelong + 1), read when first needed.
   const IMarchContext* read = nullptr;
   bool pause = false;
+  bool skillMomentPending = false;
   std::array<std::optional<MarchValues>, 5> values;
   while (engine::Component* c = run.Next()) {
     auto& unit = static_cast<SoldierPathFinding&>(*c);
-    // As Update: the death animation runs on game time, frozen or not.
     const float dt = unit.GetEngine().Time().DeltaTime();
-    const bool dying = unit.animatorController.DeathRunning();
-    unit.animatorController.Tick(dt);
-    // The end of a death releases the unit, which may change what the context answers.
-    if (dying) read = nullptr;
+    // As Update: the death animation runs on game time, frozen or not. Its end
+    // releases the unit, which may change what the context answers.
+    if (unit.animatorController.DeathRunning()) {
+      unit.animatorController.Tick(dt);
+      read = nullptr;
+    }
     if (unit.IsDestroying()) continue;
     IMarchContext& ctx = unit.Context();
     if (&ctx != read) {
       read = &ctx;
       pause = ctx.IsPauseGame();
+      skillMomentPending = ctx.IsSkillMomentPending();
       values = {};
     }
     if (pause || dt == 0 || unit.isFrozen || unit.isSkillTime) continue;
     if (unit.State != AIState::Run) continue;
     auto& side = values[static_cast<std::size_t>(static_cast<int>(unit.m_BelongType) + 1)];
     if (!side) side = ReadMarchValues(ctx, unit.m_BelongType);
-    if (!unit.StepOn(ctx, *side, dt)) read = nullptr;
+    if (!unit.StepOn(ctx, *side, dt, skillMomentPending)) read = nullptr;
   }
 }
 
 SoldierPathFinding::MarchValues SoldierPathFinding::ReadMarchValues(const IMarchContext& ctx, BuildBelong side) {
-  return {ctx.OnGetExtraMoveSpeed(side), ctx.OnSkillAddMoveSpeedValue(side), ctx.OnGetBeautiesSkillValue(side)};
+  MarchValues v{ctx.OnGetExtraMoveSpeed(side), ctx.OnSkillAddMoveSpeedValue(side), ctx.OnGetBeautiesSkillValue(side)};
+  v.speedShown = v.buffMove > 0 || v.skillMove > 0;
+  v.waterShown = v.slow != 1;
+  return v;
 }
 
-bool SoldierPathFinding::StepOn(IMarchContext& ctx, const MarchValues& values, float deltaTime) {
+bool SoldierPathFinding::StepOn(IMarchContext& ctx, const MarchValues& values, float deltaTime,
+                                bool skillMomentPending) {
   const Walk walk = WalkStep(values, deltaTime);
   if (walk != Walk::On) return walk == Walk::NoLane;
-  float percent = GetCurrentPathPercent();
-  if (percent >= 0.6f && percent < 0.65f && ctx.IsSkillMomentPending()) {
+  if (!skillMomentPending) return true;
+  const float percent = GetCurrentPathPercent();
+  if (percent >= 0.6f && percent < 0.65f) {
     engine::EventBus::Current().Raise<bool>(EventName::SkillTimeState, true);
     ctx.OnSkillMoment();
     return false;
@@ -112,8 +120,8 @@ bool SoldierPathFinding::MoveStepGoesOn() {
 }
 
 SoldierPathFinding::Walk SoldierPathFinding::WalkStep(const MarchValues& values, float deltaTime) {
-  speedEffectShown = values.buffMove > 0 || values.skillMove > 0;
-  waterEffectShown = values.slow != 1;
+  speedEffectShown = values.speedShown;
+  waterEffectShown = values.waterShown;
   if (GetCurrentPathPercent() == 1) {
     UpdatePatrol();
     return Walk::LaneEnded;
@@ -164,17 +172,6 @@ engine::Vec3 SoldierPathFinding::pos() const {
 BuildBelong SoldierPathFinding::GetTargetBuildBelong() const {
   auto* t = m_Target.Get();
   return t ? t->m_Type : BuildBelong::None;
-}
-
-float SoldierPathFinding::GetCurrentPathPercent() const {
-  // Taken from the distance walked: the unit always stands on its lane at that
-  // distance, so this is its closest point without a search along the curve.
-  if (curretIndex < 0) return 0;
-  if (curretIndex >= static_cast<int>(m_PathList.size())) return 1;
-  const float length = m_PathList[static_cast<std::size_t>(curretIndex)]->Length();
-  float t = 1;
-  if (length > 0) t = currentTime >= length ? 1.f : std::clamp(currentTime / length, 0.f, 1.f);
-  return isNeedReverse ? 1 - t : t;
 }
 
 bool SoldierPathFinding::IsImmediatelyArrive(float value) const {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "battle/data/BattleTypes.h"
 #include "battle/data/ISoldierPathFinding.h"
 #include "battle/units/SoldierAnimatorController.h"
+#include "engine/BezierPath.h"
 #include "engine/Handle.h"
 #include "engine/IWorldPosition.h"
 #include "engine/ListenerTable.h"
@@ -13,7 +15,6 @@
 #include "engine/Vec3.h"
 
 namespace siege::engine {
-class BezierPath;
 class UpdateRun;
 }
 
@@ -86,9 +87,25 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
   void SetWorldPosition(const engine::Vec3& p) override { position = p - (pos() - position); }
   BuildBelong OnGetBelong() const { return m_BelongType; }
   BuildBelong GetTargetBuildBelong() const;
+<<<<<<< HEAD
   BuildBaseMgr* GetTargetBuild() const override { return m_Target.Get(); }
   // 0 to 1 along the current lane, from the end it entered.
   float GetCurrentPathPercent() const;
+=======
+  BuildBaseMgr* GetTargetBuild() const { return m_Target.Get(); }
+  // 0 to 1 along the current lane, from the end it entered. Taken from the
+  // distance walked: the unit always stands on its lane at that distance, so
+  // this is its closest point without a search along the curve. Inline: the
+  // walk asks it every frame.
+  float GetCurrentPathPercent() const {
+    if (curretIndex < 0) return 0;
+    if (curretIndex >= static_cast<int>(m_PathList.size())) return 1;
+    const float length = m_PathList[static_cast<std::size_t>(curretIndex)]->Length();
+    float t = 1;
+    if (length > 0) t = currentTime >= length ? 1.f : std::clamp(currentTime / length, 0.f, 1.f);
+    return isNeedReverse ? 1 - t : t;
+  }
+>>>>>>> h12j
   bool HasArrived() const { return GetCurrentPathPercent() == 1; }
   bool IsImmediatelyArrive(float value) const;
   bool IsAttackEnemy() const override;
@@ -137,13 +154,16 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
     float buffMove = 0;
     float skillMove = 0;
     float slow = 1;
+    bool speedShown = false;  // the speed effect: a buff or a skill speeds the side up
+    bool waterShown = false;  // the water effect: a slow runs
   };
   static MarchValues ReadMarchValues(const IMarchContext& ctx, BuildBelong side);
   enum class Walk { On, NoLane, LaneEnded };
   Walk WalkStep(const MarchValues& values, float deltaTime);
   // OnStep past its pause checks; false when more than a walk happened (the
-  // next lane or the arrival, the tutorial's skill moment).
-  bool StepOn(IMarchContext& ctx, const MarchValues& values, float deltaTime);
+  // next lane or the arrival, the tutorial's skill moment). skillMomentPending:
+  // the context's IsSkillMomentPending, read by the caller.
+  bool StepOn(IMarchContext& ctx, const MarchValues& values, float deltaTime, bool skillMomentPending);
 
   IMarchContext* context_ = nullptr;
   std::vector<engine::Subscription> subs_;

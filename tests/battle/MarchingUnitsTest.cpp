@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BuildBattleFixture.h"
+#include "ReferenceWalk.h"
 #include "battle/buildings/HeroDefenseRange.h"
 #include "battle/data/ExpeditionBuffData.h"
 #include "battle/units/BattleObjectPool.h"
@@ -533,6 +534,64 @@ TEST_F(MarchingUnits, GarrisonSeesASoldierWalkIntoItsBox) {
   // Seen on the edge of the box, coming from the start's side.
   EXPECT_NEAR(range->direction.z, -HeroDefenseRange::kSizeZ / 2, 0.5f);
   EXPECT_EQ(range->InsideUnits().size(), 1u);
+}
+
+}  // namespace
+}  // namespace siege::battle::testing
+
+namespace siege::battle::testing {
+namespace {
+
+TEST_F(MarchingUnits, EveryFrameOfTheWalkIsThePlainStepOfOneUnit) {
+  struct Case {
+    const char* name;
+    std::function<void(SoldierPathFinding&)> atSecondHalf;  // done after 0.5 s of walking
+    int ReferenceWalk::Counts::*shown;                      // what the case must have walked
+  };
+  const Case cases[] = {
+      {"skill speed", [this](SoldierPathFinding&) { context.skillMove = 2.5f; }, &ReferenceWalk::Counts::sped},
+      {"slowed", [this](SoldierPathFinding&) { context.slow = 0.45f; }, &ReferenceWalk::Counts::slowed},
+      {"frozen", [](SoldierPathFinding& u) { u.美丽冻人(0.5f); }, &ReferenceWalk::Counts::held},
+      {"turned back",
+       [this](SoldierPathFinding& u) {
+         engine.Events().Raise<BuildBaseMgr*>(core::EventName::OnReversePath, u.GetTargetBuild());
+       },
+       &ReferenceWalk::Counts::reversed},
+      // The second lane is drawn from the target, so it is walked from its end.
+      {"next lane, entered from its end", [](SoldierPathFinding&) {}, &ReferenceWalk::Counts::reversed},
+  };
+  // A time scale that makes the frame's step inexact, so arithmetic done in another order shows.
+  engine.Time().SetTimeScale(1.3f);
+  float x = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {x, 0, 0});
+    auto* mid = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {x + 7, 0, 3});
+    auto* target = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {x + 20, 0, 9});
+    x += 100;
+    lanes.push_back(std::make_unique<engine::BezierPath>(engine::BezierPath::FromControlPoints(
+        {start->Position(), start->Position() + engine::Vec3{2, 0, 4}, mid->Position() + engine::Vec3{-1, 0, 3},
+         mid->Position()})));
+    Link(start, mid, lanes.back().get());
+    Road(target, mid);
+    StartBattle();
+    SetStrength(target, 50, 500);
+    Send(start, target, 6);
+    ReferenceWalk walk;
+    for (int frame = 0; frame < 300 && !Marching(BuildBelong::Player).empty(); ++frame) {
+      if (frame == 30)
+        for (auto* u : Marching(BuildBelong::Player)) c.atSecondHalf(*u);
+      walk.Before(*registry);
+      engine.RunFrames(1, kStep);
+      walk.After(*registry, engine.Time().DeltaTime());
+    }
+    EXPECT_GT(walk.counts.walked, 100);
+    EXPECT_GT(walk.counts.*c.shown, 0);
+    context.skillMove = 0;
+    context.slow = 1;
+    for (auto* u : Marching(BuildBelong::Player)) u->OnApplyDamage(100, true);
+    RunSeconds(1);
+  }
 }
 
 }  // namespace
