@@ -213,17 +213,26 @@ void BM_ReleaseOneSoldier(benchmark::State& state) {
   info.op = battle::OperationType::Move;
   info.num = 1;
   info.power = 10;
-  battle.Sink().Warm(start->m_Type, 20);
-  long long releases = 0;
-  bench::ResetCountedAllocations();
-  for (auto _ : state) {
-    bench::SetCountingAllocations(true);
+  constexpr int kWarm = 20;
+  battle.Sink().Warm(start->m_Type, kWarm);
+  auto releaseOne = [&] {
     battle.Sink().OnReleaseSoldier(info, 0, 0);
     auto* unit = battle.Sink().lastSoldier;
     battle.Engine().Frame(1.0 / 60.0);
     unit->OnApplyDamage(100, true);
     unit->OnDeadEvent();
     battle.Engine().Frame(1.0 / 60.0);
+  };
+  // Counted once warm, as in a battle past its first waves: every warm object
+  // has served (a first use adds its box and the soldier kept for reuse), and
+  // the event lists, which drop their removed entries in batches, have grown
+  // to the size they keep.
+  for (int i = 0; i < 10 * kWarm; ++i) releaseOne();
+  long long releases = 0;
+  bench::ResetCountedAllocations();
+  for (auto _ : state) {
+    bench::SetCountingAllocations(true);
+    releaseOne();
     bench::SetCountingAllocations(false);
     ++releases;
   }

@@ -15,6 +15,15 @@ const std::string& Component::Name() const {
   return object_ ? object_->Name() : none;
 }
 
+void Component::Revive() {
+  Renew();
+  enabled_ = true;
+  awoken_ = false;
+  enabledInWorld_ = false;
+  started_ = false;
+  destroying_ = false;
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,19 @@ class UpdateRun;
 // then share what they read of the world). The run skips the components that
 // would get no Update at their turn.
 using UpdateRunFn = void (*)(UpdateRun& run);
+
+class Component;
+
+// Takes a component at its destruction instead of freeing it, to attach it
+// again later (GameObject::Reattach): a pool of marching units keeps their
+// memory and buffers that way.
+class ComponentShelf {
+ public:
+  virtual void Shelve(std::unique_ptr<Component> component) noexcept = 0;
+
+ protected:
+  ~ComponentShelf() = default;
+};
 
 // Base of every behaviour on a scene object. Life cycle, per component:
 //   Awake        when added to an active object (or at its first activation);
@@ -68,9 +82,18 @@ class Component : public Tracked, public RoutineOwner {
   std::string RoutineOwnerName() const override;
   bool CanRunRoutines() const override;
 
+  // At its destruction the component goes to shelf (while owner lives) instead of being freed.
+  void KeepOnDestroy(ComponentShelf* shelf, Component* owner) {
+    shelf_ = shelf;
+    shelfOwner_ = owner;
+  }
+
  private:
   friend class GameObject;
   friend class Engine;
+
+  // A shelved component made ready to be attached as a new one.
+  void Revive();
 
   GameObject* object_ = nullptr;
   Engine* engine_ = nullptr;
@@ -86,6 +109,8 @@ class Component : public Tracked, public RoutineOwner {
   bool hasUpdate_ = true;
   bool hasLateUpdate_ = true;
   UpdateRunFn updateRun_ = nullptr;
+  ComponentShelf* shelf_ = nullptr;
+  Handle<Component> shelfOwner_;
 };
 
 // The components of one run, handed out in update order.

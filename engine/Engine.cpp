@@ -344,6 +344,15 @@ void Engine::DestroyNow(Component* c) {
   std::unique_ptr<Component> doomed = std::move(*it);
   list.erase(it);
   c->object_->ForgetLookups();
+  if (c->shelf_ && c->shelfOwner_) {
+    // Gone from the world as if freed; the shelf keeps it for a later use.
+    c->MarkDead();
+    Unregister(c);
+    c->object_ = nullptr;
+    c->engine_ = nullptr;
+    c->shelf_->Shelve(std::move(doomed));
+    return;
+  }
   doomed.reset();
 }
 

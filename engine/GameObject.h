@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -70,6 +71,16 @@ class GameObject : public Tracked {
     base.hasUpdate_ = OwnUpdate<T>();
     base.hasLateUpdate_ = OwnLateUpdate<T>();
     if constexpr (requires(UpdateRun& run) { T::UpdateTogether(run); }) base.updateRun_ = &T::UpdateTogether;
+    return static_cast<T*>(Attach(std::move(component)));
+  }
+  // Attaches a component an engine shelved at its destruction (see
+  // Component::KeepOnDestroy) as a new one: it wakes, enables and starts
+  // again, and handles to its last use stay empty. Its state is the caller's.
+  template <class T>
+  T* Reattach(std::unique_ptr<T> component) {
+    Component& base = *component;
+    if (base.object_) throw std::logic_error("Reattach: the component is still attached");
+    base.Revive();
     return static_cast<T*>(Attach(std::move(component)));
   }
   template <class T>

@@ -1,11 +1,13 @@
 #include "engine/ListenerTable.h"
 
 #include <algorithm>
+#include <new>
 
 namespace siege::engine {
 
 Subscription::Subscription(Subscription&& other) noexcept
-    : lists_(std::move(other.lists_)), key_(std::move(other.key_)), id_(other.id_) {
+    : lists_(std::move(other.lists_)), list_(other.list_), id_(other.id_) {
+  other.list_ = nullptr;
   other.id_ = 0;
 }
 
@@ -13,8 +15,9 @@ Subscription& Subscription::operator=(Subscription&& other) noexcept {
   if (this == &other) return *this;
   Reset();
   lists_ = std::move(other.lists_);
-  key_ = std::move(other.key_);
+  list_ = other.list_;
   id_ = other.id_;
+  other.list_ = nullptr;
   other.id_ = 0;
   return *this;
 }
@@ -23,101 +26,117 @@ void Subscription::Reset() {
   if (id_ == 0) return;
   // Emptied first: the listener's captures may own this very handle.
   std::shared_ptr<detail::ListenerLists> lists = lists_.lock();
-  std::string key = std::move(key_);
+  detail::ListenerList* list = list_;
   const uint64_t id = id_;
   Forever();
-  if (lists) lists->Remove(key, id);
+  if (lists) lists->Remove(*list, id);
 }
 
 void Subscription::Forever() {
   lists_.reset();
-  key_.clear();
+  list_ = nullptr;
   id_ = 0;
 }
 
 bool Subscription::Valid() const {
   auto lists = lists_.lock();
-  return lists && lists->Holds(key_, id_);
+  return lists && list_ && lists->Holds(*list_, id_);
 }
 
 namespace detail {
 
 bool ListenerTable::Remove(const Subscription& sub) {
   // Ids are per table: another bus's handle must not remove one of ours.
-  if (sub.lists_.lock() != lists_) return false;
-  return lists_->Remove(sub.key_, sub.id_);
+  if (!sub.list_ || sub.lists_.lock() != lists_) return false;
+  return lists_->Remove(*sub.list_, sub.id_);
 }
 
-uint64_t ListenerLists::Add(std::string_view key, std::type_index type, std::shared_ptr<void> fn) {
+ListenerList& ListenerLists::ListFor(std::string_view key) {
   auto it = lists_.find(key);
-  if (it == lists_.end()) it = lists_.emplace(std::string(key), List{}).first;
+  if (it == lists_.end()) it = lists_.emplace(std::string(key), ListenerList{}).first;
+  return it->second;
+}
+
+uint64_t ListenerLists::Add(ListenerList& list, std::type_index type, std::shared_ptr<void> fn) {
   uint64_t id = nextId_++;
-  it->second.entries.push_back(Entry{id, type, std::move(fn)});
+  list.entries.push_back(ListenerList::Entry{id, type, std::move(fn)});
+  ++list.live;
   return id;
 }
 
-std::size_t ListenerLists::IndexOf(const std::vector<Entry>& entries, uint64_t id) {
-  // Ids only grow and entries keep their order, so the list is sorted by id;
-  // units leaving by the hundred each drop a few subscriptions.
+std::size_t ListenerLists::IndexOf(const ListenerList& list, uint64_t id) {
+  const auto& entries = list.entries;
   auto e = std::lower_bound(entries.begin(), entries.end(), id,
-                            [](const Entry& entry, uint64_t i) { return entry.id < i; });
+                            [](const ListenerList::Entry& entry, uint64_t i) { return entry.id < i; });
   if (e == entries.end() || e->id != id || e->removed) return entries.size();
   return static_cast<std::size_t>(e - entries.begin());
 }
 
-bool ListenerLists::Holds(std::string_view key, uint64_t id) const {
-  auto it = lists_.find(key);
-  return it != lists_.end() && IndexOf(it->second.entries, id) < it->second.entries.size();
+bool ListenerLists::Holds(const ListenerList& list, uint64_t id) const {
+  return IndexOf(list, id) < list.entries.size();
 }
 
-bool ListenerLists::Remove(std::string_view key, uint64_t id) {
-  auto it = lists_.find(key);
-  if (it == lists_.end()) return false;
-  auto& entries = it->second.entries;
-  const std::size_t i = IndexOf(entries, id);
-  if (i == entries.size()) return false;
-  // The listener dies once the lists are consistent again: its captures may
+bool ListenerLists::Remove(ListenerList& list, uint64_t id) {
+  const std::size_t i = IndexOf(list, id);
+  if (i == list.entries.size()) return false;
+  list.entries[i].removed = true;
+  --list.live;
+  // The listener dies once the list is consistent again: its captures may
   // hold subscriptions of this very bus.
-  std::shared_ptr<void> doomed = std::move(entries[i].fn);
-  if (it->second.depth > 0) {
-    entries[i].removed = true;  // compacted when the raise under way ends
-    it->second.hasRemoved = true;
-    return true;
-  }
-  // Outside a raise the list holds no removed entries: this is the only one.
-  entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
-  if (entries.empty()) lists_.erase(it);
+  std::shared_ptr<void> doomed = std::move(list.entries[i].fn);
+  if (list.depth == 0) DropMarks(list);
   return true;
 }
 
-bool ListenerLists::Has(std::string_view key) const { return Count(key) > 0; }
+void ListenerLists::DropMarks(ListenerList& list) {
+  if (list.depth > 0) return;
+  const std::size_t removed = list.entries.size() - static_cast<std::size_t>(list.live);
+  if (removed == 0 || removed < static_cast<std::size_t>(list.live)) return;
+  // Removed entries gave up their listeners already: erasing them runs no destructor of a capture.
+  std::erase_if(list.entries, [](const ListenerList::Entry& e) { return e.removed; });
+}
 
 int ListenerLists::Count(std::string_view key) const {
   auto it = lists_.find(key);
-  if (it == lists_.end()) return 0;
-  return static_cast<int>(std::count_if(it->second.entries.begin(), it->second.entries.end(),
-                                        [](const Entry& e) { return !e.removed; }));
+  return it == lists_.end() ? 0 : it->second.live;
 }
 
 void ListenerLists::Clear() {
   std::vector<std::shared_ptr<void>> doomed;
   for (auto& [key, list] : lists_) {
     for (auto& e : list.entries) {
+      if (e.removed) continue;
       e.removed = true;
-      if (e.fn) doomed.push_back(std::move(e.fn));
+      doomed.push_back(std::move(e.fn));
     }
-    list.hasRemoved = true;
+    list.live = 0;
+    DropMarks(list);
   }
-  std::erase_if(lists_, [](const auto& kv) { return kv.second.depth == 0; });
 }
 
-void ListenerLists::Compact(std::string_view key) {
-  auto it = lists_.find(key);
-  if (it == lists_.end() || it->second.depth > 0) return;
-  // Removed entries gave up their listeners already: erasing them runs no destructor of a capture.
-  std::erase_if(it->second.entries, [](const Entry& e) { return e.removed; });
-  it->second.hasRemoved = false;
-  if (it->second.entries.empty()) lists_.erase(it);
+HolderPool::~HolderPool() {
+  for (auto& size : sizes_)
+    for (void* block : size.free) ::operator delete(block);
+}
+
+void* HolderPool::Take(std::size_t bytes) {
+  for (auto& size : sizes_)
+    if (size.bytes == bytes && !size.free.empty()) {
+      void* block = size.free.back();
+      size.free.pop_back();
+      return block;
+    }
+  return ::operator new(bytes);
+}
+
+void HolderPool::Give(void* block, std::size_t bytes) noexcept {
+  try {
+    auto size = std::find_if(sizes_.begin(), sizes_.end(), [bytes](const Blocks& b) { return b.bytes == bytes; });
+    if (size == sizes_.end()) size = sizes_.insert(sizes_.end(), Blocks{bytes, {}});
+    size->free.push_back(block);
+  } catch (...) {
+    ::operator delete(block);  // no room to keep it: let it go
+  }
 }
 
 }  // namespace detail

@@ -16,6 +16,7 @@ namespace siege::engine {
 namespace detail {
 class ListenerLists;
 class ListenerTable;
+struct ListenerList;
 }  // namespace detail
 
 // What AddListener returns. It owns its listener: the listener goes when the
@@ -41,11 +42,12 @@ class [[nodiscard]] Subscription {
 
  private:
   friend class detail::ListenerTable;
-  Subscription(std::weak_ptr<detail::ListenerLists> lists, std::string key, uint64_t id)
-      : lists_(std::move(lists)), key_(std::move(key)), id_(id) {}
+  Subscription(std::weak_ptr<detail::ListenerLists> lists, detail::ListenerList* list, uint64_t id)
+      : lists_(std::move(lists)), list_(list), id_(id) {}
 
   std::weak_ptr<detail::ListenerLists> lists_;
-  std::string key_;
+  // The key's list; lists stay for their bus's life, so it is valid while lists_ is.
+  detail::ListenerList* list_ = nullptr;
   uint64_t id_ = 0;
 };
 
@@ -95,15 +97,33 @@ struct CallableArgs<R (C::*)(A...) const> {
   using type = TypeList<A...>;
 };
 
+// The listeners of one key, in the order they were added. Ids only grow, so
+// the entries are sorted by id. A removed entry stays as a mark until the
+// marks outnumber the live entries (and no raise walks the list): units
+// leaving by the hundred would otherwise shift lists of thousands each time.
+struct ListenerList {
+  struct Entry {
+    uint64_t id;
+    std::type_index type;
+    std::shared_ptr<void> fn;
+    bool removed = false;
+  };
+  std::vector<Entry> entries;
+  int live = 0;
+  int depth = 0;  // raises walking it
+};
+
 // Listeners by key, each with the exact payload type it takes. Safe against
 // changes from inside a call: a listener added during a raise is not called
 // by it; one removed is not called after its removal.
 class ListenerLists {
  public:
-  uint64_t Add(std::string_view key, std::type_index type, std::shared_ptr<void> fn);
-  bool Remove(std::string_view key, uint64_t id);
-  bool Holds(std::string_view key, uint64_t id) const;
-  bool Has(std::string_view key) const;
+  // The key's list, made on first use and kept until the lists go.
+  ListenerList& ListFor(std::string_view key);
+  uint64_t Add(ListenerList& list, std::type_index type, std::shared_ptr<void> fn);
+  bool Remove(ListenerList& list, uint64_t id);
+  bool Holds(const ListenerList& list, uint64_t id) const;
+  bool Has(std::string_view key) const { return Count(key) > 0; }
   int Count(std::string_view key) const;
   void Clear();
 
@@ -111,17 +131,14 @@ class ListenerLists {
   void ForEach(std::string_view key, std::type_index type, Call&& call) {
     auto it = lists_.find(key);
     if (it == lists_.end()) return;
-    List& list = it->second;
+    ListenerList& list = it->second;
     struct Depth {
-      ListenerLists& table;
-      List& list;
-      std::string_view key;
-      Depth(ListenerLists& t, List& l, std::string_view k) : table(t), list(l), key(k) { ++list.depth; }
+      ListenerList& list;
+      explicit Depth(ListenerList& l) : list(l) { ++list.depth; }
       ~Depth() {
-        // Most raises remove nobody: nothing to compact then.
-        if (--list.depth == 0 && list.hasRemoved) table.Compact(key);
+        if (--list.depth == 0) DropMarks(list);
       }
-    } depth(*this, list, key);
+    } depth(list);
     const std::size_t n = list.entries.size();
     for (std::size_t i = 0; i < n; ++i) {
       if (list.entries[i].removed || list.entries[i].type != type) continue;
@@ -131,22 +148,48 @@ class ListenerLists {
   }
 
  private:
-  struct Entry {
-    uint64_t id;
-    std::type_index type;
-    std::shared_ptr<void> fn;
-    bool removed = false;
-  };
-  struct List {
-    std::vector<Entry> entries;
-    int depth = 0;
-    bool hasRemoved = false;  // entries marked removed, to drop when depth is back to 0
-  };
-  void Compact(std::string_view key);
-  static std::size_t IndexOf(const std::vector<Entry>& entries, uint64_t id);
+  static std::size_t IndexOf(const ListenerList& list, uint64_t id);
+  // Erases the removed entries once they outnumber the live ones, outside any raise of the list.
+  static void DropMarks(ListenerList& list);
 
-  std::map<std::string, List, std::less<>> lists_;
+  std::map<std::string, ListenerList, std::less<>> lists_;
   uint64_t nextId_ = 1;
+};
+
+// Memory for the listeners' holders, kept by size when a listener goes so the
+// next one of that size takes it: units subscribe on every enabling.
+class HolderPool {
+ public:
+  HolderPool() = default;
+  HolderPool(const HolderPool&) = delete;
+  HolderPool& operator=(const HolderPool&) = delete;
+  ~HolderPool();
+  void* Take(std::size_t bytes);
+  void Give(void* block, std::size_t bytes) noexcept;
+
+ private:
+  struct Blocks {
+    std::size_t bytes;
+    std::vector<void*> free;
+  };
+  std::vector<Blocks> sizes_;
+};
+
+// Holders allocated from a pool, which each keeps alive until it is freed.
+template <class T>
+struct HolderAllocator {
+  using value_type = T;
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  explicit HolderAllocator(std::shared_ptr<HolderPool> p) : pool(std::move(p)) {}
+  template <class U>
+  HolderAllocator(const HolderAllocator<U>& other) : pool(other.pool) {}  // NOLINT: rebinding
+  T* allocate(std::size_t n) { return static_cast<T*>(pool->Take(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { pool->Give(p, n * sizeof(T)); }
+  template <class U>
+  friend bool operator==(const HolderAllocator& a, const HolderAllocator<U>& b) {
+    return a.pool == b.pool;
+  }
+  std::shared_ptr<HolderPool> pool;
 };
 
 // The lists of a bus, shared with the subscriptions it hands out so that a
@@ -158,8 +201,13 @@ class ListenerTable {
   ListenerTable& operator=(const ListenerTable&) = delete;
 
   Subscription Add(std::string_view key, std::type_index type, std::shared_ptr<void> fn) {
-    uint64_t id = lists_->Add(key, type, std::move(fn));
-    return Subscription(lists_, std::string(key), id);
+    ListenerList& list = lists_->ListFor(key);
+    uint64_t id = lists_->Add(list, type, std::move(fn));
+    return Subscription(lists_, &list, id);
+  }
+  template <class Fn, class F>
+  std::shared_ptr<Fn> MakeHolder(F&& fn) {
+    return std::allocate_shared<Fn>(HolderAllocator<Fn>(holders_), std::forward<F>(fn));
   }
   // False when the subscription is not (or no longer) one of this table's.
   bool Remove(const Subscription& sub);
@@ -173,12 +221,13 @@ class ListenerTable {
 
  private:
   std::shared_ptr<ListenerLists> lists_ = std::make_shared<ListenerLists>();
+  std::shared_ptr<HolderPool> holders_ = std::make_shared<HolderPool>();
 };
 
 template <class... P, class F>
 Subscription AddTyped(ListenerTable& table, std::string_view key, F&& fn) {
   using Fn = std::function<void(const P&...)>;
-  auto holder = std::make_shared<Fn>(std::forward<F>(fn));
+  auto holder = table.MakeHolder<Fn>(std::forward<F>(fn));
   return table.Add(key, typeid(std::tuple<P...>), std::move(holder));
 }
 

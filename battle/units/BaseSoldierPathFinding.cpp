@@ -19,9 +19,9 @@ void BaseSoldierPathFinding::Awake() {
   box->SetLayer(engine::PhysicsWorld::kIgnoreRaycastLayer);
 }
 
-void BaseSoldierPathFinding::OnSetTargetPos(BuildBaseMgr* target, LaneList lanes, BuildBelong side,
+void BaseSoldierPathFinding::OnSetTargetPos(BuildBaseMgr* target, const LaneList& lanes, BuildBelong side,
                                             BuildBaseMgr* start, float x_offset, OperationType op, float p) {
-  m_PathList = std::move(lanes);
+  m_PathList.assign(lanes.begin(), lanes.end());
   m_Target = target;
   m_Start = start;
   m_BelongType = side;
@@ -46,6 +46,15 @@ void BaseSoldierPathFinding::OnSetTargetPos(BuildBaseMgr* target, LaneList lanes
   // The computer sides keep speed 8 and the power they were given.
   if (side == BuildBelong::Player) OnSetBuff();
   LeaveTutorialPause();
+}
+
+void BaseSoldierPathFinding::ResetForReuse() {
+  SoldierPathFinding::ResetForReuse();
+  baseModelScale_ = 1;
+  appliedAttack_ = 1;
+  released_ = false;
+  pool_ = nullptr;
+  poolKey_ = nullptr;
 }
 
 void BaseSoldierPathFinding::OnSetBuff() {

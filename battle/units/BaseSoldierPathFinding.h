@@ -17,7 +17,7 @@ class BaseSoldierPathFinding : public SoldierPathFinding {
   static inline std::function<void(BaseSoldierPathFinding& unit, BuildBaseMgr& target)> onArrive;
 
   // Set-up by the dispatch.
-  void OnSetTargetPos(BuildBaseMgr* target, LaneList lanes, BuildBelong side, BuildBaseMgr* start,
+  void OnSetTargetPos(BuildBaseMgr* target, const LaneList& lanes, BuildBelong side, BuildBaseMgr* start,
                       float x_offset, OperationType op, float power);
   // Where the object goes back at the unit's end.
   void SetPool(BattleObjectPool* pool, const char* key) {
@@ -41,6 +41,7 @@ class BaseSoldierPathFinding : public SoldierPathFinding {
   void OnDeadEvent() override;
 
   bool IsReleased() const { return released_; }
+  void ResetForReuse() override;
 
  protected:
   void OnStep() final { SoldierPathFinding::OnStep(); }

@@ -69,6 +69,14 @@ void BattleObjectPool::Warm(std::string_view key, int count, const Factory& fact
   }
 }
 
+void BattleObjectPool::Shelve(std::unique_ptr<engine::Component> component) noexcept {
+  try {
+    shelved_.push_back(std::move(component));
+  } catch (...) {
+    // No room to keep it: it is freed, as it would have been.
+  }
+}
+
 int BattleObjectPool::FreeCount(std::string_view key) const {
   auto it = buckets_.find(key);
   return it == buckets_.end() ? 0 : static_cast<int>(it->second.free.size());

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -13,9 +15,11 @@ namespace siege::battle {
 
 // Scene objects of the battle that come and go often (marching units,
 // arrows), kept inactive under this component's object between uses. Each
-// use adds a fresh component to the object; the object is handed out again
-// only once the last use's component is gone, so a lookup never meets it.
-class BattleObjectPool : public engine::Component {
+// use adds a component to the object; the object is handed out again only
+// once the last use's component is gone, so a lookup never meets it. The
+// components that leave can be kept here too (KeepOnDestroy with this pool)
+// and taken back by type for a later use, with their buffers.
+class BattleObjectPool : public engine::Component, public engine::ComponentShelf {
  public:
   using Factory = std::function<engine::GameObject*(engine::GameObject* parent)>;
 
@@ -36,6 +40,20 @@ class BattleObjectPool : public engine::Component {
   int FreeCount(std::string_view key) const;
   int MadeCount(std::string_view key) const;
 
+  void Shelve(std::unique_ptr<engine::Component> component) noexcept override;
+  // A kept component of exactly type T, nullptr when there is none.
+  template <class T>
+  std::unique_ptr<T> TakeShelved() {
+    for (std::size_t i = shelved_.size(); i-- > 0;) {
+      if (typeid(*shelved_[i]) != typeid(T)) continue;
+      std::unique_ptr<T> taken(static_cast<T*>(shelved_[i].release()));
+      shelved_.erase(shelved_.begin() + static_cast<std::ptrdiff_t>(i));
+      return taken;
+    }
+    return nullptr;
+  }
+  int ShelvedCount() const { return static_cast<int>(shelved_.size()); }
+
  private:
   struct Entry {
     engine::ObjectRef object;
@@ -48,6 +66,7 @@ class BattleObjectPool : public engine::Component {
   Bucket& BucketFor(std::string_view key);
 
   std::map<std::string, Bucket, std::less<>> buckets_;
+  std::vector<std::unique_ptr<engine::Component>> shelved_;
 };
 
 }  // namespace siege::battle

@@ -244,6 +244,36 @@ void SoldierPathFinding::魅惑(BuildBelong buildBelong) {
   charmShown = true;
 }
 
+void SoldierPathFinding::ResetForReuse() {
+  m_BelongType = BuildBelong::None;
+  m_OperationType = OperationType::Move;
+  TeamId.clear();
+  position = {};
+  forward = {0, 0, 1};
+  m_Model.clear();
+  modelScale = 1;
+  modelLocalPosition = {};
+  layer = ExpeditionLayer::YellowEnemySoldier;
+  attackEffectShown = speedEffectShown = charmShown = waterEffectShown = frozenTint = false;
+  effectOffset = 0;
+  m_Target.Reset();
+  m_Start.Reset();
+  curretIndex = -1;
+  m_PathList.clear();
+  speed = 8;
+  power = 1;
+  currentTime = 0;
+  State = AIState::Run;
+  isNeedReverse = false;
+  x_Offset = 0;
+  isEnd = isFrozen = isSkillTime = false;
+  animator = {};
+  animatorController = {};
+  context_ = nullptr;
+  subs_.clear();
+  thaw_ = {};
+}
+
 void SoldierPathFinding::SetState(AIState state) {
   State = state;
   animatorController.SetAnimatorState(state);

@@ -124,6 +124,10 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
   void SetState(AIState state);
   bool IsDead() const { return State == AIState::Die; }
 
+  // Back to the state of a new unit, for a pooled one about to serve again;
+  // the buffers keep their memory.
+  virtual void ResetForReuse();
+
  protected:
   // The first frame and the per-frame step; the hero replaces both.
   virtual void OnFirstFrame();

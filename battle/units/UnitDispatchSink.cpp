@@ -1,5 +1,6 @@
 #include "battle/units/UnitDispatchSink.h"
 
+#include <memory>
 #include <string>
 
 #include "battle/buildings/BuildBaseMgr.h"
@@ -31,6 +32,21 @@ engine::GameObject* MakeHeroObject(engine::GameObject* parent, const std::string
   world.CreateObject(slash == std::string::npos ? templateName : templateName.substr(slash + 1), offset);
   for (const char* effect : {"Attack", "Speed", "魅惑特效", "shuilao"}) world.CreateObject(effect, hero);
   return hero;
+}
+
+// A soldier of kind T on object: one the pool kept from an earlier use, reset,
+// or a new one; either goes back to the pool when it leaves.
+template <class T>
+T* AttachSoldier(engine::GameObject& object, BattleObjectPool& pool) {
+  T* unit = nullptr;
+  if (std::unique_ptr<T> kept = pool.TakeShelved<T>()) {
+    kept->ResetForReuse();
+    unit = object.Reattach(std::move(kept));
+  } else {
+    unit = object.AddComponent<T>();
+  }
+  unit->KeepOnDestroy(&pool, &pool);
+  return unit;
 }
 
 }  // namespace
@@ -104,9 +120,9 @@ void UnitDispatchSink::OnReleaseSoldier(const DispatchInfo& info, int, float xOf
   object->SetName("soldier" + std::to_string(info.num));
   BaseSoldierPathFinding* unit = nullptr;
   if (info.start->GetSoldierType() == SoldierTypeNew::Lancer)
-    unit = object->AddComponent<LancerPathFinding>();
+    unit = AttachSoldier<LancerPathFinding>(*object, pool);
   else
-    unit = object->AddComponent<CavalryPathFinding>();
+    unit = AttachSoldier<CavalryPathFinding>(*object, pool);
   unit->SetContext(context_);
   unit->SetPool(&pool, key);
   unit->isEnd = isEnd;

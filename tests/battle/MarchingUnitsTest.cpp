@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include "BuildBattleFixture.h"
 #include "ReferenceWalk.h"
@@ -377,6 +379,67 @@ TEST_F(MarchingUnits, DeathLeavesTheListAndFlingsOnlySkillKills) {
   const int made = pool.MadeCount(UnitDispatchSink::kPlayerTemplate);
   Send(start, target, 4);
   EXPECT_EQ(pool.MadeCount(UnitDispatchSink::kPlayerTemplate), made);
+}
+
+// What a soldier shows of itself right after its release.
+std::string Looks(const SoldierPathFinding& u) {
+  std::ostringstream out;
+  out << "power " << u.power << " speed " << u.speed << " scale " << u.modelScale << " model " << u.m_Model
+      << " state " << static_cast<int>(u.State) << " lane " << u.curretIndex << "/" << u.m_PathList.size()
+      << " at " << u.position.x << "," << u.position.z << " facing " << u.forward.z << " side "
+      << static_cast<int>(u.m_BelongType) << " frozen " << u.isFrozen << u.frozenTint << " charm " << u.charmShown
+      << " attack " << u.attackEffectShown << " end " << u.isEnd << " skill " << u.isSkillTime << " status "
+      << u.animator.status << " speedAnim " << u.animator.speed << " team " << !u.TeamId.empty();
+  return out.str();
+}
+
+TEST_F(MarchingUnits, AReusedSoldierStartsAsANewOne) {
+  auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* cavalryHome = AddBuild(BuildBelong::Player, BuildKind::HighBarracks, 1, {0, 0, 40});
+  auto* target = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {500, 0, 0});
+  Road(start, target);
+  Road(cavalryHome, target);
+  StartBattle();
+  context.buffAttack = 0.2f;
+  const int listeners = engine.Events().ListenerCount(core::EventName::OnBuffGet);
+  Send(start, target, 2);
+  auto* first = Marching(BuildBelong::Player).front();
+  const std::string fresh = Looks(*first);
+  const std::string firstTeam = first->TeamId;
+  // A life that leaves marks: frozen (a routine running), charmed, turned, hit, then killed.
+  RunSeconds(1);
+  first->美丽冻人(5);
+  first->魅惑(BuildBelong::Enemy);
+  first->魅惑(BuildBelong::Player);
+  first->OnApplyDamage(3, true);
+  engine.Events().Raise<bool>(core::EventName::SkillTimeState, true);
+  engine::Handle<SoldierPathFinding> stale = first;
+  first->OnApplyDamage(1000, true);
+  RunSeconds(SoldierAnimatorController::kDeathDuration + 0.2);
+  engine.Events().Raise<bool>(core::EventName::SkillTimeState, false);
+  auto& pool = BattleObjectPool::Current();
+  ASSERT_EQ(pool.ShelvedCount(), 1);
+  EXPECT_FALSE(stale);
+  // Kept off the bus while it waits.
+  EXPECT_EQ(engine.Events().ListenerCount(core::EventName::OnBuffGet), listeners);
+
+  // A cavalry soldier is another kind: it does not take the infantry's place.
+  Send(cavalryHome, target, 2);
+  EXPECT_EQ(pool.ShelvedCount(), 1);
+  Send(start, target, 2);
+  EXPECT_EQ(pool.ShelvedCount(), 0);
+  auto* reused = static_cast<SoldierPathFinding*>(units->lastSoldier);
+  EXPECT_EQ(reused, first);  // the same component serves again
+  EXPECT_EQ(Looks(*reused), fresh);
+  EXPECT_NE(reused->TeamId, firstTeam);
+  EXPECT_FALSE(stale);
+  EXPECT_EQ(engine.Events().ListenerCount(core::EventName::OnBuffGet), listeners + 2);
+  // It walks, arrives and hands over its power as a new one does.
+  const float hp = target->buildHp;
+  engine.Events().Raise<bool>(core::EventName::OnCompletedGame, false);
+  EXPECT_TRUE(reused->isEnd);
+  TimeUntilNoneMarch(BuildBelong::Player);
+  EXPECT_FLOAT_EQ(target->buildHp, hp);  // arrived after the end: captures nothing
 }
 
 TEST_F(MarchingUnits, TurnedBackUnitsReturnToTheirStart) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -452,4 +453,64 @@ TEST(Lifecycle, UpdateAndLateUpdateReachWhicheverClassOverridesThem) {
   Log_ twice = frame;
   twice.insert(twice.end(), frame.begin(), frame.end());
   EXPECT_EQ(log, twice);
+}
+
+namespace {
+
+// Keeps what the engine hands it at destruction.
+class Shelf : public Component, public ComponentShelf {
+ public:
+  void Shelve(std::unique_ptr<Component> c) noexcept override { kept.push_back(std::move(c)); }
+  std::vector<std::unique_ptr<Component>> kept;
+};
+
+}  // namespace
+
+TEST(Lifecycle, AShelvedComponentComesBackAsANewOne) {
+  Log_ log;  // outlives the engine, whose teardown still logs
+  Engine engine;
+  Shelf* shelf = GameObject::Create("shelf")->AddComponent<Shelf>();
+  GameObject* first = GameObject::Create("first");
+  GameObject* second = GameObject::Create("second");
+  auto* rec = first->AddComponent<Recorder>(log, "r");
+  rec->KeepOnDestroy(shelf, shelf);
+  engine.RunFrames(1);
+  Handle<Recorder> stale = rec;
+  Destroy(rec);
+  engine.RunFrames(1);
+  ASSERT_EQ(shelf->kept.size(), 1u);
+  EXPECT_FALSE(stale);
+  EXPECT_EQ(first->ComponentCount(), 0);
+  EXPECT_TRUE(engine.FindObjectsOfType<Recorder>().empty());
+  log.clear();
+
+  std::unique_ptr<Recorder> back(static_cast<Recorder*>(shelf->kept.back().release()));
+  shelf->kept.pop_back();
+  Recorder* again = second->Reattach(std::move(back));
+  EXPECT_EQ(again, rec);  // the same memory serves again
+  EXPECT_FALSE(stale);    // but the last use's handles stay empty
+  EXPECT_TRUE(Handle<Recorder>(again));
+  EXPECT_EQ(again->GetGameObject(), second);
+  engine.RunFrames(1);
+  EXPECT_EQ(log, (Log_{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
+}
+
+TEST(Lifecycle, AReattachedComponentUpdatesAfterThoseMadeBeforeIt) {
+  Log_ log;  // outlives the engine, whose teardown still logs
+  Engine engine;
+  Shelf* shelf = GameObject::Create("shelf")->AddComponent<Shelf>();
+  GameObject* obj = GameObject::Create("obj");
+  auto* rec = obj->AddComponent<OnUpdate>([&](int) { log.push_back("reused"); });
+  rec->KeepOnDestroy(shelf, shelf);
+  GameObject::Create("other")->AddComponent<OnUpdate>([&](int) { log.push_back("other"); });
+  engine.RunFrames(1);
+  Destroy(rec);
+  engine.RunFrames(1);
+  std::unique_ptr<OnUpdate> back(static_cast<OnUpdate*>(shelf->kept.back().release()));
+  shelf->kept.pop_back();
+  obj->Reattach(std::move(back));
+  log.clear();
+  engine.RunFrames(1);
+  // As a component added now would: at the end of the update order.
+  EXPECT_EQ(log, (Log_{"other", "reused"}));
 }

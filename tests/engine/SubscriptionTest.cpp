@@ -190,3 +190,48 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// Units come and go by the thousand: after any mix of additions and removals,
+// inside raises and out, a raise calls exactly the listeners still there, in
+// the order they were added.
+TEST(Subscription, ManyComingAndGoingKeepTheirOrder) {
+  EventBus bus;
+  std::vector<int> calls;
+  std::vector<Subscription> subs;
+  std::vector<int> live;  // the live listeners' numbers in the order added
+  std::vector<int> dropDuringRaise;
+  // The first listener, which removes listeners after it while a raise is under way.
+  Subscription dropper = bus.AddListener<int>("OnX", [&](int) {
+    for (int n : dropDuringRaise) subs[static_cast<std::size_t>(n)].Reset();
+  });
+  uint32_t draw = 7;
+  auto next = [&draw](std::size_t below) {
+    draw = draw * 1103515245u + 12345u;
+    return static_cast<std::size_t>((draw >> 16) % below);
+  };
+  int made = 0;
+  for (int round = 0; round < 60; ++round) {
+    for (int i = 0; i < 40; ++i, ++made) {
+      subs.push_back(bus.AddListener<int>("OnX", [&calls, n = made](int) { calls.push_back(n); }));
+      live.push_back(made);
+    }
+    // Most go, in a scattered order, as soldiers do.
+    for (int i = 0; i < 36; ++i) {
+      const int n = live[next(live.size())];
+      subs[static_cast<std::size_t>(n)].Reset();
+      std::erase(live, n);
+    }
+    dropDuringRaise.clear();
+    if (round % 5 == 2)
+      for (std::size_t i = 0; i < live.size(); i += 3) dropDuringRaise.push_back(live[i]);
+    calls.clear();
+    bus.Raise("OnX", 0);
+    for (int n : dropDuringRaise) std::erase(live, n);
+    ASSERT_EQ(calls, live) << "round " << round;
+    ASSERT_EQ(bus.ListenerCount("OnX"), static_cast<int>(live.size()) + 1);
+  }
+  dropDuringRaise.clear();
+  calls.clear();
+  bus.Raise("OnX", 0);
+  EXPECT_EQ(calls, live);
+}
