@@ -71,7 +71,11 @@ void BuildModeMgr::Awake() {
 
 double BuildModeMgr::Now() const { return GetEngine().Time().Time(); }
 
-BuildBaseMgr* BuildModeMgr::Building() const { return GetComponent<BuildBaseMgr>(); }
+BuildBaseMgr* BuildModeMgr::Building() const {
+  if (auto* b = building_.Get()) return b;
+  building_ = GetComponent<BuildBaseMgr>();
+  return building_.Get();
+}
 
 engine::Vec3 BuildModeMgr::RestScale() const {
   return m_kind == BuildKind::OccupyPoint ? m_IconScale * kOccupyPointScale : m_IconScale;

@@ -6,6 +6,7 @@
 #include "battle/buildings/ParticleCue.h"
 #include "battle/buildings/UVChainLightning.h"
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/Vec3.h"
 
@@ -118,6 +119,8 @@ class BuildModeMgr : public engine::Component {
 
   engine::Routine dropIn_, shake_, audioSoundIe_;
   bool followedSelect_ = false;
+  // Update asks for the building every frame; the lookup is kept while it lives.
+  mutable engine::Handle<BuildBaseMgr> building_;
 };
 
 }  // namespace siege::battle
