@@ -84,9 +84,13 @@ engine::Vec3 BuildModeMgr::RestScale() const {
 void BuildModeMgr::Update() {
   // Most frames no building is dragged from or highlighted anew: nothing to
   // do then (the arrow's origin is read only below, once it moves).
-  if (const auto* b = Building();
-      b != nullptr && !b->arrowTarget && m_ArrowMgr.IsCollapsed() && b->selectEffect == followedSelect_)
+  const auto* b = Building();
+  if (b != nullptr && !b->arrowTarget && m_ArrowMgr.IsCollapsed() && b->selectEffect == followedSelect_)
     return;
+  FollowBuilding();
+}
+
+void BuildModeMgr::FollowBuilding() {
   // The arrow follows the building's drag state and rests on the building.
   auto* t = GetComponent<WorldTransform>();
   m_ArrowMgr.origin = t ? t->position : engine::Vec3{};

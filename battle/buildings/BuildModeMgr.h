@@ -116,6 +116,8 @@ class BuildModeMgr : public engine::Component {
   engine::Routine HitSound();
   engine::Routine 护盾特效播放(int rare);
   BuildBaseMgr* Building() const;
+  // The per-frame work once the building's drag state or highlight moved.
+  void FollowBuilding();
 
   engine::Routine dropIn_, shake_, audioSoundIe_;
   bool followedSelect_ = false;
