@@ -71,7 +71,11 @@ void BuildModeMgr::Awake() {
 
 double BuildModeMgr::Now() const { return GetEngine().Time().Time(); }
 
-BuildBaseMgr* BuildModeMgr::Building() const { return GetComponent<BuildBaseMgr>(); }
+BuildBaseMgr* BuildModeMgr::Building() const {
+  if (auto* b = building_.Get()) return b;
+  building_ = GetComponent<BuildBaseMgr>();
+  return building_.Get();
+}
 
 engine::Vec3 BuildModeMgr::RestScale() const {
   return m_kind == BuildKind::OccupyPoint ? m_IconScale * kOccupyPointScale : m_IconScale;
@@ -80,9 +84,13 @@ engine::Vec3 BuildModeMgr::RestScale() const {
 void BuildModeMgr::Update() {
   // Most frames no building is dragged from or highlighted anew: nothing to
   // do then (the arrow's origin is read only below, once it moves).
-  if (const auto* b = Building();
-      b != nullptr && !b->arrowTarget && m_ArrowMgr.IsCollapsed() && b->selectEffect == followedSelect_)
+  const auto* b = Building();
+  if (b != nullptr && !b->arrowTarget && m_ArrowMgr.IsCollapsed() && b->selectEffect == followedSelect_)
     return;
+  FollowBuilding();
+}
+
+void BuildModeMgr::FollowBuilding() {
   // The arrow follows the building's drag state and rests on the building.
   auto* t = GetComponent<WorldTransform>();
   m_ArrowMgr.origin = t ? t->position : engine::Vec3{};

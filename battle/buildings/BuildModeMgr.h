@@ -6,6 +6,7 @@
 #include "battle/buildings/ParticleCue.h"
 #include "battle/buildings/UVChainLightning.h"
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/Vec3.h"
 
@@ -115,9 +116,13 @@ class BuildModeMgr : public engine::Component {
   engine::Routine HitSound();
   engine::Routine 护盾特效播放(int rare);
   BuildBaseMgr* Building() const;
+  // The per-frame work once the building's drag state or highlight moved.
+  void FollowBuilding();
 
   engine::Routine dropIn_, shake_, audioSoundIe_;
   bool followedSelect_ = false;
+  // Update asks for the building every frame; the lookup is kept while it lives.
+  mutable engine::Handle<BuildBaseMgr> building_;
 };
 
 }  // namespace siege::battle

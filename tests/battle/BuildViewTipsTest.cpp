@@ -213,6 +213,33 @@ TEST_F(BuildModeView, DragArrowFollowsTheBuildingsDragWithoutTouchingTheBattlesR
   EXPECT_EQ(arrow.start, (engine::Vec3{8, 0, 4}));
 }
 
+// The view keeps its building between frames: a building replaced on the
+// same object is the one it follows next, never the one that is gone.
+TEST_F(BuildModeView, FollowsTheBuildingThatReplacesADestroyedOne) {
+  BuildBaseMgr* old = Ready(BuildBelong::Player, BuildKind::LowBarracks, 1, engine::Vec3{4, 0, 4});
+  BuildModeMgr* mode = old->m_ModeMgr;
+  engine::GameObject* obj = old->GetGameObject();
+  old->OnShowSeclectEffect(true);
+  engine.RunFrames(1, kStep);
+  ASSERT_TRUE(mode->selcetEffect);
+
+  engine.Destroy(old);
+  engine.RunFrames(2, kStep);  // a view without a building draws nothing new
+  EXPECT_TRUE(mode->m_ArrowMgr.IsCollapsed());
+
+  auto* next = obj->AddComponent<BuildBaseMgr>();
+  next->SetBuildBelong(BuildBelong::Player);
+  next->m_Kind = BuildKind::LowBarracks;
+  engine.RunFrames(1, kStep);
+  ASSERT_EQ(next->m_ModeMgr, mode);
+  // The new building starts unselected: the old highlight goes.
+  EXPECT_FALSE(mode->selcetEffect);
+  next->OnUpdateArrowPos({20, 5, 4});
+  engine.RunFrames(1, kStep);
+  EXPECT_EQ(mode->m_ArrowMgr.start, (engine::Vec3{20, 5, 4}));
+  EXPECT_EQ(mode->m_ArrowMgr.target, (engine::Vec3{4, 0, 4}));
+}
+
 // The floating tips of the buildings.
 class BuildTipsSpawn : public BuildViewTipsFixture {
  protected:
