@@ -21,6 +21,7 @@
 #include "battle/view/BattleScenes.h"
 #include "battle_heroes/BattleHeroesWiring.h"
 #include "battle_heroes/guide/ExpeditionSceneGuide.h"
+#include "engine/Handle.h"
 #include "battle_heroes/guide/GuideHint.h"
 #include "battle_heroes/skills/BaseSkillExecute.h"
 #include "core/EventName.h"
@@ -322,7 +323,10 @@ TEST_F(GuideBattle, FirstFightLeadsIntoTheSecond) {
   EXPECT_TRUE(first->coverActive);
   engine.RunSeconds(battle::ExpeditionSceneMgr::kCoverFadeSeconds / 2, kStep);
   EXPECT_GT(first->coverAlpha, 0.3f);
-  ASSERT_TRUE(engine.RunUntil([&] { return battle::ExpeditionSceneMgr::Instance != first; }, 600, kStep));
+  // Watched through a handle: the next scene's manager may take the freed one's address.
+  const engine::Handle<battle::ExpeditionSceneMgr> firstAlive(first);
+  ASSERT_TRUE(engine.RunUntil(
+      [&] { return !firstAlive && battle::ExpeditionSceneMgr::Instance != nullptr; }, 600, kStep));
   engine.RunFrames(1, kStep);
   auto* second = battle::ExpeditionSceneMgr::Instance;
   ASSERT_NE(second, nullptr);
