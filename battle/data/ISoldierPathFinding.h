@@ -20,7 +20,9 @@ class ISoldierPathFinding : public engine::Component {
   std::string TeamId;
 
   virtual float GetPower() const = 0;
-  virtual engine::Vec3 GetPosition() const = 0;
+  // Where it stands. Kept as a value, not asked of the unit kind: the
+  // garrisons' boxes read it for every unit every frame.
+  engine::Vec3 GetPosition() const { return place_; }
   // The building it marches on; none for a unit kind that marches on none.
   virtual BuildBaseMgr* GetTargetBuild() const { return nullptr; }
   // Carries an attack order against a hostile target.
@@ -30,6 +32,12 @@ class ISoldierPathFinding : public engine::Component {
   virtual void OnApplyDamage(float /*hurtNum*/, bool /*removeForce*/) {}
   virtual void 美丽冻人(float /*time*/) {}
   virtual void 魅惑(BuildBelong /*buildBelong*/) {}
+
+ protected:
+  void SetPlace(engine::Vec3 p) { place_ = p; }
+
+ private:
+  engine::Vec3 place_{};
 };
 
 }  // namespace siege::battle

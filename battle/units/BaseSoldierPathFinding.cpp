@@ -25,7 +25,7 @@ void BaseSoldierPathFinding::OnSetTargetPos(BuildBaseMgr* target, const LaneList
   m_Target = target;
   m_Start = start;
   m_BelongType = side;
-  if (start) position = start->Position();
+  if (start) SetPosition(start->Position());
   switch (side) {
     case BuildBelong::Player:
       layer = ExpeditionLayer::PlayerSoldier;
@@ -38,7 +38,7 @@ void BaseSoldierPathFinding::OnSetTargetPos(BuildBaseMgr* target, const LaneList
   }
   m_OperationType = op;
   x_Offset = x_offset;
-  modelLocalPosition = {x_offset, 0, 0};
+  SetModelLocalPosition({x_offset, 0, 0});
   animatorController.SetAnimator(&animator);
   animatorController.SetDeadAction([this] { OnDeadEvent(); });
   power = p;

@@ -46,13 +46,13 @@ void HeroPathFindingMgr::OnSetTargetPos(BuildBaseMgr* target, LaneList lanes, Bu
   m_Target = target;
   m_Start = start;
   m_BelongType = side;
-  if (start) position = start->Position();
+  if (start) SetPosition(start->Position());
   power = hero.currentHp;
   // A record whose current hit points exceed its full ones would strike for
   // less than it holds; its current hit points count as full then.
   maxHp = std::max(hero.maxHp, hero.currentHp);
   attackSpeed = startAttackSpeed = 1;
-  modelLocalPosition = {};
+  SetModelLocalPosition({});
   x_Offset = 0;
   effectOffset = 0;
   m_HeroPropertydata = hero;
@@ -96,11 +96,11 @@ void HeroPathFindingMgr::UpdatePatrol() {
 }
 
 engine::Routine HeroPathFindingMgr::OnHeroAttack() {
-  position += engine::Vec3{-kStrikeStandOff, 0, 0};
+  SetPosition(Position() + engine::Vec3{-kStrikeStandOff, 0, 0});
   if (auto* target = m_Target.Get()) {
-    engine::Vec3 look = target->Position() - position;
+    engine::Vec3 look = target->Position() - Position();
     look.y = 0;
-    if (look.Length() > 0) forward = look.Normalized();
+    if (look.Length() > 0) SetForward(look.Normalized());
   }
   SetState(AIState::Attack);
   while (power > 0) {

@@ -133,12 +133,11 @@ SoldierPathFinding::Walk SoldierPathFinding::WalkStep(const MarchValues& values,
   const engine::BezierPath* lane = m_PathList[static_cast<std::size_t>(curretIndex)];
   currentTime = std::clamp(currentTime + (isNeedReverse ? -step : step), 0.f, lane->Length());
   const engine::Vec3 p = lane->PointAtDistance(currentTime);
-  if (p == position) {
+  if (p == position_) {
     UpdatePatrol();
     return Walk::LaneEnded;
   }
-  forward = (p - position).Normalized();
-  position = p;
+  Place(p, (p - position_).Normalized());
   return Walk::On;
 }
 
@@ -150,8 +149,8 @@ SoldierPathFinding::LaneStep SoldierPathFinding::EnterNextLane() {
   }
   if (curretIndex >= static_cast<int>(m_PathList.size())) return LaneStep::End;
   const engine::BezierPath* lane = m_PathList[static_cast<std::size_t>(curretIndex)];
-  const float toStart = OnDistance(position, lane->PointAtDistance(0));
-  const float toEnd = OnDistance(position, lane->PointAtDistance(lane->Length()));
+  const float toStart = OnDistance(position_, lane->PointAtDistance(0));
+  const float toEnd = OnDistance(position_, lane->PointAtDistance(lane->Length()));
   if (toStart > toEnd) {
     currentTime = lane->Length();
     isNeedReverse = true;
@@ -162,11 +161,22 @@ SoldierPathFinding::LaneStep SoldierPathFinding::EnterNextLane() {
   return LaneStep::Entered;
 }
 
-engine::Vec3 SoldierPathFinding::pos() const {
+void SoldierPathFinding::Place(engine::Vec3 position, engine::Vec3 forward) {
+  position_ = position;
+  forward_ = forward;
+  UpdatePlace();
+}
+
+void SoldierPathFinding::SetModelLocalPosition(engine::Vec3 local) {
+  modelLocalPosition_ = local;
+  UpdatePlace();
+}
+
+void SoldierPathFinding::UpdatePlace() {
   // The model's local x is the unit's right, the ground's normal crossed with its facing.
-  const engine::Vec3 right{forward.z, 0, -forward.x};
-  return position + right * modelLocalPosition.x + engine::Vec3{0, modelLocalPosition.y, 0} +
-         forward * modelLocalPosition.z;
+  const engine::Vec3 right{forward_.z, 0, -forward_.x};
+  SetPlace(position_ + right * modelLocalPosition_.x + engine::Vec3{0, modelLocalPosition_.y, 0} +
+           forward_ * modelLocalPosition_.z);
 }
 
 BuildBelong SoldierPathFinding::GetTargetBuildBelong() const {

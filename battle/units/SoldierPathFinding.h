@@ -36,13 +36,19 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
   using LaneList = std::vector<const engine::BezierPath*>;
 
   // Where the unit stands and looks; the model walks x_Offset beside it.
-  engine::Vec3 position{};
-  engine::Vec3 forward{0, 0, 1};
+  // Written only through these, so the model's place (pos()) is kept with them:
+  // the garrisons' boxes read it for every unit every frame.
+  const engine::Vec3& Position() const { return position_; }
+  const engine::Vec3& Forward() const { return forward_; }
+  void Place(engine::Vec3 position, engine::Vec3 forward);
+  void SetPosition(engine::Vec3 position) { Place(position, forward_); }
+  void SetForward(engine::Vec3 forward) { Place(position_, forward); }
 
   // The model and its effect children, as the render pass draws them.
   std::string m_Model;
   float modelScale = 1;
-  engine::Vec3 modelLocalPosition{};
+  const engine::Vec3& ModelLocalPosition() const { return modelLocalPosition_; }
+  void SetModelLocalPosition(engine::Vec3 local);
   ExpeditionLayer layer = ExpeditionLayer::YellowEnemySoldier;
   bool attackEffectShown = false;
   bool speedEffectShown = false;
@@ -80,11 +86,11 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
 
   // Queries.
   float GetPower() const override { return power; }
-  engine::Vec3 GetPosition() const override { return pos(); }
-  engine::Vec3 pos() const;
+  // The model's place: position, with the model's local offset turned by the facing.
+  engine::Vec3 pos() const { return GetPosition(); }
   // Where colliders on the unit's object stand: the model's place.
-  engine::Vec3 GetWorldPosition() const override { return pos(); }
-  void SetWorldPosition(const engine::Vec3& p) override { position = p - (pos() - position); }
+  engine::Vec3 GetWorldPosition() const override { return GetPosition(); }
+  void SetWorldPosition(const engine::Vec3& p) override { SetPosition(p - (GetPosition() - position_)); }
   BuildBelong OnGetBelong() const { return m_BelongType; }
   BuildBelong GetTargetBuildBelong() const;
   BuildBaseMgr* GetTargetBuild() const override { return m_Target.Get(); }
@@ -163,6 +169,12 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
   // the context's IsSkillMomentPending, read by the caller.
   bool StepOn(IMarchContext& ctx, const MarchValues& values, float deltaTime, bool skillMomentPending);
 
+  // pos() worked out again from what it is made of; every write of them calls it.
+  void UpdatePlace();
+
+  engine::Vec3 position_{};
+  engine::Vec3 forward_{0, 0, 1};
+  engine::Vec3 modelLocalPosition_{};
   IMarchContext* context_ = nullptr;
   std::vector<engine::Subscription> subs_;
   engine::Routine thaw_;

@@ -58,7 +58,7 @@ void SkillHitFlyEffect::Update() {
   std::erase_if(flights_, [&](Flight& f) {
     BaseSoldierPathFinding* s = f.soldier.Get();
     if (!s || s->IsReleased() || s->IsDestroying()) return true;
-    s->position += f.velocity * dt;
+    s->SetPosition(s->Position() + f.velocity * dt);
     f.velocity *= keep;
     return false;
   });

@@ -31,7 +31,7 @@ class ArrowTowers : public BuildBattleFixture {
     lanes.push_back(std::make_unique<engine::BezierPath>(
         engine::BezierPath::FromPolyline({at, at + engine::Vec3{0, 0, 1000}})));
     unit->OnSetTargetPos(nullptr, {lanes.back().get()}, side, nullptr, 0, OperationType::Attack, power);
-    unit->position = at;
+    unit->SetPosition(at);
     unit->TeamId = team;
     unit->isFrozen = true;
     registry->OnAddSoldiers(unit);
@@ -214,7 +214,7 @@ TEST_F(ArrowTowers, JumpsHitAtOnceAndRecycledUnitsAreSpared) {
     float powerAfter;
   };
   const Case cases[] = {
-      {"jumps 5 units", [](SoldierPathFinding& u) { u.position.z += 5; }, 93},
+      {"jumps 5 units", [](SoldierPathFinding& u) { u.SetPosition(u.Position() + engine::Vec3{0, 0, 5}); }, 93},
       {"serves another dispatch", [](SoldierPathFinding& u) { u.TeamId = "another"; }, 100},
   };
   stats.buildExtra = 0.2f;

@@ -107,9 +107,8 @@ class BuildTestScene : public IExpeditionScene {
 class BuildTestUnit : public ISoldierPathFinding {
  public:
   float power = 10;
-  engine::Vec3 position{};
   float GetPower() const override { return power; }
-  engine::Vec3 GetPosition() const override { return position; }
+  void SetPosition(engine::Vec3 p) { SetPlace(p); }
 };
 
 // An AI loop that counts its cycles.

@@ -22,7 +22,7 @@ class Referee : public BuildBattleFixture {
     auto* u = obj->AddComponent<BuildTestUnit>();
     u->m_BelongType = side;
     u->power = power;
-    u->position = pos;
+    u->SetPosition(pos);
     registry->OnAddSoldiers(u);
     return u;
   }

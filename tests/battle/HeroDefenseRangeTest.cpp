@@ -27,7 +27,7 @@ class DefenceRange : public BuildBattleFixture {
   BuildTestUnit* Unit(BuildBelong side, engine::Vec3 at) {
     auto* u = engine.CreateObject("unit", root)->AddComponent<BuildTestUnit>();
     u->m_BelongType = side;
-    u->position = at;
+    u->SetPosition(at);
     registry->OnAddSoldiers(u);
     return u;
   }
@@ -91,7 +91,7 @@ TEST_F(DefenceRange, LayerFollowsTheOwner) {
   BuildTestUnit* enemy = Unit(BuildBelong::Enemy, {30, 0, 0});
   engine.RunFrames(1, kStep);
   EXPECT_FALSE(range->haveDefenseHero()) << "still outside the box";
-  enemy->position = {5, 0, 1};
+  enemy->SetPosition({5, 0, 1});
   engine.RunFrames(1, kStep);
   EXPECT_TRUE(range->haveDefenseHero());
   engine.RunFrames(1, kStep);
@@ -102,9 +102,9 @@ TEST_F(DefenceRange, LayerFollowsTheOwner) {
   RunSeconds(1.25);
   EXPECT_EQ(range->layer, ExpeditionLayer::EnemyHeroDefenseRange);
   // The enemy now holds it: an enemy unit walking in is no approach, the player's is.
-  enemy->position = {30, 0, 0};
+  enemy->SetPosition({30, 0, 0});
   engine.RunFrames(1, kStep);
-  enemy->position = {-5, 0, 0};
+  enemy->SetPosition({-5, 0, 0});
   engine.RunFrames(1, kStep);
   EXPECT_FALSE(range->haveDefenseHero());
   BuildTestUnit* player = Unit(BuildBelong::Player, {0, 0, -5});
@@ -138,7 +138,7 @@ TEST_F(DefenceRange, SecondLookOfAFrameSeesUnitsThatMovedCameOrLeftSinceTheFirst
     engine::Vec3 approach;  // of the first arrival; zero for none
   };
   const Case cases[] = {
-      {"walks in", [](Units& u) { u.walker->position = u.at + engine::Vec3{-1, 0, 2}; },
+      {"walks in", [](Units& u) { u.walker->SetPosition(u.at + engine::Vec3{-1, 0, 2}); },
        {&Units::leaver, &Units::stay, &Units::walker}, {-1, 0, 2}},
       {"added",
        [this](Units& u) { u.newcomer = Unit(BuildBelong::Enemy, u.at + engine::Vec3{2, 0, -1}); },

@@ -137,8 +137,8 @@ TEST_F(HeroMarch, StrikesAFifthOfFullHpEachSecondUntilTheBuildingIsItsOrItFalls)
     ASSERT_TRUE(RunUntilStriking(hero));
     if (hero) {
       // It fights 7 units short of where the lane ended, facing the building.
-      EXPECT_FLOAT_EQ(hero->position.x, f.target->Position().x - 7);
-      EXPECT_GT(hero->forward.x, 0.9f);
+      EXPECT_FLOAT_EQ(hero->Position().x, f.target->Position().x - 7);
+      EXPECT_GT(hero->Forward().x, 0.9f);
     }
     for (std::size_t s = 0; s < c.hpAfterStrike.size(); ++s) {
       if (s > 0) RunSeconds(1);
@@ -194,13 +194,13 @@ TEST_F(HeroMarch, BattleEndDuringStrikesStopsThemWhereTheHeroStands) {
   ASSERT_TRUE(hero);
   EXPECT_FLOAT_EQ(f.target->buildHp, 180);
   engine.Events().Raise<bool>(core::EventName::OnCompletedGame, false);
-  const engine::Vec3 at = hero->position;
+  const engine::Vec3 at = hero->Position();
   RunSeconds(4);
   ASSERT_TRUE(hero) << "it stays on the field";
   EXPECT_FLOAT_EQ(f.target->buildHp, 180);
   EXPECT_FLOAT_EQ(hero->power, 80);
   EXPECT_EQ(hero->State, AIState::Attack);
-  EXPECT_EQ(hero->position, at);
+  EXPECT_EQ(hero->Position(), at);
   EXPECT_TRUE(deaths.empty());
 }
 

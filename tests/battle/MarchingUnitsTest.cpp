@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "BuildBattleFixture.h"
+#include "FreshPlace.h"
 #include "ReferenceWalk.h"
 #include "battle/buildings/HeroDefenseRange.h"
 #include "battle/data/ExpeditionBuffData.h"
@@ -212,7 +215,7 @@ TEST_F(MarchingUnits, TurnsAtWaypointsAndWalksReversedLanesFromTheirEnd) {
   bool sawWaypoint = false;
   while (unit->curretIndex == 0) {
     engine.RunFrames(1, kStep);
-    sawWaypoint = sawWaypoint || unit->position == waypoint->Position();
+    sawWaypoint = sawWaypoint || unit->Position() == waypoint->Position();
   }
   EXPECT_TRUE(sawWaypoint);
   EXPECT_EQ(unit->curretIndex, 1);
@@ -225,8 +228,8 @@ TEST_F(MarchingUnits, TurnsAtWaypointsAndWalksReversedLanesFromTheirEnd) {
     EXPECT_GE(unit->GetCurrentPathPercent(), last);
     last = unit->GetCurrentPathPercent();
   }
-  EXPECT_EQ(unit->position, target->Position());
-  EXPECT_FLOAT_EQ(unit->forward.z, 1);
+  EXPECT_EQ(unit->Position(), target->Position());
+  EXPECT_FLOAT_EQ(unit->Forward().z, 1);
   TimeUntilNoneMarch(BuildBelong::Player);
   EXPECT_FLOAT_EQ(target->buildHp, 90);
 }
@@ -252,12 +255,12 @@ TEST_F(MarchingUnits, NothingMovesWhilePaused) {
     SCOPED_TRACE(c.name);
     RunSeconds(0.5);
     c.pause();
-    const engine::Vec3 at = unit->position;
+    const engine::Vec3 at = unit->Position();
     RunSeconds(1);
-    EXPECT_EQ(unit->position, at);
+    EXPECT_EQ(unit->Position(), at);
     c.resume();
     RunSeconds(0.5);
-    EXPECT_GT(unit->position.x, at.x);
+    EXPECT_GT(unit->Position().x, at.x);
   }
   EXPECT_FLOAT_EQ(unit->animator.speed, 1);
 }
@@ -296,17 +299,17 @@ TEST_F(MarchingUnits, AContextChangedByAnArrivalHoldsTheUnitsAfterItInTheSameFra
       arrived = true;
       c.change();
     };
-    engine::Vec3 before = later->position;
+    engine::Vec3 before = later->Position();
     while (!arrived && engine.Time().FrameCount() < 4000) {
-      before = later->position;
+      before = later->Position();
       engine.RunFrames(1, kStep);
     }
     ASSERT_TRUE(arrived);
-    EXPECT_EQ(later->position, before);
+    EXPECT_EQ(later->Position(), before);
     BaseSoldierPathFinding::onArrive = previous;
     c.undo();
     engine.RunFrames(1, kStep);
-    EXPECT_NE(later->position, before);
+    EXPECT_NE(later->Position(), before);
     later->OnApplyDamage(100, true);
     RunSeconds(1);
   }
@@ -512,11 +515,11 @@ TEST_F(MarchingUnits, FreezeHoldsForItsGameTimeAndCharmChangesSides) {
   engine.RunFrames(1, kStep);
   unit->美丽冻人(2);
   EXPECT_EQ(unit->State, AIState::Idle);
-  const engine::Vec3 at = unit->position;
+  const engine::Vec3 at = unit->Position();
   const double frozenAt = engine.Time().Time();
   ASSERT_TRUE(engine.RunUntil([&] { return !unit->isFrozen; }, 1000, kStep));
   EXPECT_NEAR(engine.Time().Time() - frozenAt, 2, 1.5 * kStep + 1e-9);
-  EXPECT_EQ(unit->position, at);
+  EXPECT_EQ(unit->Position(), at);
   EXPECT_EQ(unit->State, AIState::Run);
   unit->魅惑(BuildBelong::Player);
   EXPECT_TRUE(registry->GetSoldiersByBelong(BuildBelong::Enemy).empty());
@@ -556,8 +559,8 @@ TEST_F(MarchingUnits, QueriesFollowTheWalk) {
   EXPECT_TRUE(toEnemy->IsNeedArriveHero(enemy));
   EXPECT_FALSE(toEnemy->IsNeedArriveHero(mid));
   // The model walks beside the unit: heading +z, its right is +x.
-  toEnemy->modelLocalPosition = {1.5f, 0, 0};
-  EXPECT_FLOAT_EQ(toEnemy->pos().x, toEnemy->position.x + 1.5f);
+  toEnemy->SetModelLocalPosition({1.5f, 0, 0});
+  EXPECT_FLOAT_EQ(toEnemy->pos().x, toEnemy->Position().x + 1.5f);
 }
 
 TEST_F(MarchingUnits, HeroWalksFirstAndTheWaveFollows) {
@@ -597,6 +600,67 @@ TEST_F(MarchingUnits, GarrisonSeesASoldierWalkIntoItsBox) {
   // Seen on the edge of the box, coming from the start's side.
   EXPECT_NEAR(range->direction.z, -HeroDefenseRange::kSizeZ / 2, 0.5f);
   EXPECT_EQ(range->InsideUnits().size(), 1u);
+}
+
+// The place the garrisons' boxes read is kept, not worked out on each read:
+// after every kind of write each unit's kept place is the one its position,
+// facing and model offset make. Each step moves someone, so none is a no-op.
+TEST_F(MarchingUnits, EveryUnitsKeptPlaceFollowsEachKindOfWrite) {
+  auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* waypoint = AddBuild(BuildBelong::Neutrality, BuildKind::EmptyPoint, 1, {30, 0, 0});
+  auto* target = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {30, 0, 40});
+  Road(start, waypoint);
+  Road(target, waypoint);  // walked from its end
+  StartBattle();
+  SetStrength(target, 50, 500);
+  Garrison(start, {70});
+  auto soldierOnLane = [&](int lane) {
+    for (auto* u : Marching(BuildBelong::Player))
+      if (u->curretIndex == lane) return true;
+    return false;
+  };
+  auto heroStriking = [&] { return units->lastHero && units->lastHero->State == AIState::Attack; };
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+  };
+  const Case cases[] = {
+      {"hero set-up", [&] { Send(start, target, 6); }},
+      {"soldiers' set-up, beside the lane", [&] { RunSeconds(0.3); }},
+      {"walk", [&] { RunSeconds(1); }},
+      {"next lane, turned a quarter", [&] { ASSERT_TRUE(engine.RunUntil([&] { return soldierOnLane(1); }, 2000, kStep)); }},
+      {"hero's stand-off before striking", [&] { ASSERT_TRUE(engine.RunUntil(heroStriking, 2000, kStep)); }},
+      {"turned back", [&] {
+         engine.Events().Raise<BuildBaseMgr*>(core::EventName::OnReversePath, target);
+         RunSeconds(0.5);
+       }},
+      {"moved by a collider", [&] {
+         SoldierPathFinding* u = Marching(BuildBelong::Player).back();
+         u->SetWorldPosition(u->pos() + engine::Vec3{0.25f, 0, -3});
+       }},
+  };
+  std::map<const SoldierPathFinding*, engine::Vec3> was;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.write();
+    bool moved = false;
+    for (const SoldierPathFinding* u : engine.FindObjectsOfType<SoldierPathFinding>()) {
+      EXPECT_EQ(u->pos(), FreshPlace(*u)) << u->Name();
+      EXPECT_EQ(u->GetPosition(), u->pos());
+      auto before = was.find(u);
+      moved = moved || before == was.end() || before->second != u->pos();
+      was[u] = u->pos();
+    }
+    EXPECT_TRUE(moved);
+  }
+  // The soldiers walk beside the lane: the offset really turned with them.
+  int beside = 0;
+  for (auto* u : Marching(BuildBelong::Player)) {
+    if (u->ModelLocalPosition().x == 0) continue;
+    ++beside;
+    EXPECT_NE(u->pos(), u->Position());
+  }
+  EXPECT_GT(beside, 0);
 }
 
 }  // namespace

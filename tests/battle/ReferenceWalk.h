@@ -69,8 +69,8 @@ class ReferenceWalk {
             u.speed,
             ctx.OnSkillAddMoveSpeedValue(u.OnGetBelong()),
             ctx.OnGetBeautiesSkillValue(u.OnGetBelong()),
-            u.position,
-            u.forward,
+            u.Position(),
+            u.Forward(),
             u.isNeedReverse,
             u.State == AIState::Run && u.IsStarted(),
             (u.isFrozen || u.isSkillTime || ctx.IsPauseGame()) && u.State != AIState::Die && u.IsStarted()};

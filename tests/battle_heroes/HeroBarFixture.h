@@ -100,7 +100,7 @@ class HeroBarFixture : protected MemoryServices, public battle::testing::BuildBa
   battle::testing::BuildTestUnit* AddUnit(BuildBelong side, engine::Vec3 pos = {}) {
     auto* u = engine.CreateObject("unit", root)->AddComponent<battle::testing::BuildTestUnit>();
     u->m_BelongType = side;
-    u->position = pos;
+    u->SetPosition(pos);
     registry->OnAddSoldiers(u);
     return u;
   }

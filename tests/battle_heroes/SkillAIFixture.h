@@ -149,7 +149,7 @@ class SkillAIFixture : public battle::testing::BuildBattleFixture {
                                    battle::OperationType op = battle::OperationType::Attack) {
     auto* unit = engine.CreateObject("soldier", root)->AddComponent<battle::LancerPathFinding>();
     unit->OnSetTargetPos(target, {Curve(1000)}, side, nullptr, 0, op, 10);
-    unit->position = at;
+    unit->SetPosition(at);
     unit->TeamId = team;
     unit->isFrozen = true;
     registry->OnAddSoldiers(unit);

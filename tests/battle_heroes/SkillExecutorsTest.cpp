@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SkillFixture.h"
+#include "battle/FreshPlace.h"
 #include "battle/buildings/BuildModeMgr.h"
 #include "battle/data/BattleEntry.h"
 #include "battle/scene/ExpeditionSceneMgr.h"
@@ -309,9 +310,11 @@ TEST_F(SkillExecutors, KilledSoldiersAreThrownFromTheirCentre) {
   EXPECT_FLOAT_EQ(flights[2].velocity.x, SkillHitFlyEffect::kForce * SkillHitFlyEffect::kPushSeconds);
   RunSeconds(0.25);  // the bodies slide while their death plays (0.5 s)
   for (const auto& s : soldiers) ASSERT_TRUE(s);
-  EXPECT_LT(soldiers[0]->position.x, 0);
-  EXPECT_EQ(soldiers[1]->position.x, 2);
-  EXPECT_GT(soldiers[2]->position.x, 4);
+  EXPECT_LT(soldiers[0]->Position().x, 0);
+  EXPECT_EQ(soldiers[1]->Position().x, 2);
+  EXPECT_GT(soldiers[2]->Position().x, 4);
+  // The push moves the place the registry's readers see, not only the position.
+  for (const auto& s : soldiers) EXPECT_EQ(s->GetPosition(), battle::testing::FreshPlace(*s));
   RunSeconds(0.5);
   EXPECT_TRUE(SkillHitFlyEffect::Instance().Flights().empty());
   // A soldier killed alone is not pushed.

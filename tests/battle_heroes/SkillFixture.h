@@ -78,7 +78,7 @@ class SkillBattle : public SkillServices, public battle::testing::BuildBattleFix
     auto* unit = object->AddComponent<battle::LancerPathFinding>();
     unit->SetContext(march);
     unit->OnSetTargetPos(home, {Curve(50)}, side, home, 0, battle::OperationType::Attack, power);
-    unit->position = at;
+    unit->SetPosition(at);
     unit->isSkillTime = true;
     registry->OnAddSoldiers(unit);
     return unit;

@@ -34,10 +34,10 @@ TEST_F(SkillTargeting, DetectorListsWhatIsInsideInOrder) {
   Settle();
   EXPECT_EQ(d->GetTriggerSoldiers(), std::vector<BaseSoldierPathFinding*>{first});
   EXPECT_EQ(d->GetTriggerBuilds(), std::vector<BuildBaseMgr*>{build});
-  late->position = {-2, 0, 0};
+  late->SetPosition({-2, 0, 0});
   Settle();
   EXPECT_EQ(d->GetTriggerSoldiers(), (std::vector<BaseSoldierPathFinding*>{first, late}));
-  first->position = {0, 0, 30};
+  first->SetPosition({0, 0, 30});
   Settle();
   EXPECT_EQ(d->GetTriggerSoldiers(), std::vector<BaseSoldierPathFinding*>{late});
 
