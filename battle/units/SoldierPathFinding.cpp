@@ -258,11 +258,10 @@ void SoldierPathFinding::ResetForReuse() {
   m_BelongType = BuildBelong::None;
   m_OperationType = OperationType::Move;
   TeamId.clear();
-  position = {};
-  forward = {0, 0, 1};
   m_Model.clear();
   modelScale = 1;
-  modelLocalPosition = {};
+  SetModelLocalPosition({});
+  Place({}, {0, 0, 1});
   layer = ExpeditionLayer::YellowEnemySoldier;
   attackEffectShown = speedEffectShown = charmShown = waterEffectShown = frozenTint = false;
   effectOffset = 0;

@@ -389,7 +389,8 @@ std::string Looks(const SoldierPathFinding& u) {
   std::ostringstream out;
   out << "power " << u.power << " speed " << u.speed << " scale " << u.modelScale << " model " << u.m_Model
       << " state " << static_cast<int>(u.State) << " lane " << u.curretIndex << "/" << u.m_PathList.size()
-      << " at " << u.position.x << "," << u.position.z << " facing " << u.forward.z << " side "
+      << " at " << u.Position().x << "," << u.Position().z << " placed " << u.GetPosition().x << ","
+      << u.GetPosition().z << " facing " << u.Forward().z << " side "
       << static_cast<int>(u.m_BelongType) << " frozen " << u.isFrozen << u.frozenTint << " charm " << u.charmShown
       << " attack " << u.attackEffectShown << " end " << u.isEnd << " skill " << u.isSkillTime << " status "
       << u.animator.status << " speedAnim " << u.animator.speed << " team " << !u.TeamId.empty();
