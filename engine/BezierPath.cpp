@@ -118,7 +118,8 @@ void BezierPath::Build() {
   while (recentSetBits_ < kRecentMaxSetBits &&
          static_cast<double>(kRecentWays << recentSetBits_) < totalLength_ * kRecentPerLength)
     ++recentSetBits_;
-  recent_.assign(std::size_t{kRecentWays} << recentSetBits_, Recent{std::numeric_limits<float>::quiet_NaN(), {}});
+  recent_.assign(std::size_t{kRecentWays} << recentSetBits_,
+                 Recent{std::numeric_limits<float>::quiet_NaN(), {}});
 }
 
 double BezierPath::DistanceAt(std::size_t segment, double t) const {

@@ -167,7 +167,8 @@ TEST(BezierPath, RepeatedDistancesGiveTheSamePointsAsAFreshPath) {
   };
   for (const Case& c : cases) {
     const BezierPath lane = BezierPath::FromControlPoints(c.control);
-    ASSERT_EQ(static_cast<std::size_t>(c.distinct) > lane.RememberedCapacity(), c.moreThanRemembered) << c.name;
+    ASSERT_EQ(static_cast<std::size_t>(c.distinct) > lane.RememberedCapacity(), c.moreThanRemembered)
+        << c.name;
     std::vector<float> distances;
     for (int i = 1; i <= c.distinct; ++i) distances.push_back(static_cast<float>(i) * c.step);
     ASSERT_LT(distances.back(), lane.Length()) << c.name;
