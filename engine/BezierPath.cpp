@@ -114,7 +114,12 @@ void BezierPath::Build() {
     segments_.push_back(std::move(seg));
   }
   totalLength_ = distance;
-  recent_.assign(std::size_t{2} << kRecentSetBits, Recent{std::numeric_limits<float>::quiet_NaN(), {}});
+  recentSetBits_ = kRecentMinSetBits;
+  while (recentSetBits_ < kRecentMaxSetBits &&
+         static_cast<double>(kRecentWays << recentSetBits_) < totalLength_ * kRecentPerLength)
+    ++recentSetBits_;
+  recent_.assign(std::size_t{kRecentWays} << recentSetBits_,
+                 Recent{std::numeric_limits<float>::quiet_NaN(), {}});
 }
 
 double BezierPath::DistanceAt(std::size_t segment, double t) const {
@@ -172,8 +177,8 @@ Vec3 BezierPath::PointNotRemembered(float distance) const {
   double t;
   Locate(distance, segment, t);
   const Vec3 point = ToF(SegmentCurve(control_, segment).At(t));
-  // The newest first; the older of the two goes.
-  set[1] = set[0];
+  // The newest first; the oldest of the set goes.
+  std::copy_backward(set, set + kRecentWays - 1, set + kRecentWays);
   set[0] = {distance, point};
   return point;
 }

@@ -34,10 +34,13 @@ class BezierPath {
     // Compared with the float length callers see, so walking to Length() ends exactly on End().
     if (distance >= Length()) return End();
     const Recent* set = &recent_[RecentSet(distance)];
-    if (set[0].distance == distance) return set[0].point;
-    if (set[1].distance == distance) return set[1].point;
+    for (int way = 0; way < kRecentWays; ++way)
+      if (set[way].distance == distance) return set[way].point;
     return PointNotRemembered(distance);
   }
+  // How many answers of PointAtDistance the path remembers: more for a
+  // longer lane, within a fixed bound.
+  std::size_t RememberedCapacity() const { return recent_.size(); }
   // t in [0, 1] measured by distance, not by curve parameter.
   Vec3 PointAtNormalized(float t) const;
   // Unit tangent in the direction of travel; zero for a path without length.
@@ -70,12 +73,17 @@ class BezierPath {
     float distance;
     Vec3 point;
   };
-  // Remembered points of a path: a few seconds of walking of several waves,
-  // for a few kilobytes, in sets of two.
-  static constexpr int kRecentSetBits = 8;
-  // The first of the two slots of a distance's set.
-  static std::size_t RecentSet(float distance) {
-    return ((std::bit_cast<std::uint32_t>(distance) * 2654435761u) >> (32 - kRecentSetBits)) * 2;
+  // Remembered points of a path, in sets of four. A busy lane is asked 25 to 60
+  // distinct distances per unit of its length (a step per frame for each speed
+  // and direction), again and again: room for 32 per unit of length keeps most
+  // of them, and 64 to 4096 answers bound the memory (1 to 64 KiB a lane).
+  static constexpr int kRecentWays = 4;
+  static constexpr double kRecentPerLength = 32;
+  static constexpr int kRecentMinSetBits = 4;
+  static constexpr int kRecentMaxSetBits = 10;
+  // The first slot of a distance's set.
+  std::size_t RecentSet(float distance) const {
+    return ((std::bit_cast<std::uint32_t>(distance) * 2654435761u) >> (32 - recentSetBits_)) * kRecentWays;
   }
   // PointAtDistance inside the path, for a distance not remembered: computed and remembered.
   Vec3 PointNotRemembered(float distance) const;
@@ -86,6 +94,7 @@ class BezierPath {
   // Answers of PointAtDistance by distance (direct mapped). A pure function's
   // results, so a copy of the path may share them.
   mutable std::vector<Recent> recent_;
+  int recentSetBits_ = kRecentMinSetBits;
 };
 
 }  // namespace siege::engine

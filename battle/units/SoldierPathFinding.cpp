@@ -69,9 +69,12 @@ void SoldierPathFinding::MarchTogether(engine::UpdateRun& run) {
   bool pause = false;
   bool skillMomentPending = false;
   std::array<std::optional<MarchValues>, 5> values;
-  while (engine::Component* c = run.Next()) {
+  engine::Component* c = run.Next();
+  if (!c) return;
+  // The frame's clock is sampled once per frame: the same step for the whole run.
+  const float dt = c->GetEngine().Time().DeltaTime();
+  for (; c; c = run.Next()) {
     auto& unit = static_cast<SoldierPathFinding&>(*c);
-    const float dt = unit.GetEngine().Time().DeltaTime();
     // As Update: the death animation runs on game time, frozen or not. Its end
     // releases the unit, which may change what the context answers.
     if (unit.animatorController.DeathRunning()) {
@@ -101,8 +104,9 @@ SoldierPathFinding::MarchValues SoldierPathFinding::ReadMarchValues(const IMarch
   return v;
 }
 
-bool SoldierPathFinding::StepOn(IMarchContext& ctx, const MarchValues& values, float deltaTime,
-                                bool skillMomentPending) {
+// Inline, as WalkStep: a run of soldiers takes them once per unit per frame.
+inline bool SoldierPathFinding::StepOn(IMarchContext& ctx, const MarchValues& values, float deltaTime,
+                                       bool skillMomentPending) {
   const Walk walk = WalkStep(values, deltaTime);
   if (walk != Walk::On) return walk == Walk::NoLane;
   if (!skillMomentPending) return true;
@@ -119,7 +123,7 @@ bool SoldierPathFinding::MoveStepGoesOn() {
   return WalkStep(ReadMarchValues(Context(), m_BelongType), GetEngine().Time().DeltaTime()) == Walk::On;
 }
 
-SoldierPathFinding::Walk SoldierPathFinding::WalkStep(const MarchValues& values, float deltaTime) {
+inline SoldierPathFinding::Walk SoldierPathFinding::WalkStep(const MarchValues& values, float deltaTime) {
   speedEffectShown = values.speedShown;
   waterEffectShown = values.waterShown;
   if (GetCurrentPathPercent() == 1) {

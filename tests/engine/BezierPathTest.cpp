@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/BezierPath.h"
 
@@ -146,20 +147,61 @@ TEST(BezierPath, BadControlPointsAreRejected) {
 }
 
 TEST(BezierPath, RepeatedDistancesGiveTheSamePointsAsAFreshPath) {
-  // Units walk the same sums of steps again and again: points asked before
-  // (and distances that share a remembered slot) must match a path that
-  // never saw them.
-  const BezierPath lane = CurvedLane();
-  std::vector<float> distances;
-  for (int i = 1; i < 3000; ++i) distances.push_back(static_cast<float>(i) * 0.0173f);
-  for (int pass = 0; pass < 2; ++pass)
-    for (float d : distances) {
-      const Vec3 fresh = CurvedLane().PointAtDistance(d);
-      const Vec3 seen = lane.PointAtDistance(d);
-      ASSERT_EQ(seen.x, fresh.x) << d;
-      ASSERT_EQ(seen.y, fresh.y) << d;
-      ASSERT_EQ(seen.z, fresh.z) << d;
+  // Units walk the same sums of steps again and again: points asked before,
+  // and distances that shared a remembered slot and pushed each other out,
+  // must match a path that never saw them.
+  struct Case {
+    const char* name;
+    std::vector<Vec3> control;
+    int distinct;  // distances asked, each several times
+    float step;
+    bool moreThanRemembered;
+  };
+  const std::vector<Vec3> shortLane{{0, 0, 0}, {0.5f, 0, 0.2f}, {1, 0, 0.4f}, {1.5f, 0, 0}};
+  const Case cases[] = {
+      // Far more distances than slots: every set overflows and drops its oldest.
+      {"short lane, crowded", shortLane, 3000, 0.0005f, true},
+      {"curved lane, crowded", CurvedLane().ControlPoints(), 9000, 0.0057f, true},
+      // Fewer distances than slots: what is remembered stays.
+      {"curved lane, roomy", CurvedLane().ControlPoints(), 300, 0.17f, false},
+  };
+  for (const Case& c : cases) {
+    const BezierPath lane = BezierPath::FromControlPoints(c.control);
+    ASSERT_EQ(static_cast<std::size_t>(c.distinct) > lane.RememberedCapacity(), c.moreThanRemembered)
+        << c.name;
+    std::vector<float> distances;
+    for (int i = 1; i <= c.distinct; ++i) distances.push_back(static_cast<float>(i) * c.step);
+    ASSERT_LT(distances.back(), lane.Length()) << c.name;
+    // Each distance the first ask of a path of its own.
+    std::vector<Vec3> fresh;
+    for (float d : distances) fresh.push_back(BezierPath::FromControlPoints(c.control).PointAtDistance(d));
+    // Forward, backward (the newest first, the evicted last) and forward again,
+    // as sends walk a lane both ways.
+    std::vector<std::size_t> asks;
+    for (std::size_t i = 0; i < distances.size(); ++i) asks.push_back(i);
+    for (std::size_t i = distances.size(); i-- > 0;) asks.push_back(i);
+    for (std::size_t i = 0; i < distances.size(); ++i) asks.push_back(i);
+    for (std::size_t i : asks) {
+      const Vec3 seen = lane.PointAtDistance(distances[i]);
+      ASSERT_EQ(seen.x, fresh[i].x) << c.name << " at " << distances[i];
+      ASSERT_EQ(seen.y, fresh[i].y) << c.name << " at " << distances[i];
+      ASSERT_EQ(seen.z, fresh[i].z) << c.name << " at " << distances[i];
     }
-  const BezierPath copy = lane;
-  EXPECT_EQ(copy.PointAtDistance(distances[7]).x, lane.PointAtDistance(distances[7]).x);
+    const BezierPath copy = lane;
+    EXPECT_EQ(copy.PointAtDistance(distances[7]).x, lane.PointAtDistance(distances[7]).x) << c.name;
+  }
+}
+
+TEST(BezierPath, RememberedPointsGrowWithTheLaneWithinABound) {
+  auto straight = [](float length) { return BezierPath::FromPolyline({{0, 0, 0}, {length, 0, 0}}); };
+  const std::size_t tiny = straight(0.5f).RememberedCapacity();
+  const std::size_t busy = straight(24).RememberedCapacity();
+  const std::size_t huge = straight(1e6f).RememberedCapacity();
+  EXPECT_GT(tiny, 0u);
+  // A lane of 24 is walked on about 25 to 60 distinct distances per unit of length.
+  EXPECT_GE(busy, std::size_t{24 * 32});
+  EXPECT_GT(busy, tiny);
+  EXPECT_LE(huge, std::size_t{4096});
+  EXPECT_EQ(straight(2e6f).RememberedCapacity(), huge);
+  EXPECT_EQ(BezierPath::FromPolyline({{1, 0, 1}, {1, 0, 1}}).RememberedCapacity(), tiny);
 }
