@@ -87,12 +87,7 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
   void SetWorldPosition(const engine::Vec3& p) override { position = p - (pos() - position); }
   BuildBelong OnGetBelong() const { return m_BelongType; }
   BuildBelong GetTargetBuildBelong() const;
-<<<<<<< HEAD
   BuildBaseMgr* GetTargetBuild() const override { return m_Target.Get(); }
-  // 0 to 1 along the current lane, from the end it entered.
-  float GetCurrentPathPercent() const;
-=======
-  BuildBaseMgr* GetTargetBuild() const { return m_Target.Get(); }
   // 0 to 1 along the current lane, from the end it entered. Taken from the
   // distance walked: the unit always stands on its lane at that distance, so
   // this is its closest point without a search along the curve. Inline: the
@@ -105,7 +100,6 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
     if (length > 0) t = currentTime >= length ? 1.f : std::clamp(currentTime / length, 0.f, 1.f);
     return isNeedReverse ? 1 - t : t;
   }
->>>>>>> h12j
   bool HasArrived() const { return GetCurrentPathPercent() == 1; }
   bool IsImmediatelyArrive(float value) const;
   bool IsAttackEnemy() const override;
