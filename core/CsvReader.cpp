@@ -122,7 +122,26 @@ std::vector<std::string> CsvReader::KeptKeys(const CsvRecords& records) {
 
 ColumnIndex::ColumnIndex(const ColumnTable& table) : table_(table) {
   columns_.reserve(table.size());
-  for (const auto& [key, cells] : table) columns_.emplace(key, &cells);
+  for (const auto& [key, cells] : table) {
+    columns_.emplace(key, &cells);
+    even_ = even_ && cells.size() == table.begin()->second.size();
+  }
+}
+
+const RowMap& ColumnIndex::Row(size_t index) const {
+  if (!even_) {  // only a hand-made table is ragged: the row lacks the short columns
+    rowMap_.clear();
+    for (const auto& [key, cells] : table_)
+      if (index < cells.size()) rowMap_.emplace_hint(rowMap_.end(), key, cells[index]);
+    return rowMap_;
+  }
+  if (rowMap_.size() != table_.size()) {
+    rowMap_.clear();
+    for (const auto& [key, cells] : table_) rowMap_.emplace_hint(rowMap_.end(), key, std::string());
+  }
+  auto cell = rowMap_.begin();
+  for (const auto& [key, cells] : table_) (cell++)->second = cells[index];
+  return rowMap_;
 }
 
 const std::vector<std::string>* ColumnIndex::Find(std::string_view key, size_t row) const {

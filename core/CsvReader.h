@@ -30,6 +30,9 @@ class ColumnIndex {
   // row is the data row asking: its first look-up starts the remembered order.
   const std::vector<std::string>* Find(std::string_view key, size_t row) const;
   const ColumnTable& Table() const { return table_; }
+  // Row index as a map, as Flat gives it; one map refilled for each call, so
+  // it holds until the next one.
+  const RowMap& Row(size_t index) const;
   // As Flat counts them: the cells of the first column.
   size_t RowCount() const { return table_.empty() ? 0 : table_.begin()->second.size(); }
 
@@ -44,6 +47,8 @@ class ColumnIndex {
   mutable std::vector<Step> order_;
   mutable size_t next_ = 0;
   mutable size_t row_ = 0;
+  mutable RowMap rowMap_;
+  bool even_ = true;  // every column as long as the first
 };
 
 // A table that could not be read or tokenised; what() names the file.

@@ -47,14 +47,7 @@ const std::string& TableRow::Text(std::string_view key) const {
   return *cell;
 }
 
-const RowMap& TableRow::Cells() const {
-  if (cells_ != nullptr) return *cells_;
-  if (!built_) {
-    built_.emplace();
-    ForEachCell([&](const std::string& key, const std::string& cell) { built_->emplace_hint(built_->end(), key, cell); });
-  }
-  return *built_;
-}
+const RowMap& TableRow::Cells() const { return cells_ != nullptr ? *cells_ : columns_->Row(index_); }
 
 int TableRow::Int(std::string_view key) const {
   const std::string& cell = Text(key);

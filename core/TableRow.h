@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,7 +56,8 @@ class TableRow {
 
   [[noreturn]] void Fail(std::string_view key, const std::string& message) const;
 
-  // The row as a map; a row of an indexed table builds it on first use.
+  // The row as a map; for a row of an indexed table it holds until the next
+  // Cells of a row of that table.
   const RowMap& Cells() const;
   std::string_view File() const { return file_; }
   int DataRow() const { return dataRow_; }
@@ -71,7 +71,6 @@ class TableRow {
   const RowMap* cells_ = nullptr;
   const ColumnIndex* columns_ = nullptr;
   size_t index_ = 0;
-  mutable std::optional<RowMap> built_;
   std::string_view file_;
   int dataRow_;
   int line_;
