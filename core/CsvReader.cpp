@@ -130,9 +130,11 @@ ColumnIndex::ColumnIndex(const ColumnTable& table) : table_(table) {
 
 const RowMap& ColumnIndex::Row(size_t index) const {
   if (!even_) {  // only a hand-made table is ragged: the row lacks the short columns
-    rowMap_.clear();
+    RowMap row;
     for (const auto& [key, cells] : table_)
-      if (index < cells.size()) rowMap_.emplace_hint(rowMap_.end(), key, cells[index]);
+      if (index < cells.size()) row.emplace_hint(row.end(), key, cells[index]);
+    // Kept when it already holds this row, so asking twice keeps the first answer.
+    if (row != rowMap_) rowMap_ = std::move(row);
     return rowMap_;
   }
   if (rowMap_.size() != table_.size()) {
