@@ -120,6 +120,52 @@ std::vector<std::string> CsvReader::KeptKeys(const CsvRecords& records) {
   return keys;
 }
 
+ColumnIndex::ColumnIndex(const ColumnTable& table) : table_(table) {
+  columns_.reserve(table.size());
+  for (const auto& [key, cells] : table) {
+    columns_.emplace(key, &cells);
+    even_ = even_ && cells.size() == table.begin()->second.size();
+  }
+}
+
+const RowMap& ColumnIndex::Row(size_t index) const {
+  if (!even_) {  // only a hand-made table is ragged: the row lacks the short columns
+    RowMap row;
+    for (const auto& [key, cells] : table_)
+      if (index < cells.size()) row.emplace_hint(row.end(), key, cells[index]);
+    // Kept when it already holds this row, so asking twice keeps the first answer.
+    if (row != rowMap_) rowMap_ = std::move(row);
+    return rowMap_;
+  }
+  if (rowMap_.size() != table_.size()) {
+    rowMap_.clear();
+    for (const auto& [key, cells] : table_) rowMap_.emplace_hint(rowMap_.end(), key, std::string());
+  }
+  auto cell = rowMap_.begin();
+  for (const auto& [key, cells] : table_) (cell++)->second = cells[index];
+  return rowMap_;
+}
+
+const std::vector<std::string>* ColumnIndex::Find(std::string_view key, size_t row) const {
+  if (row != row_) {
+    row_ = row;
+    next_ = 0;
+  }
+  if (next_ < order_.size()) {
+    const Step& step = order_[next_];
+    if (step.key == key) {
+      ++next_;
+      return step.column;
+    }
+    order_.resize(next_);  // this row reads another order from here on
+  }
+  auto it = columns_.find(key);
+  const std::vector<std::string>* column = it == columns_.end() ? nullptr : it->second;
+  order_.push_back({std::string(key), column});
+  ++next_;
+  return column;
+}
+
 std::vector<RowMap> CsvReader::Flat(const ColumnTable& table) {
   if (table.empty()) return {};
   std::vector<RowMap> rows(table.begin()->second.size());

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/CsvTokenizer.h"
@@ -16,6 +17,39 @@ namespace siege::core {
 using ColumnTable = std::map<std::string, std::vector<std::string>, std::less<>>;
 // Column key -> cell text of one data row.
 using RowMap = std::map<std::string, std::string, std::less<>>;
+
+// The columns of one read table found by key: records read some thirty cells
+// of each row by key, and a walk down the column map for every cell was a
+// quarter of a battle's start. A record reads the same keys in the same order
+// on every row, so the index remembers that order and checks the next key
+// against it before hashing. Holds on to table; not for several threads.
+class ColumnIndex {
+ public:
+  explicit ColumnIndex(const ColumnTable& table);
+  // The cells of column key, or nullptr when the table has no such column.
+  // row is the data row asking: its first look-up starts the remembered order.
+  const std::vector<std::string>* Find(std::string_view key, size_t row) const;
+  const ColumnTable& Table() const { return table_; }
+  // Row index as a map, as Flat gives it; one map refilled for each call, so
+  // it holds until the next one.
+  const RowMap& Row(size_t index) const;
+  // As Flat counts them: the cells of the first column.
+  size_t RowCount() const { return table_.empty() ? 0 : table_.begin()->second.size(); }
+
+ private:
+  struct Step {
+    std::string key;  // owned: a key asked for may be a passing string
+    const std::vector<std::string>* column;
+  };
+
+  const ColumnTable& table_;
+  std::unordered_map<std::string_view, const std::vector<std::string>*> columns_;
+  mutable std::vector<Step> order_;
+  mutable size_t next_ = 0;
+  mutable size_t row_ = 0;
+  mutable RowMap rowMap_;
+  bool even_ = true;  // every column as long as the first
+};
 
 // A table that could not be read or tokenised; what() names the file.
 class TableError : public std::runtime_error {
@@ -42,9 +76,9 @@ class CsvReader {
   static CsvTable ReadTableText(std::string_view text, int skipLine, const std::string& source = "<text>");
   // One row map per data row; an empty table gives no rows.
   static std::vector<RowMap> Flat(const ColumnTable& table);
-  // Calls visit(row, index) for each data row, as Flat would give them, but
-  // with one row map whose cells are overwritten row by row (a map per row
-  // was a tenth of a tool's start): visit must not keep the row.
+  // Calls visit(columns, index) for each data row Flat would give, with one
+  // index of the table's columns (a map per row was a tenth of a tool's
+  // start); a row of index i holds the cells of the columns longer than i.
   template <typename Visit>
   static void ForEachRow(const ColumnTable& table, Visit&& visit);
 
@@ -61,22 +95,8 @@ class CsvReader {
 
 template <typename Visit>
 void CsvReader::ForEachRow(const ColumnTable& table, Visit&& visit) {
-  if (table.empty()) return;
-  const size_t count = table.begin()->second.size();
-  bool even = true;
-  for (const auto& [key, cells] : table) even = even && cells.size() == count;
-  if (!even) {  // only a hand-made table has ragged columns
-    const std::vector<RowMap> rows = Flat(table);
-    for (size_t i = 0; i < rows.size(); ++i) visit(rows[i], i);
-    return;
-  }
-  RowMap row;
-  for (const auto& [key, cells] : table) row.emplace_hint(row.end(), key, std::string());
-  for (size_t i = 0; i < count; ++i) {
-    auto cell = row.begin();
-    for (const auto& [key, cells] : table) (cell++)->second = cells[i];
-    visit(static_cast<const RowMap&>(row), i);
-  }
+  const ColumnIndex columns(table);
+  for (size_t i = 0; i < columns.RowCount(); ++i) visit(static_cast<const ColumnIndex&>(columns), i);
 }
 
 }  // namespace siege::core

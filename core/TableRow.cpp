@@ -32,11 +32,22 @@ std::vector<std::string_view> SplitView(std::string_view text, char sep) {
   return Split<std::string_view>(text, sep);
 }
 
-const std::string& TableRow::Text(std::string_view key) const {
-  auto it = cells_.find(key);
-  if (it == cells_.end()) Fail(key, "missing column");
-  return it->second;
+const std::string* TableRow::Find(std::string_view key) const {
+  if (cells_ != nullptr) {
+    auto it = cells_->find(key);
+    return it == cells_->end() ? nullptr : &it->second;
+  }
+  const std::vector<std::string>* column = columns_->Find(key, index_);
+  return column != nullptr && index_ < column->size() ? &(*column)[index_] : nullptr;
 }
+
+const std::string& TableRow::Text(std::string_view key) const {
+  const std::string* cell = Find(key);
+  if (cell == nullptr) Fail(key, "missing column");
+  return *cell;
+}
+
+const RowMap& TableRow::Cells() const { return cells_ != nullptr ? *cells_ : columns_->Row(index_); }
 
 int TableRow::Int(std::string_view key) const {
   const std::string& cell = Text(key);
@@ -66,7 +77,7 @@ std::vector<int> TableRow::IntList(std::string_view key, char sep) const {
 }
 
 void TableRow::Fail(std::string_view key, const std::string& message) const {
-  throw ConfigError(file_, dataRow_, line_, std::string(key), message);
+  throw ConfigError(std::string(file_), dataRow_, line_, std::string(key), message);
 }
 
 }  // namespace siege::core

@@ -18,12 +18,16 @@ std::vector<std::string_view> SplitView(std::string_view text, char sep);
 // constructors can read cells strictly and name the cell that is wrong.
 class TableRow {
  public:
-  TableRow(const RowMap& cells, std::string file, int dataRow, int line)
-      : cells_(cells), file_(std::move(file)), dataRow_(dataRow), line_(line) {}
+  // file names the table in errors; like the cells it must outlive the row.
+  TableRow(const RowMap& cells, std::string_view file, int dataRow, int line)
+      : cells_(&cells), file_(file), dataRow_(dataRow), line_(line) {}
   // A row without a file, for records built in code and in tests.
   explicit TableRow(const RowMap& cells) : TableRow(cells, "<row>", 1, 1) {}
+  // Data row index of an indexed table: the cells stay in their columns.
+  TableRow(const ColumnIndex& columns, size_t index, std::string_view file, int dataRow, int line)
+      : columns_(&columns), index_(index), file_(file), dataRow_(dataRow), line_(line) {}
 
-  bool Has(std::string_view key) const { return cells_.count(key) != 0; }
+  bool Has(std::string_view key) const { return Find(key) != nullptr; }
   // The cell text; a missing column fails.
   const std::string& Text(std::string_view key) const;
   // Whole 32-bit number (spaces and a sign allowed); anything else fails.
@@ -46,18 +50,40 @@ class TableRow {
     }
   }
 
+  // Calls visit(key, cell) for every cell of the row in key order.
+  template <typename Visit>
+  void ForEachCell(Visit&& visit) const;
+
   [[noreturn]] void Fail(std::string_view key, const std::string& message) const;
 
-  const RowMap& Cells() const { return cells_; }
-  const std::string& File() const { return file_; }
+  // The row as a map; for a row of an indexed table it holds until the next
+  // Cells of a row of that table.
+  const RowMap& Cells() const;
+  std::string_view File() const { return file_; }
   int DataRow() const { return dataRow_; }
   int Line() const { return line_; }
 
  private:
-  const RowMap& cells_;
-  std::string file_;
+  // The cell of key, or nullptr.
+  const std::string* Find(std::string_view key) const;
+
+  // One of the two is set.
+  const RowMap* cells_ = nullptr;
+  const ColumnIndex* columns_ = nullptr;
+  size_t index_ = 0;
+  std::string_view file_;
   int dataRow_;
   int line_;
 };
+
+template <typename Visit>
+void TableRow::ForEachCell(Visit&& visit) const {
+  if (cells_ != nullptr) {
+    for (const auto& [key, cell] : *cells_) visit(key, cell);
+    return;
+  }
+  for (const auto& [key, cells] : columns_->Table())
+    if (index_ < cells.size()) visit(key, cells[index_]);
+}
 
 }  // namespace siege::core

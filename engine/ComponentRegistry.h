@@ -3,9 +3,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -16,21 +18,32 @@ namespace siege::engine {
 // JSON. A registered type T needs a default constructor and
 // `void Deserialize(const nlohmann::json&)`, which reads its fields (throwing
 // TemplateError or a json exception on bad data) and touches nothing else:
-// the loader runs it once on a detached probe to check the whole template
-// before it builds anything, so a bad template leaves no half-built tree.
+// the loader reads every component of a template into a detached probe to
+// check it before it builds anything, so a bad template leaves no half-built
+// tree, and a template built once adopts those probes instead of reading
+// its JSON again.
 class ComponentRegistry {
  public:
   struct Entry {
-    std::function<void(const nlohmann::json&)> check;
+    // A detached component read from data.
+    std::function<std::unique_ptr<Component>(const nlohmann::json&)> read;
+    // Attaches what read made to owner.
+    std::function<Component*(GameObject&, std::unique_ptr<Component>)> adopt;
     std::function<Component*(GameObject&, const nlohmann::json&)> create;
   };
 
   template <class T>
   void Register(std::string type) {
     Entry entry;
-    entry.check = [](const nlohmann::json& data) {
-      T probe;
-      probe.Deserialize(data);
+    entry.read = [](const nlohmann::json& data) -> std::unique_ptr<Component> {
+      auto probe = std::make_unique<T>();
+      probe->Deserialize(data);
+      return probe;
+    };
+    entry.adopt = [](GameObject& owner, std::unique_ptr<Component> component) -> Component* {
+      if (!component || typeid(*component) != typeid(T))
+        throw std::logic_error("ComponentRegistry: adopting a component read for another type");
+      return owner.Adopt(std::unique_ptr<T>(static_cast<T*>(component.release())));
     };
     entry.create = [](GameObject& owner, const nlohmann::json& data) -> Component* {
       T* component = owner.AddComponent<T>();

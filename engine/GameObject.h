@@ -64,7 +64,11 @@ class GameObject : public Tracked {
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    return Adopt(std::make_unique<T>(std::forward<Args>(args)...));
+  }
+  // Attaches a component made apart from any object, as AddComponent would.
+  template <class T>
+  T* Adopt(std::unique_ptr<T> component) {
     // Most components (transforms, colliders, data holders) have no Update or
     // LateUpdate of their own; the engine skips calling the empty base for them.
     Component& base = *component;

@@ -1,6 +1,7 @@
 #include "engine/TemplateLoader.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "engine/AssetLocator.h"
 #include "engine/TemplateFields.h"
@@ -43,11 +44,18 @@ nlohmann::json TemplateLoader::ReadFile(const std::filesystem::path& file) {
 }
 
 void TemplateLoader::Check(const nlohmann::json& doc, const std::string& source) const {
-  CheckNode(doc, source, "", 1);
+  CheckNode(doc, source, "", 1, nullptr);
+}
+
+TemplateLoader::ReadComponents TemplateLoader::CheckAndRead(const nlohmann::json& doc,
+                                                            const std::string& source) const {
+  ReadComponents read;
+  CheckNode(doc, source, "", 1, &read);
+  return read;
 }
 
 void TemplateLoader::CheckNode(const nlohmann::json& node, const std::string& source,
-                               const std::string& pointer, int depth) const {
+                               const std::string& pointer, int depth, ReadComponents* read) const {
   if (depth > kMaxDepth)
     throw TemplateError(source, pointer, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
   if (!node.is_object())
@@ -78,7 +86,8 @@ void TemplateLoader::CheckNode(const nlohmann::json& node, const std::string& so
         throw TemplateError(source, at + "/type",
                             "unknown component type \"" + type->get<std::string>() + "\"");
       try {
-        entry->check(comp);
+        std::unique_ptr<Component> probe = entry->read(comp);
+        if (read) read->push_back(std::move(probe));
       } catch (const TemplateError& e) {
         throw e.Within(source, at);
       } catch (const nlohmann::json::exception& e) {
@@ -92,7 +101,7 @@ void TemplateLoader::CheckNode(const nlohmann::json& node, const std::string& so
     if (!children->is_array())
       throw TemplateError(source, pointer + "/children", "\"children\" must be an array");
     for (std::size_t i = 0; i < children->size(); ++i)
-      CheckNode((*children)[i], source, pointer + "/children/" + std::to_string(i), depth + 1);
+      CheckNode((*children)[i], source, pointer + "/children/" + std::to_string(i), depth + 1, read);
   }
 }
 
@@ -109,18 +118,45 @@ GameObject* TemplateLoader::BuildNode(const ComponentRegistry& registry, const n
   return object;
 }
 
+// BuildNode with the components CheckAndRead read, taken in the same order.
+GameObject* TemplateLoader::BuildRead(const nlohmann::json& node, ReadComponents& read, std::size_t& next,
+                                      GameObject* parent) const {
+  GameObject* object = GameObject::Create(node.at("name").get<std::string>(), parent);
+  if (auto comps = node.find("components"); comps != node.end())
+    for (const auto& comp : *comps) {
+      if (next >= read.size()) throw std::logic_error("TemplateLoader::Build: components of another document");
+      registry_.Find(comp.at("type").get<std::string>())->adopt(*object, std::move(read[next++]));
+    }
+  if (auto children = node.find("children"); children != node.end())
+    for (const auto& child : *children) BuildRead(child, read, next, object);
+  if (auto active = node.find("active"); active != node.end() && !active->get<bool>())
+    object->SetActive(false);
+  return object;
+}
+
 GameObject* TemplateLoader::Load(const std::filesystem::path& file, GameObject* parent) const {
   return Load(ReadFile(file), file.string(), parent);
 }
 
 GameObject* TemplateLoader::Load(const nlohmann::json& doc, const std::string& source,
                                  GameObject* parent) const {
-  // Checked before the copy MakeTemplate keeps: copying a tree recurses too.
-  Check(doc, source);
-  return Engine::Current().Instantiate(Checked(doc), parent);
+  return Build(doc, CheckAndRead(doc, source), parent);
+}
+
+GameObject* TemplateLoader::Build(const nlohmann::json& doc, ReadComponents components,
+                                  GameObject* parent) const {
+  // Built at once, so doc is read in place: a copy of a big map cost as much
+  // as building it.
+  std::size_t next = 0;
+  GameObject* root = Engine::Current().Instantiate(
+      [&](GameObject* under) { return BuildRead(doc, components, next, under); }, parent);
+  if (next != components.size())
+    throw std::logic_error("TemplateLoader::Build: components of another document");
+  return root;
 }
 
 ObjectTemplate TemplateLoader::MakeTemplate(nlohmann::json doc, std::string source) const {
+  // Checked before the copy the template keeps: copying a tree recurses too.
   Check(doc, source);
   return Checked(std::move(doc));
 }

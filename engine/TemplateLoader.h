@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
@@ -45,6 +47,13 @@ class TemplateLoader {
   // Builds the tree under parent (nullptr: a scene root) and returns its root.
   GameObject* Load(const std::filesystem::path& file, GameObject* parent = nullptr) const;
   GameObject* Load(const nlohmann::json& doc, const std::string& source, GameObject* parent = nullptr) const;
+  // Check that keeps the components it read, in tree order, for Build: a
+  // caller that checks more than the template before building reads each
+  // component once.
+  using ReadComponents = std::vector<std::unique_ptr<Component>>;
+  ReadComponents CheckAndRead(const nlohmann::json& doc, const std::string& source) const;
+  // Builds doc from what CheckAndRead gave for it.
+  GameObject* Build(const nlohmann::json& doc, ReadComponents components, GameObject* parent = nullptr) const;
   // A checked template for Engine::RegisterTemplate; throws now if the
   // document is bad, so the template itself cannot fail later. It keeps a
   // reference to the registry, which must outlive it.
@@ -52,10 +61,12 @@ class TemplateLoader {
 
  private:
   void CheckNode(const nlohmann::json& node, const std::string& source, const std::string& pointer,
-                 int depth) const;
+                 int depth, ReadComponents* read) const;
   ObjectTemplate Checked(nlohmann::json doc) const;
   static GameObject* BuildNode(const ComponentRegistry& registry, const nlohmann::json& node,
                                GameObject* parent);
+  GameObject* BuildRead(const nlohmann::json& node, ReadComponents& read, std::size_t& next,
+                        GameObject* parent) const;
 
   const ComponentRegistry& registry_;
 };

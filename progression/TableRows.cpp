@@ -13,10 +13,10 @@ namespace {
 
 void Visit(const core::ColumnTable& table, const std::string& name, int skipLine,
            const std::function<void(const core::TableRow&)>& onRow) {
-  core::CsvReader::ForEachRow(table, [&](const core::RowMap& row, size_t i) {
+  core::CsvReader::ForEachRow(table, [&](const core::ColumnIndex& columns, size_t i) {
     // Line 1 is the key row; the first data row follows the skipped rows.
     const int line = skipLine + 1 + static_cast<int>(i);
-    onRow(core::TableRow(row, name, static_cast<int>(i) + 1, line));
+    onRow(core::TableRow(columns, i, name, static_cast<int>(i) + 1, line));
   });
 }
 

@@ -15,9 +15,9 @@ using core::TableRow;
 // the shipped tables are written.
 template <typename Make>
 void ForEachRow(const ColumnTable& columns, const char* file, int skip, Make&& make) {
-  core::CsvReader::ForEachRow(columns, [&](const core::RowMap& row, size_t i) {
+  core::CsvReader::ForEachRow(columns, [&](const core::ColumnIndex& index, size_t i) {
     int dataRow = static_cast<int>(i) + 1;
-    make(TableRow(row, file, dataRow, skip + dataRow));
+    make(TableRow(index, i, file, dataRow, skip + dataRow));
   });
 }
 

@@ -121,10 +121,12 @@ engine::GameObject* BattleMap::Load(const nlohmann::json& doc, const std::string
   const IBuildingStats& stats = ExpeditionBuildMgr::Instance
                                     ? ExpeditionBuildMgr::Instance->Stats()
                                     : static_cast<const IBuildingStats&>(BattleStats::Shipped());
-  Check(doc, source,
-        [&](int kind, int level) { return stats.GetBuild(static_cast<BuildKind>(kind), level) != nullptr; });
-  engine::TemplateLoader loader(MapRegistry());
-  engine::GameObject* root = loader.Load(doc, source, parent);
+  const engine::TemplateLoader loader(MapRegistry());
+  // Each component is read once: by the check, then adopted by the build.
+  engine::TemplateLoader::ReadComponents components = loader.CheckAndRead(doc, source);
+  CheckBattle(doc, source,
+              [&](int kind, int level) { return stats.GetBuild(static_cast<BuildKind>(kind), level) != nullptr; });
+  engine::GameObject* root = loader.Build(doc, std::move(components), parent);
   engine::GameObject* builds = root->Find("Builds");
   engine::GameObject* lanes = root->Find("Lanes");
   if (!builds || !lanes) return root;

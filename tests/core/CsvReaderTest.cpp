@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreServices.h"
+#include "core/TableRow.h"
 #include "engine/Log.h"
 
 namespace siege::core {
@@ -72,8 +73,9 @@ TEST(CsvReader, FlatOfEmptyTableIsEmptyList) {
   EXPECT_TRUE(CsvReader::Flat(CsvReader::ReadText("id\nd\nd\n", 3)).empty());
 }
 
-// The reused row map must show each row whole, a long cell after a short
-// one and a short after a long included, and ragged hand-made columns as Flat does.
+// A row of the column index must read as the row Flat gives: a long cell
+// after a short one and a short after a long included, and ragged hand-made
+// columns (the shorter column is missing from the later rows).
 TEST(CsvReader, ForEachRowVisitsTheRowsFlatGives) {
   const ColumnTable tables[] = {
       CsvReader::ReadText("id,text\nd,d\nd,d\n1,short\n2,a cell far longer than the short string buffer\n3,\n", 3),
@@ -84,8 +86,12 @@ TEST(CsvReader, ForEachRowVisitsTheRowsFlatGives) {
   for (const ColumnTable& table : tables) {
     std::vector<RowMap> seen;
     std::vector<size_t> indexes;
-    CsvReader::ForEachRow(table, [&](const RowMap& row, size_t i) {
-      seen.push_back(row);
+    CsvReader::ForEachRow(table, [&](const ColumnIndex& columns, size_t i) {
+      TableRow row(columns, i, "t.csv", 1, 1);
+      RowMap visited;
+      row.ForEachCell([&](const std::string& key, const std::string& cell) { visited.emplace(key, cell); });
+      EXPECT_EQ(visited, row.Cells());
+      seen.push_back(visited);
       indexes.push_back(i);
     });
     EXPECT_EQ(seen, CsvReader::Flat(table));

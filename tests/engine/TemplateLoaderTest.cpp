@@ -38,11 +38,27 @@ class Spot : public Component {
   float x = 0, z = 0;
 };
 
+// Counts how often its fields are read and its Update runs.
+class Ticker : public Component {
+ public:
+  void Deserialize(const nlohmann::json& data) {
+    ++reads;
+    step = TemplateFields::Required<int>(data, "step");
+  }
+  void Update() override { ticks += step; }
+
+  static inline int reads = 0;
+  int step = 0;
+  int ticks = 0;
+};
+
 class TemplateLoaderTest : public ::testing::Test {
  protected:
   TemplateLoaderTest() {
     registry.Register<Tag>("Tag");
     registry.Register<Spot>("Spot");
+    registry.Register<Ticker>("Ticker");
+    Ticker::reads = 0;
   }
 
   static nlohmann::json Tree() {
@@ -103,6 +119,37 @@ TEST_F(TemplateLoaderTest, RegisteredTemplateBuildsAgain) {
   ASSERT_NE(b, nullptr);
   EXPECT_NE(a, b);
   EXPECT_EQ(b->Find("Builds/B2")->GetComponent<Tag>()->label, "b2");
+}
+
+// A load reads each component once (the check's reading is the one built),
+// a template instance reads its own, and a component built from the check's
+// reading runs like one added in code.
+TEST_F(TemplateLoaderTest, EachComponentIsReadOnceAndRunsAsAdded) {
+  const nlohmann::json doc = nlohmann::json::parse(R"({"name": "Map", "children": [
+      {"name": "A", "components": [{"type": "Ticker", "step": 2}, {"type": "Tag", "label": "a"}]},
+      {"name": "B", "components": [{"type": "Ticker", "step": 5}]}]})");
+  GameObject* root = loader.Load(doc, "t.json");
+  EXPECT_EQ(Ticker::reads, 2);
+  engine.Frame(0.1);
+  EXPECT_EQ(root->Find("A")->GetComponent<Ticker>()->ticks, 2);
+  EXPECT_EQ(root->Find("B")->GetComponent<Ticker>()->ticks, 5);
+  EXPECT_EQ(root->Find("A")->GetComponent<Tag>()->labelAtAwake, "a");
+
+  Ticker::reads = 0;
+  engine.RegisterTemplate("Map", loader.MakeTemplate(doc, "t.json"));
+  engine.Instantiate("Map");
+  engine.Instantiate("Map");
+  EXPECT_EQ(Ticker::reads, 2 + 2 * 2);  // the check, then each instance
+}
+
+// Components read from one document cannot build another.
+TEST_F(TemplateLoaderTest, BuildRefusesComponentsOfAnotherDocument) {
+  const auto one = nlohmann::json::parse(R"({"name": "A", "components": [{"type": "Ticker", "step": 1}]})");
+  const auto other = nlohmann::json::parse(R"({"name": "A", "components": [{"type": "Tag", "label": "x"}]})");
+  const auto none = nlohmann::json::parse(R"({"name": "A"})");
+  EXPECT_THROW(loader.Build(other, loader.CheckAndRead(one, "one.json")), std::logic_error);
+  EXPECT_THROW(loader.Build(none, loader.CheckAndRead(one, "one.json")), std::logic_error);
+  EXPECT_THROW(loader.Build(one, loader.CheckAndRead(none, "none.json")), std::logic_error);
 }
 
 struct BadCase {

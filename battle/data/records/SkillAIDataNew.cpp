@@ -7,12 +7,12 @@
 namespace siege::battle {
 
 SkillAIDataNew::SkillAIDataNew(const core::TableRow& row) : aiLevel(row.Int("AILevel")) {
-  for (const auto& [key, cell] : row.Cells()) {
-    if (key == "AILevel") continue;
+  row.ForEachCell([&](const std::string& key, const std::string&) {
+    if (key == "AILevel") return;
     auto skillId = core::NumberParse::Int32(key);
     if (!skillId) row.Fail(key, "column key is not a skill id");
     dict_AIPercentData[*skillId] = row.Parse(key, ParseCell);
-  }
+  });
 }
 
 SkillAIDataNew::AIPercentData SkillAIDataNew::ParseCell(const std::string& cell) {
