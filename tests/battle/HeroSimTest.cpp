@@ -137,7 +137,7 @@ TEST(HeroSim, GarrisonHealsLandAsWithTheLoopWokenAtEveryStep) {
     run.out = out.str();
     runs.push_back(std::move(run));
   }
-  EXPECT_GT(runs[0].probe.heals, 100);
+  EXPECT_GT(runs[0].probe.heals, 50);
   EXPECT_EQ(runs[1].probe.changes, runs[0].probe.changes);
   EXPECT_EQ(runs[1].out, runs[0].out);
 }

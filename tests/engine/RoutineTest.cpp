@@ -572,19 +572,22 @@ std::vector<std::string> RunWorkers(Sleeper kind) {
 
 TEST(RoutineWaitWhile, DoesTheWorkOnTheFramesOfThePlainLoop) {
   const std::vector<std::string> reference = RunWorkers(Sleeper::PlainLoop);
-  // The fixture shows both orders: work done the frame it came, early and late.
-  auto doneAtOnce = [&](const char* who) {
+  // The fixture shows both orders: whether work brought on a due frame is done
+  // at once depends on who started first. The restart puts the worker last.
+  auto doneAtOnce = [&](const char* who, int from, int to) {
     for (std::size_t i = 0; i + 1 < reference.size(); ++i) {
       const std::string& brought = reference[i];
       const std::string& next = reference[i + 1];
-      if (brought.rfind(who, 0) == 0 && next.rfind("did", 0) == 0 &&
-          next.substr(next.find('@') + 1) == brought.substr(std::string(who).size()))
-        return true;
+      if (brought.rfind(who, 0) != 0) continue;
+      const std::string frame = brought.substr(std::string(who).size());
+      if (std::stoi(frame) < from || std::stoi(frame) > to) continue;
+      if (next.rfind("did", 0) == 0 && next.substr(next.find('@') + 1) == frame) return true;
     }
     return false;
   };
-  EXPECT_TRUE(doneAtOnce("early"));
-  EXPECT_FALSE(doneAtOnce("late"));
+  EXPECT_TRUE(doneAtOnce("early", 0, 199));
+  EXPECT_FALSE(doneAtOnce("late", 0, 199));
+  EXPECT_TRUE(doneAtOnce("late", 231, 400));
   for (Sleeper kind : {Sleeper::WaitWhileIdle, Sleeper::WaitWhileIdleResumedAtEveryEnd}) {
     SCOPED_TRACE(static_cast<int>(kind));
     EXPECT_EQ(RunWorkers(kind), reference);
