@@ -35,6 +35,7 @@ void SetWait(RoutineState& self, WaitKind kind, double seconds) {
   root.awaited.reset();
   switch (kind) {
     case WaitKind::GameSeconds:
+    case WaitKind::GameSecondsWhile:
       root.waitStart = sched.Time().Time();
       break;
     case WaitKind::RealSeconds:

@@ -33,7 +33,7 @@ class RoutineScheduler;
 // - Game seconds follow the time scale (frozen at 0); real seconds do not.
 namespace detail {
 
-enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Until, Routine };
+enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Until, Routine, GameSecondsWhile };
 enum class RoutineStatus { Idle, Running, Stopped, Done };
 
 struct RoutineState : std::enable_shared_from_this<RoutineState> {
@@ -216,6 +216,13 @@ inline detail::Wait WaitUntil(std::function<bool()> pred) {
 }
 inline detail::Wait WaitWhile(std::function<bool()> pred) {
   return WaitUntil([p = std::move(pred)] { return !p(); });
+}
+// Waits seconds of game time, again and again while pred holds when a wait
+// ends: `do co_await WaitGameSeconds(seconds); while (pred());` without
+// resuming the routine for the waits that change nothing. pred is asked where
+// the routine would have been resumed, so it must only read state.
+inline detail::Wait WaitGameSecondsWhile(double seconds, std::function<bool()> pred) {
+  return {detail::WaitKind::GameSecondsWhile, seconds, std::move(pred)};
 }
 
 }  // namespace siege::engine

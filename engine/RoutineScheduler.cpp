@@ -42,6 +42,13 @@ std::string OwnerName(const detail::RoutineState& root) {
   return root.owner ? root.owner->RoutineOwnerName() : std::string("(no owner)");
 }
 
+bool IsTimed(detail::WaitKind kind) {
+  using detail::WaitKind;
+  return kind == WaitKind::GameSeconds || kind == WaitKind::RealSeconds || kind == WaitKind::GameSecondsWhile;
+}
+
+bool OnRealClock(detail::WaitKind kind) { return kind == detail::WaitKind::RealSeconds; }
+
 }  // namespace
 
 std::size_t RoutineScheduler::RunningCount() const {
@@ -71,6 +78,7 @@ void RoutineScheduler::File(detail::RoutineState& root) {
   switch (root.wait) {
     case WaitKind::GameSeconds:
     case WaitKind::RealSeconds:
+    case WaitKind::GameSecondsWhile:
       FileTimed(root, root.slot, true);
       break;
     case WaitKind::EndOfFrame:
@@ -84,8 +92,7 @@ void RoutineScheduler::File(detail::RoutineState& root) {
 void RoutineScheduler::Refile(detail::RoutineState& root, uint32_t slot) {
   using detail::WaitKind;
   if (root.status != detail::RoutineStatus::Running || root.wait == WaitKind::EndOfFrame) return;
-  const bool timed = root.wait == WaitKind::GameSeconds || root.wait == WaitKind::RealSeconds;
-  if (timed && !TimeHasCome(root))
+  if (IsTimed(root.wait) && !TimeHasCome(root))
     FileTimed(root, slot, false);
   else  // its time has come but it could not go on (the wait began this frame, its owner cannot run)
     poll_.push_back({slot, slots_[slot].stamp});
@@ -118,7 +125,7 @@ RoutineScheduler::Lane* RoutineScheduler::LaneFor(TimedWaits& waits, detail::Rou
 }
 
 void RoutineScheduler::FileTimed(detail::RoutineState& root, uint32_t slot, bool inOrder) {
-  TimedWaits& waits = root.wait == detail::WaitKind::GameSeconds ? game_ : real_;
+  TimedWaits& waits = OnRealClock(root.wait) ? real_ : game_;
   double due = root.waitStart + root.waitSeconds - kTakeEarly;
   if (std::isnan(due)) due = std::numeric_limits<double>::infinity();  // never ends; keeps the order sound
   const Timed entry{due, slot, slots_[slot].stamp};
@@ -207,7 +214,7 @@ void RoutineScheduler::QueueEndOfFrame(detail::RoutineState& root) {
 }
 
 bool RoutineScheduler::TimeHasCome(const detail::RoutineState& root) const {
-  const double now = root.wait == detail::WaitKind::GameSeconds ? time_.Time() : time_.UnscaledTime();
+  const double now = OnRealClock(root.wait) ? time_.UnscaledTime() : time_.Time();
   return now - root.waitStart + kTimeSlack >= root.waitSeconds;
 }
 
@@ -223,22 +230,36 @@ bool RoutineScheduler::IsDue(detail::RoutineState& root) {
       return true;
     case WaitKind::GameSeconds:
     case WaitKind::RealSeconds:
+    case WaitKind::GameSecondsWhile:
       return TimeHasCome(root);
     case WaitKind::EndOfFrame:
       return false;
     case WaitKind::Routine:
       return !root.awaited || root.awaited->status == detail::RoutineStatus::Done;
     case WaitKind::Until:
-      try {
-        return !root.until || root.until();
-      } catch (...) {
-        Log::Error("Routine of " + OwnerName(root) +
-                   " ended by an exception: " + Describe(std::current_exception()));
-        End(root);
-        return false;
-      }
+      return !root.until || Holds(root);
   }
   return false;
+}
+
+bool RoutineScheduler::Holds(detail::RoutineState& root) {
+  try {
+    return root.until();
+  } catch (...) {
+    Log::Error("Routine of " + OwnerName(root) + " ended by an exception: " + Describe(std::current_exception()));
+    End(root);
+    return false;
+  }
+}
+
+bool RoutineScheduler::WaitsAgain(detail::RoutineState& root) {
+  if (resumeAtEveryEnd_ || !root.until) return false;
+  if (!Holds(root)) return root.status != detail::RoutineStatus::Running;  // ended by its condition: nothing to resume
+  // What the routine would do on waking: wait anew from this frame's clock.
+  root.waitStart = time_.Time();
+  root.waitFrame = FrameCount();
+  File(root);
+  return true;
 }
 
 void RoutineScheduler::ResumeDue() {
@@ -262,6 +283,7 @@ void RoutineScheduler::ResumeDue() {
         Refile(root, root.slot);
         continue;
       }
+      if (root.wait == detail::WaitKind::GameSecondsWhile && WaitsAgain(root)) continue;
       // The list keeps it alive: nothing leaves the list before the pass ends.
       Step(root);
     }

@@ -39,6 +39,10 @@ class RoutineScheduler {
   void End(detail::RoutineState& root);
   // A routine stopped: it leaves the running list at this or the next routine step.
   void NoteStopped() { compact_ = true; }
+  // For checks against the plain loop: a WaitGameSecondsWhile resumes its
+  // routine whenever a wait ends, as one WaitGameSeconds would, so the
+  // routine's own test after the wait decides.
+  void ResumeAtEveryEnd(bool on) { resumeAtEveryEnd_ = on; }
 
  private:
   // A tracked routine. Its stamp changes whenever the routine waits anew or
@@ -72,6 +76,11 @@ class RoutineScheduler {
   };
 
   bool IsDue(detail::RoutineState& root);
+  // Asks root's condition; one that throws ends the routine.
+  bool Holds(detail::RoutineState& root);
+  // A timed wait with a condition that still holds begins again, the routine
+  // left asleep. True when there is nothing to resume.
+  bool WaitsAgain(detail::RoutineState& root);
   bool TimeHasCome(const detail::RoutineState& root) const;
   void Conclude(detail::RoutineState& root);
   // Files a routine by what it waits for.
@@ -97,6 +106,7 @@ class RoutineScheduler {
   std::vector<uint64_t> asking_;  // this frame's routines to ask: a bit per place in running_
   uint64_t nextStamp_ = 0;
   bool compact_ = false;
+  bool resumeAtEveryEnd_ = false;
   std::vector<std::shared_ptr<detail::RoutineState>> atEnd_;
   std::vector<std::shared_ptr<detail::RoutineState>> endStep_;  // the list being stepped
   int64_t endPassed_ = -1;  // last frame whose end-of-frame step has begun

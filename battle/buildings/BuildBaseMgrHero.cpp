@@ -219,12 +219,15 @@ Routine BuildBaseMgr::WalkIn(int heroID) {
 }
 
 Routine BuildBaseMgr::HeroRecoverHp(float allTime, float unitTime) {
+  // The wakes on the step's clock that would find nothing to do are left to
+  // the scheduler: most buildings hold no hero most of the time.
+  auto idle = [this] { return isStartGame && !(m_BuildHero && m_BuildHero->haveHero()); };
   while (true) {
     if (!isStartGame) {
       co_await engine::WaitGameSeconds(0.1);
       continue;
     }
-    co_await engine::WaitGameSeconds(unitTime);
+    co_await engine::WaitGameSecondsWhile(unitTime, idle);
     if (m_BuildHero && m_BuildHero->haveHero()) {
       for (auto& hero : m_BuildHero->heros) hero.TryRecoverHp(allTime, unitTime);
       UpdateFightingCapability();

@@ -421,16 +421,18 @@ TEST_F(RoutineFixture, DueRoutinesResumeInStartOrderAcrossWaitKinds) {
   box->StartRoutine(Logger(engine, log, "g", [] { return WaitGameSeconds(1); }));
   box->StartRoutine(Logger(engine, log, "n", [] { return NextFrame(); }));
   box->StartRoutine(Logger(engine, log, "r", [] { return WaitRealSeconds(1); }));
+  auto notThird = [this] { return FrameOf(engine) % 3 != 0; };
   box->StartRoutine(Logger(engine, log, "u", [frameIsEven] { return WaitUntil(frameIsEven); }));
+  box->StartRoutine(Logger(engine, log, "w", [notThird] { return WaitGameSecondsWhile(0.5, notThird); }));
   box->StartRoutine(AwaitsFreshSleepers(engine, box, log));
   box->StartRoutine(Logger(engine, log, "h", [] { return WaitGameSeconds(0.5); }));
   engine.RunFrames(6, 0.5);
   EXPECT_EQ(log, (std::vector<std::string>{"n1", "h1",                          //
                                            "g2", "n2", "r2", "u2", "h2",        //
-                                           "n3", "aw3", "h3",                   //
+                                           "n3", "w3", "aw3", "h3",             //
                                            "g4", "n4", "r4", "u4", "h4",        //
                                            "n5", "h5",                          //
-                                           "g6", "n6", "r6", "u6", "aw6", "h6"}));
+                                           "g6", "n6", "r6", "u6", "w6", "aw6", "h6"}));
 }
 
 // A routine stopped and started again before the routine step keeps its
@@ -512,6 +514,101 @@ TEST_F(RoutineFixture, TimedWaitsOfManyLengthsEndWhenThePlainRuleSays) {
   }
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(log, expected);
+}
+
+// A loop on a 0.1 s step that acts only when there is work, and the routines
+// that bring work: one started before it, one after. On a frame the step is
+// due, work brought by the earlier one is done that frame, by the later one a
+// step later. The plain loop is the reference.
+enum class Sleeper { PlainLoop, WaitWhileIdle, WaitWhileIdleResumedAtEveryEnd };
+
+struct Work {
+  int pending = 0;
+  std::vector<std::string> log;
+};
+
+Routine Brings(Engine& e, Work& w, const char* who, int every, int offset) {
+  while (true) {
+    co_await NextFrame();
+    if ((FrameOf(e) + offset) % every == 0) {
+      ++w.pending;
+      w.log.push_back(std::string(who) + std::to_string(FrameOf(e)));
+    }
+  }
+}
+
+Routine DoesWork(Engine& e, Work& w, Sleeper kind) {
+  auto idle = [&w] { return w.pending == 0; };
+  while (true) {
+    if (kind == Sleeper::PlainLoop)
+      co_await WaitGameSeconds(0.1);
+    else
+      co_await WaitGameSecondsWhile(0.1, idle);
+    if (w.pending > 0) {
+      w.log.push_back("did" + std::to_string(w.pending) + "@" + std::to_string(FrameOf(e)));
+      w.pending = 0;
+    }
+  }
+}
+
+std::vector<std::string> RunWorkers(Sleeper kind) {
+  Engine e;
+  e.Routines().ResumeAtEveryEnd(kind == Sleeper::WaitWhileIdleResumedAtEveryEnd);
+  e.Time().SetTimeScale(0.75f);
+  auto* host = GameObject::Create("Host")->AddComponent<RoutineBox>();
+  Work w;
+  host->StartRoutine(Brings(e, w, "early", 7, 0));
+  Routine worker = host->StartRoutine(DoesWork(e, w, kind));
+  host->StartRoutine(Brings(e, w, "late", 11, 3));
+  GameObject::Create("script")->AddComponent<OnUpdate>([&](int frame) {
+    // A stop and a restart: the rest of the wait is dropped either way.
+    if (frame == 200) host->StopRoutine(worker);
+    if (frame == 230) host->StartRoutine(worker);
+  });
+  const double steps[] = {1.0 / 60, 1.0 / 30, 0.01, 0.07, 0.1};
+  for (int f = 1; f <= 400; ++f) e.Frame(steps[f % 5]);
+  return w.log;
+}
+
+TEST(RoutineWaitWhile, DoesTheWorkOnTheFramesOfThePlainLoop) {
+  const std::vector<std::string> reference = RunWorkers(Sleeper::PlainLoop);
+  // The fixture shows both orders: whether work brought on a due frame is done
+  // at once depends on who started first. The restart puts the worker last.
+  auto doneAtOnce = [&](const char* who, int from, int to) {
+    for (std::size_t i = 0; i + 1 < reference.size(); ++i) {
+      const std::string& brought = reference[i];
+      const std::string& next = reference[i + 1];
+      if (brought.rfind(who, 0) != 0) continue;
+      const std::string frame = brought.substr(std::string(who).size());
+      if (std::stoi(frame) < from || std::stoi(frame) > to) continue;
+      if (next.rfind("did", 0) == 0 && next.substr(next.find('@') + 1) == frame) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(doneAtOnce("early", 0, 199));
+  EXPECT_FALSE(doneAtOnce("late", 0, 199));
+  EXPECT_TRUE(doneAtOnce("late", 231, 400));
+  for (Sleeper kind : {Sleeper::WaitWhileIdle, Sleeper::WaitWhileIdleResumedAtEveryEnd}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    EXPECT_EQ(RunWorkers(kind), reference);
+  }
+}
+
+// A condition that throws ends its routine as a throw inside it would.
+TEST_F(RoutineFixture, WaitWhileConditionThatThrowsEndsTheRoutine) {
+  LogCapture capture;
+  int asked = 0;
+  Routine r = box->StartRoutine([](int& n) -> Routine {
+    auto third = [&n]() -> bool {
+      if (++n == 3) throw std::runtime_error("bad count");
+      return true;
+    };
+    co_await WaitGameSecondsWhile(0.1, third);
+  }(asked));
+  engine.RunFrames(30, 0.05);
+  EXPECT_TRUE(r.IsDone());
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "Routine of Box ended by an exception: bad count"));
 }
 
 }  // namespace
