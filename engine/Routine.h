@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/FramePool.h"
+
 namespace siege::engine {
 
 class RoutineOwner;
@@ -88,6 +90,10 @@ struct FinalAwaiter {
 };
 
 struct PromiseBase {
+  // Frames come from this thread's pool: a routine started once warm allocates nothing.
+  static void* operator new(std::size_t size) { return FramePool::AllocateLocal(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept { FramePool::FreeLocal(frame, size); }
+
   RoutineState* state = nullptr;
   std::suspend_always initial_suspend() const noexcept { return {}; }
   FinalAwaiter final_suspend() const noexcept { return {}; }
@@ -178,7 +184,7 @@ class ValueRoutine : public Routine {
  public:
   struct promise_type : detail::PromiseBase {
     ValueRoutine get_return_object() {
-      auto s = std::make_shared<detail::ValueState<T>>();
+      auto s = std::allocate_shared<detail::ValueState<T>>(FramePoolAllocator<detail::ValueState<T>>{});
       s->frame = std::coroutine_handle<promise_type>::from_promise(*this);
       state = s.get();
       return ValueRoutine(std::move(s));

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <queue>
 #include <utility>
 
 #include "battle/buildings/BuildBaseMgr.h"
@@ -71,7 +70,7 @@ void PathSelectionMgr::ForgetIfChanged() {
   if (version_ == RouteVersion::Current() && registry_ == registry) return;
   version_ = RouteVersion::Current();
   registry_ = registry;
-  searches_.clear();
+  while (!searches_.empty()) spareSearches_.push_back(searches_.extract(searches_.begin()));
   sideBuilds_.clear();
 }
 
@@ -82,9 +81,24 @@ const std::vector<BuildBaseMgr*>& PathSelectionMgr::SideBuilds(BuildBelong side)
 }
 
 PathSelectionMgr::Search& PathSelectionMgr::SearchFrom(BuildBelong side, BuildBaseMgr* start) {
-  auto [it, fresh] = searches_.try_emplace(SearchKey{start, side});
+  const SearchKey key{start, side};
+  if (auto known = searches_.find(key); known != searches_.end()) return known->second;
+  auto it = searches_.end();
+  if (spareSearches_.empty()) {
+    it = searches_.try_emplace(key).first;
+  } else {
+    auto spare = std::move(spareSearches_.back());
+    spareSearches_.pop_back();
+    spare.key() = key;
+    Search& s = spare.mapped();
+    s.nodes.clear();
+    s.settleOrder.clear();
+    s.beyond.clear();
+    s.toNode.clear();
+    s.toBeyond.clear();
+    it = searches_.insert(std::move(spare)).position;
+  }
   Search& search = it->second;
-  if (!fresh) return search;
   // The nodes: the start, then the side's buildings and every empty point
   // (a building numbered like the start is the start).
   search.nodes.push_back(start);
@@ -120,17 +134,22 @@ void PathSelectionMgr::RunSearch(Search& search) const {
   // costs, lowest place first; a route replaces another only when strictly
   // cheaper, so the earlier of two equal routes stands. Only nodes cheaper
   // than kStopBound settle; the others are still reached from settled ones.
-  using Open = std::pair<float, int>;
-  std::priority_queue<Open, std::vector<Open>, std::greater<>> open;
+  auto& open = open_;
+  open.clear();
+  auto push = [&](float cost, int i) {
+    open.emplace_back(cost, i);
+    std::push_heap(open.begin(), open.end(), std::greater<>{});
+  };
   ForEachLane(*nodes[0], [&](int no, float cost) {
     eachNumbered(no, [&](Reach& r, int i) {
       r = {cost, -1};
-      if (cost < kStopBound) open.push({cost, i});
+      if (cost < kStopBound) push(cost, i);
     });
   });
   while (!open.empty()) {
-    const int key = open.top().second;
-    open.pop();
+    std::pop_heap(open.begin(), open.end(), std::greater<>{});
+    const int key = open.back().second;
+    open.pop_back();
     if (search.settled[static_cast<std::size_t>(key)]) continue;
     search.settled[static_cast<std::size_t>(key)] = 1;
     search.settleOrder.push_back(key);
@@ -139,7 +158,7 @@ void PathSelectionMgr::RunSearch(Search& search) const {
       eachNumbered(no, [&](Reach& r, int i) {
         if (search.settled[static_cast<std::size_t>(i)] || !(best + cost < r.cost)) return;
         r = {best + cost, key};
-        if (r.cost < kStopBound) open.push({r.cost, i});
+        if (r.cost < kStopBound) push(r.cost, i);
       });
     });
   }

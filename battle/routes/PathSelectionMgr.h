@@ -118,6 +118,9 @@ class PathSelectionMgr : public engine::Component {
   std::uint64_t version_ = 0;
   const ExpeditionBuildMgr* registry_ = nullptr;
   std::unordered_map<SearchKey, Search, SearchKeyHash> searches_;
+  // Searches forgotten, kept with their buffers for the next ones.
+  std::vector<std::unordered_map<SearchKey, Search, SearchKeyHash>::node_type> spareSearches_;
+  mutable std::vector<std::pair<float, int>> open_;  // a search's open stops, a min-heap
   std::map<BuildBelong, std::vector<BuildBaseMgr*>> sideBuilds_;
   std::vector<BuildBaseMgr*> reachable_;  // scratch of OnEnemyMoveAI
   float backCost_ = kNoLane;  // cost of the last route asked for: the attack AI compares it

@@ -1,6 +1,7 @@
 #include "battle/units/ExpeditionTurretMgr.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "battle/buildings/BuildBaseMgr.h"
 #include "battle/data/ExpeditionBuildData.h"
@@ -90,11 +91,19 @@ void ExpeditionTurretMgr::ShowRange(BuildBaseMgr* tower, bool value) {
 }
 
 void ExpeditionTurretMgr::Shoot(SoldierPathFinding& unit) {
-  engine::GameObject* object =
-      BattleObjectPool::Current().Get(kBulletTemplate, [](engine::GameObject* parent) {
-        return engine::Engine::Current().CreateObject("TurretBullet", parent);
-      });
-  auto* bullet = object->AddComponent<TurretBullet>();
+  BattleObjectPool& pool = BattleObjectPool::Current();
+  engine::GameObject* object = pool.Get(kBulletTemplate, [](engine::GameObject* parent) {
+    return engine::Engine::Current().CreateObject("TurretBullet", parent);
+  });
+  // An arrow that landed waits in the pool for the next shot instead of being freed.
+  TurretBullet* bullet = nullptr;
+  if (std::unique_ptr<TurretBullet> kept = pool.TakeShelved<TurretBullet>()) {
+    kept->ResetForReuse();
+    bullet = object->Reattach(std::move(kept));
+  } else {
+    bullet = object->AddComponent<TurretBullet>();
+  }
+  bullet->KeepOnDestroy(&pool, &pool);
   bullet->position = pos;
   bullet->OnSetType(m_type, unit, damage, bulletSpeed);
   bullet->LookAt(unit.pos());

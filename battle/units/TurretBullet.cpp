@@ -38,6 +38,23 @@ void TurretBullet::OnSetType(BuildBelong _ty, SoldierPathFinding& _soldier, floa
   oldPos = _soldier.pos();
 }
 
+void TurretBullet::ResetForReuse() {
+  speed = 25;
+  m_type = soliderBelong = BuildBelong::None;
+  min_distance = 2;
+  distanceToTarget = 0;
+  move_flag = true;
+  m_soldier.Reset();
+  hurtNum = 1;
+  icon = nullptr;
+  teamid.clear();
+  oldPos = {};
+  position = {};
+  forward = {0, 0, 1};
+  pitch = roll = 0;
+  hitNext_ = done_ = false;
+}
+
 void TurretBullet::LookAt(engine::Vec3 point) {
   engine::Vec3 d = (point - position).Normalized();
   if (d.LengthSquared() > 0) forward = d;

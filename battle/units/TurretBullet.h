@@ -40,6 +40,8 @@ class TurretBullet : public engine::Component {
   void OnSetType(BuildBelong _ty, SoldierPathFinding& _soldier, float hurt, float _speed);
   void LookAt(engine::Vec3 point);
   void ResetState();
+  // Back to a new arrow's state, keeping the team id's buffer: the pool's kept arrows serve later shots.
+  void ResetForReuse();
   bool IsDone() const { return done_; }
 
   void Start() override;

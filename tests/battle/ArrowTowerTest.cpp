@@ -256,6 +256,46 @@ TEST_F(ArrowTowers, ArrowWhoseTargetVanishedGoesBackToThePool) {
   EXPECT_EQ(BattleObjectPool::Current().FreeCount(ExpeditionTurretMgr::kBulletTemplate), 1);
 }
 
+// A landed arrow is kept for the next shot: that shot flies and hits exactly as
+// the first, new one did.
+TEST_F(ArrowTowers, KeptArrowFliesAsANewOne) {
+  auto* tower = Tower(BuildBelong::Player);
+  StartBattle();
+  auto* unit = Unit(BuildBelong::Enemy, {16, 0, 3}, 100);
+  auto* turret = ExpeditionTurretMgr::InitTurret(*tower, kMuzzle);
+  BattleObjectPool& pool = BattleObjectPool::Current();
+  struct Flight {
+    std::vector<float> path;  // position, forward, pitch and roll, frame by frame
+    float damage = 0;
+    int keptInFlight = -1;
+  };
+  auto fly = [&] {
+    const int shots = turret->shots;
+    EXPECT_TRUE(engine.RunUntil([&] { return turret->shots == shots + 1; }, 100, kStep));
+    engine::Handle<TurretBullet> arrow = turret->lastBullet;
+    Flight f;
+    f.keptInFlight = pool.ShelvedCount();
+    const float before = unit->power;
+    for (int i = 0; i < 100 && arrow && !arrow->IsDone(); ++i) {
+      for (float v : {arrow->position.x, arrow->position.y, arrow->position.z, arrow->forward.x,
+                      arrow->forward.y, arrow->forward.z, arrow->pitch, arrow->roll})
+        f.path.push_back(v);
+      engine.RunFrames(1, kStep);
+    }
+    f.damage = before - unit->power;
+    return f;
+  };
+  const Flight first = fly();
+  ASSERT_EQ(pool.ShelvedCount(), 1) << "the landed arrow is kept";
+  const Flight second = fly();
+  EXPECT_EQ(second.keptInFlight, 0) << "the kept arrow serves the second shot";
+  EXPECT_EQ(pool.ShelvedCount(), 1);
+  ASSERT_GT(first.path.size(), 8u * 3) << "a flight of a few frames";
+  EXPECT_EQ(second.path, first.path);
+  EXPECT_FLOAT_EQ(first.damage, turret->damage);
+  EXPECT_FLOAT_EQ(second.damage, first.damage);
+}
+
 TEST_F(ArrowTowers, ReArmingTakesTheNewOwnerAndLevelAtOnce) {
   stats.power[BuildBelong::Enemy] = 20;
   auto* tower = Tower(BuildBelong::Player, 3);
