@@ -52,4 +52,15 @@ void SerializationUtils::Delete(const std::string& fileName) {
   fs::remove(Folder() / fs::path(fileName), ec);
 }
 
+bool SerializationUtils::FloatsFitAnInt(const nlohmann::json& json) {
+  if (json.is_number_float()) {
+    const double v = json.get<double>();
+    return v > -2147483649.0 && v < 2147483648.0;
+  }
+  if (json.is_structured())
+    for (const auto& item : json)
+      if (!FloatsFitAnInt(item)) return false;
+  return true;
+}
+
 }  // namespace siege::core

@@ -34,6 +34,9 @@ class SerializationUtils {
     } catch (const nlohmann::json::exception& e) {  // a number past a double's range is out_of_range
       throw std::runtime_error(fileName + ": " + e.what());
     }
+    // Reading a float past int's range into an int field is undefined: such a
+    // file (ours keep no such floats) counts as holding another type.
+    if (!FloatsFitAnInt(json)) return std::nullopt;
     try {
       return json.get<T>();
     } catch (const nlohmann::json::exception&) {
@@ -46,6 +49,7 @@ class SerializationUtils {
  private:
   static void WriteText(const std::string& fileName, const std::string& text);
   static std::optional<std::string> ReadText(const std::string& fileName);
+  static bool FloatsFitAnInt(const nlohmann::json& json);
 };
 
 }  // namespace siege::core

@@ -1,5 +1,8 @@
 #include "core/SerializationUtils.h"
 
+#include <map>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "CoreServices.h"
@@ -33,6 +36,15 @@ TEST(SerializationUtils, RoundTripReplaceAndDelete) {
     dir.Write("broken.bin", broken);
     EXPECT_THROW(SerializationUtils::Deserialize<Save>("broken.bin"), std::runtime_error) << broken;
   }
+  // A hand-edited float past int's range is refused, not converted (undefined
+  // behaviour); one within range still reads.
+  dir.Write("edited.bin", "{\"a\":[11e300,2],\"b\":[]}");
+  EXPECT_FALSE((SerializationUtils::Deserialize<std::map<std::string, std::vector<int>>>("edited.bin")));
+  dir.Write("edited.bin", "{\"level\":-3e9,\"name\":\"x\"}");
+  EXPECT_FALSE(SerializationUtils::Deserialize<Save>("edited.bin"));
+  dir.Write("edited.bin", "{\"level\":4.0,\"name\":\"x\"}");
+  ASSERT_TRUE(SerializationUtils::Deserialize<Save>("edited.bin"));
+  EXPECT_EQ(SerializationUtils::Deserialize<Save>("edited.bin")->level, 4);
   SerializationUtils::Delete("save.bin");
   EXPECT_FALSE(SerializationUtils::Deserialize<Save>("save.bin"));
   SerializationUtils::SetFolder(std::nullopt);
