@@ -114,10 +114,12 @@ void BezierPath::Build() {
     segments_.push_back(std::move(seg));
   }
   totalLength_ = distance;
+  length_ = static_cast<float>(totalLength_);
   recentSetBits_ = kRecentMinSetBits;
   while (recentSetBits_ < kRecentMaxSetBits &&
          static_cast<double>(kRecentWays << recentSetBits_) < totalLength_ * kRecentPerLength)
     ++recentSetBits_;
+  recentSetShift_ = 32 - recentSetBits_;
   recent_.assign(std::size_t{kRecentWays} << recentSetBits_,
                  Recent{std::numeric_limits<float>::quiet_NaN(), {}});
 }
@@ -169,10 +171,10 @@ void BezierPath::Locate(double distance, std::size_t& segment, double& t) const 
   }
 }
 
-Vec3 BezierPath::PointNotRemembered(float distance) const {
+Vec3 BezierPath::PointNotRemembered(float distance, const Recent* found) const {
   // Units of one send walk a lane on the same sums of the same steps, side by
   // side and wave after wave: most distances asked were asked before.
-  Recent* set = &recent_[RecentSet(distance)];
+  Recent* set = recent_.data() + (found - recent_.data());
   std::size_t segment;
   double t;
   Locate(distance, segment, t);

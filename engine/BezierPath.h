@@ -20,7 +20,7 @@ class BezierPath {
   // Straight segments through the points (at least 2).
   static BezierPath FromPolyline(const std::vector<Vec3>& points);
 
-  float Length() const { return static_cast<float>(totalLength_); }
+  float Length() const { return length_; }
   std::size_t SegmentCount() const { return segments_.size(); }
   const std::vector<Vec3>& ControlPoints() const { return control_; }
   const Vec3& Start() const { return control_.front(); }
@@ -36,7 +36,7 @@ class BezierPath {
     const Recent* set = &recent_[RecentSet(distance)];
     for (int way = 0; way < kRecentWays; ++way)
       if (set[way].distance == distance) return set[way].point;
-    return PointNotRemembered(distance);
+    return PointNotRemembered(distance, set);
   }
   // How many answers of PointAtDistance the path remembers: more for a
   // longer lane, within a fixed bound.
@@ -83,18 +83,20 @@ class BezierPath {
   static constexpr int kRecentMaxSetBits = 10;
   // The first slot of a distance's set.
   std::size_t RecentSet(float distance) const {
-    return ((std::bit_cast<std::uint32_t>(distance) * 2654435761u) >> (32 - recentSetBits_)) * kRecentWays;
+    return ((std::bit_cast<std::uint32_t>(distance) * 2654435761u) >> recentSetShift_) * kRecentWays;
   }
-  // PointAtDistance inside the path, for a distance not remembered: computed and remembered.
-  Vec3 PointNotRemembered(float distance) const;
+  // PointAtDistance inside the path, for a distance not remembered in its set: computed and remembered.
+  Vec3 PointNotRemembered(float distance, const Recent* set) const;
 
   std::vector<Vec3> control_;
   std::vector<Segment> segments_;
   double totalLength_ = 0;
+  float length_ = 0;  // totalLength_ as callers see it, converted once: the walk compares with it every step
   // Answers of PointAtDistance by distance (direct mapped). A pure function's
   // results, so a copy of the path may share them.
   mutable std::vector<Recent> recent_;
   int recentSetBits_ = kRecentMinSetBits;
+  int recentSetShift_ = 32 - kRecentMinSetBits;
 };
 
 }  // namespace siege::engine

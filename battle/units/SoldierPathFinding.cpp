@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "battle/buildings/BuildBaseMgr.h"
@@ -60,15 +61,20 @@ void SoldierPathFinding::OnStep() {
   const float dt = GetEngine().Time().DeltaTime();
   if (ctx.IsPauseGame() || dt == 0 || isFrozen || isSkillTime) return;
   if (State != AIState::Run) return;
-  StepOn(ctx, ReadMarchValues(ctx, m_BelongType), dt, ctx.IsSkillMomentPending());
+  LastStep none;
+  StepOn(ctx, ReadMarchValues(ctx, m_BelongType), dt, ctx.IsSkillMomentPending(), none);
 }
 
 void SoldierPathFinding::MarchTogether(engine::UpdateRun& run) {
   // The context's answers (the side's per BuildBelong + 1), read when first needed.
   const IMarchContext* read = nullptr;
-  bool pause = false;
+  bool held = false;  // the game paused or the frame without time: nobody walks
   bool skillMomentPending = false;
   std::array<std::optional<MarchValues>, 5> values;
+  // The last walker's side and its answers: a run is mostly one side's send.
+  BuildBelong lastSide = BuildBelong::None;
+  const MarchValues* sideValues = nullptr;
+  LastStep last;
   engine::Component* c = run.Next();
   if (!c) return;
   // The frame's clock is sampled once per frame: the same step for the whole run.
@@ -85,15 +91,19 @@ void SoldierPathFinding::MarchTogether(engine::UpdateRun& run) {
     IMarchContext& ctx = unit.Context();
     if (&ctx != read) {
       read = &ctx;
-      pause = ctx.IsPauseGame();
+      held = ctx.IsPauseGame() || dt == 0;
       skillMomentPending = ctx.IsSkillMomentPending();
       values = {};
+      sideValues = nullptr;
     }
-    if (pause || dt == 0 || unit.isFrozen || unit.isSkillTime) continue;
-    if (unit.State != AIState::Run) continue;
-    auto& side = values[static_cast<std::size_t>(static_cast<int>(unit.m_BelongType) + 1)];
-    if (!side) side = ReadMarchValues(ctx, unit.m_BelongType);
-    if (!unit.StepOn(ctx, *side, dt, skillMomentPending)) read = nullptr;
+    if (held || unit.isFrozen || unit.isSkillTime || unit.State != AIState::Run) continue;
+    if (!sideValues || unit.m_BelongType != lastSide) {
+      lastSide = unit.m_BelongType;
+      auto& side = values[static_cast<std::size_t>(static_cast<int>(lastSide) + 1)];
+      if (!side) side = ReadMarchValues(ctx, lastSide);
+      sideValues = &*side;
+    }
+    if (!unit.StepOn(ctx, *sideValues, dt, skillMomentPending, last)) read = nullptr;
   }
 }
 
@@ -106,8 +116,8 @@ SoldierPathFinding::MarchValues SoldierPathFinding::ReadMarchValues(const IMarch
 
 // Inline, as WalkStep: a run of soldiers takes them once per unit per frame.
 inline bool SoldierPathFinding::StepOn(IMarchContext& ctx, const MarchValues& values, float deltaTime,
-                                       bool skillMomentPending) {
-  const Walk walk = WalkStep(values, deltaTime);
+                                       bool skillMomentPending, LastStep& last) {
+  const Walk walk = WalkStep(values, deltaTime, last);
   if (walk != Walk::On) return walk == Walk::NoLane;
   if (!skillMomentPending) return true;
   const float percent = GetCurrentPathPercent();
@@ -120,28 +130,43 @@ inline bool SoldierPathFinding::StepOn(IMarchContext& ctx, const MarchValues& va
 }
 
 bool SoldierPathFinding::MoveStepGoesOn() {
-  return WalkStep(ReadMarchValues(Context(), m_BelongType), GetEngine().Time().DeltaTime()) == Walk::On;
+  LastStep none;
+  return WalkStep(ReadMarchValues(Context(), m_BelongType), GetEngine().Time().DeltaTime(), none) == Walk::On;
 }
 
-inline SoldierPathFinding::Walk SoldierPathFinding::WalkStep(const MarchValues& values, float deltaTime) {
+namespace {
+// Equal to the bit, zeros' signs included: the facing made from them keeps their signs.
+bool SameBits(const engine::Vec3& a, const engine::Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+inline SoldierPathFinding::Walk SoldierPathFinding::WalkStep(const MarchValues& values, float deltaTime,
+                                                             LastStep& last) {
   speedEffectShown = values.speedShown;
   waterEffectShown = values.waterShown;
-  if (GetCurrentPathPercent() == 1) {
+  if (curretIndex < 0) return Walk::NoLane;
+  // Past the last lane or at the end of this one: the next lane or the arrival.
+  if (curretIndex >= static_cast<int>(m_PathList.size()) ||
+      AtEndOf(*m_PathList[static_cast<std::size_t>(curretIndex)])) {
     UpdatePatrol();
     return Walk::LaneEnded;
   }
-  if (curretIndex < 0 || curretIndex >= static_cast<int>(m_PathList.size())) return Walk::NoLane;
   const float step = (speed + values.skillMove) * deltaTime * values.slow;
   // A unit slowed to a standstill stays where it is rather than counting as arrived.
   if (!(step > 0)) return Walk::On;
   const engine::BezierPath* lane = m_PathList[static_cast<std::size_t>(curretIndex)];
   currentTime = std::clamp(currentTime + (isNeedReverse ? -step : step), 0.f, lane->Length());
+  // The point and the facing are functions of the lane, the distance and the old point alone.
+  if (lane == last.lane && currentTime == last.distance && SameBits(position_, last.from)) {
+    Place(last.to, last.forward);
+    return Walk::On;
+  }
   const engine::Vec3 p = lane->PointAtDistance(currentTime);
   if (p == position_) {
     UpdatePatrol();
     return Walk::LaneEnded;
   }
-  Place(p, (p - position_).Normalized());
+  last = {lane, currentTime, position_, p, (p - position_).Normalized()};
+  Place(p, last.forward);
   return Walk::On;
 }
 

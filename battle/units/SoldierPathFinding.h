@@ -106,7 +106,12 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
     if (length > 0) t = currentTime >= length ? 1.f : std::clamp(currentTime / length, 0.f, 1.f);
     return isNeedReverse ? 1 - t : t;
   }
-  bool HasArrived() const { return GetCurrentPathPercent() == 1; }
+  // GetCurrentPathPercent() == 1, read without clamping a percent: the walk asks it every step.
+  bool HasArrived() const {
+    if (curretIndex < 0) return false;
+    if (curretIndex >= static_cast<int>(m_PathList.size())) return true;
+    return AtEndOf(*m_PathList[static_cast<std::size_t>(curretIndex)]);
+  }
   bool IsImmediatelyArrive(float value) const;
   bool IsAttackEnemy() const override;
   bool IsNeedArriveHero(const BuildBaseMgr* b) const;
@@ -162,15 +167,33 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
     bool waterShown = false;  // the water effect: a slow runs
   };
   static MarchValues ReadMarchValues(const IMarchContext& ctx, BuildBelong side);
+  // The last step walked in a run: the soldiers of a wave stand on one point
+  // and walk the same distances side by side, so the unit after one asks the
+  // same point and facing again. Only for units in one run, as lanes stay put.
+  struct LastStep {
+    const engine::BezierPath* lane = nullptr;
+    float distance = 0;
+    engine::Vec3 from{}, to{}, forward{};
+  };
   enum class Walk { On, NoLane, LaneEnded };
-  Walk WalkStep(const MarchValues& values, float deltaTime);
+  Walk WalkStep(const MarchValues& values, float deltaTime, LastStep& last);
   // OnStep past its pause checks; false when more than a walk happened (the
   // next lane or the arrival, the tutorial's skill moment). skillMomentPending:
   // the context's IsSkillMomentPending, read by the caller.
-  bool StepOn(IMarchContext& ctx, const MarchValues& values, float deltaTime, bool skillMomentPending);
+  bool StepOn(IMarchContext& ctx, const MarchValues& values, float deltaTime, bool skillMomentPending,
+              LastStep& last);
 
   // pos() worked out again from what it is made of; every write of them calls it.
   void UpdatePlace();
+  // HasArrived() on the lane the unit walks. Walked back to front the percent
+  // is 1 - currentTime / length, which rounds to exactly 1 for a share of at
+  // most 2^-25 (half an ulp below 1, a tie that goes to 1).
+  bool AtEndOf(const engine::BezierPath& lane) const {
+    const float length = lane.Length();
+    if (!(length > 0) || currentTime >= length) return !isNeedReverse;
+    const float share = currentTime / length;
+    return isNeedReverse ? share <= 0x1p-25f : share >= 1;
+  }
 
   engine::Vec3 position_{};
   engine::Vec3 forward_{0, 0, 1};

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "BuildBattleFixture.h"
 #include "FreshPlace.h"
@@ -32,14 +35,16 @@ class FakeMarchContext : public IMarchContext {
   float OnGetExtraAttack(BuildBelong side) const override {
     return side == BuildBelong::Player ? buffAttack : 0;
   }
-  float OnSkillAddMoveSpeedValue(BuildBelong) const override { return skillMove; }
+  float OnSkillAddMoveSpeedValue(BuildBelong side) const override {
+    return side == BuildBelong::Enemy ? enemySkillMove : skillMove;
+  }
   float OnGetBeautiesSkillValue(BuildBelong) const override { return slow; }
   bool IsSkillMomentPending() const override { return skillMomentPending; }
   void OnSkillMoment() override { ++skillMoments; }
   void AddBeHitFlyObj(ISoldierPathFinding&) override { ++flung; }
 
   bool paused = false;
-  float buffMove = 0, buffAttack = 0, skillMove = 0, slow = 1;
+  float buffMove = 0, buffAttack = 0, skillMove = 0, enemySkillMove = 0, slow = 1;
   bool skillMomentPending = false;
   int skillMoments = 0, flung = 0;
 };
@@ -687,6 +692,12 @@ TEST_F(MarchingUnits, EveryFrameOfTheWalkIsThePlainStepOfOneUnit) {
        &ReferenceWalk::Counts::reversed},
       // The second lane is drawn from the target, so it is walked from its end.
       {"next lane, entered from its end", [](SoldierPathFinding&) {}, &ReferenceWalk::Counts::reversed},
+      // Wave-mates then share the lane and the distance but not the point they leave.
+      {"every other soldier pushed aside",
+       [n = 0](SoldierPathFinding& u) mutable {
+         if (n++ % 2 == 0) u.SetWorldPosition(u.pos() + engine::Vec3{0.5f, 0, -0.25f});
+       },
+       &ReferenceWalk::Counts::walked},
   };
   // A time scale that makes the frame's step inexact, so arithmetic done in another order shows.
   engine.Time().SetTimeScale(1.3f);
@@ -720,6 +731,75 @@ TEST_F(MarchingUnits, EveryFrameOfTheWalkIsThePlainStepOfOneUnit) {
     for (auto* u : Marching(BuildBelong::Player)) u->OnApplyDamage(100, true);
     RunSeconds(1);
   }
+}
+
+// Sends of two sides leaving on the same frames share the update order, so
+// one run of soldiers holds both; each must walk at its own side's speed.
+TEST_F(MarchingUnits, SidesInOneRunWalkAtTheirOwnSpeeds) {
+  context.skillMove = 1.5f;
+  context.enemySkillMove = 4;
+  engine.Time().SetTimeScale(1.3f);
+  auto* player = AddBuild(BuildBelong::Player, BuildKind::HighBarracks, 1, {0, 0, 0});
+  auto* enemy = AddBuild(BuildBelong::Enemy, BuildKind::HighBarracks, 1, {0, 0, 30});
+  auto* playerTarget = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {150, 0, 0});
+  auto* enemyTarget = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {150, 0, 30});
+  Road(player, playerTarget);
+  Road(enemy, enemyTarget);
+  StartBattle();
+  Send(player, playerTarget, 10);
+  Send(enemy, enemyTarget, 10);
+  ReferenceWalk walk;
+  std::map<BuildBelong, int> seen;
+  for (int frame = 0; frame < 200; ++frame) {
+    for (auto side : {BuildBelong::Player, BuildBelong::Enemy}) seen[side] += !Marching(side).empty();
+    walk.Before(*registry);
+    engine.RunFrames(1, kStep);
+    walk.After(*registry, engine.Time().DeltaTime());
+  }
+  EXPECT_GT(seen[BuildBelong::Player], 150);
+  EXPECT_GT(seen[BuildBelong::Enemy], 150);
+  EXPECT_GT(walk.counts.walked, 1000);
+  EXPECT_EQ(walk.counts.sped, walk.counts.walked);
+}
+
+// HasArrived() reads the end without clamping a percent; it must agree with
+// GetCurrentPathPercent() == 1 everywhere, above all in the last ulps of
+// either end, where a float share rounds to 1 or 1 - share does.
+TEST(MarchArrival, HasArrivedIsThePercentReadingOne) {
+  const float lengths[] = {1, 3, 40, 123.456f, 1000.1f, 7e-4f, 0};
+  std::vector<std::unique_ptr<engine::BezierPath>> lanes;
+  LancerPathFinding unit;
+  int arrived = 0, notArrived = 0;
+  for (float length : lengths) {
+    lanes.push_back(std::make_unique<engine::BezierPath>(
+        engine::BezierPath::FromPolyline({{0, 0, 0}, {length, 0, 0}})));
+    const engine::BezierPath* lane = lanes.back().get();
+    unit.m_PathList = {lane};
+    const float l = lane->Length();
+    // Where each end is read: around the length, around 2^-25 of it, around 0.
+    std::vector<float> times{-1, -0.f, std::numeric_limits<float>::quiet_NaN(), l * 0.5f, l + 1};
+    for (float around : {l, l * 0x1p-25f, 0.f}) {
+      float t = around;
+      for (int i = 0; i < 40; ++i) t = std::nextafter(t, -INFINITY);
+      for (int i = 0; i < 80; ++i, t = std::nextafter(t, INFINITY)) times.push_back(t);
+    }
+    for (bool reverse : {false, true})
+      for (float t : times) {
+        unit.curretIndex = 0;
+        unit.isNeedReverse = reverse;
+        unit.currentTime = t;
+        const bool expected = unit.GetCurrentPathPercent() == 1;
+        ASSERT_EQ(unit.HasArrived(), expected) << "length " << l << " time " << t << " reverse " << reverse;
+        (expected ? arrived : notArrived)++;
+      }
+  }
+  // Off the lanes: before the first one nothing is reached, past the last one everything is.
+  for (int index : {-1, 1, 2}) {
+    unit.curretIndex = index;
+    EXPECT_EQ(unit.HasArrived(), unit.GetCurrentPathPercent() == 1) << index;
+  }
+  EXPECT_GT(arrived, 100);
+  EXPECT_GT(notArrived, 100);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "battle/buildings/ExpeditionBuildMgr.h"
@@ -110,9 +113,23 @@ class ReferenceWalk {
     counts.reversed += was.reverse;
     counts.sped += was.skillMove != 0;
     counts.slowed += was.slow != 1;
-    ASSERT_EQ(now.currentTime, at) << was.unit->Name();
-    ASSERT_EQ(now.position, position) << was.unit->Name();
-    ASSERT_EQ(now.forward, forward) << was.unit->Name();
+    // To the bit: a zero's sign counts, as it carries into the facing and the model's place.
+    ASSERT_TRUE(SameBits(now.currentTime, at)) << was.unit->Name() << ": " << now.currentTime << " not " << at;
+    ASSERT_TRUE(SameBits(now.position, position)) << was.unit->Name() << ": " << Text(now.position) << " not "
+                                                  << Text(position);
+    ASSERT_TRUE(SameBits(now.forward, forward)) << was.unit->Name() << ": " << Text(now.forward) << " not "
+                                                << Text(forward);
+  }
+
+  template <class T>
+  static bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  }
+  static std::string Text(engine::Vec3 v) {
+    std::ostringstream out;
+    out.precision(9);
+    out << v.x << ' ' << v.y << ' ' << v.z;
+    return out.str();
   }
 
   // The test's own copy of a lane: its points owe nothing to what the battle asked.
