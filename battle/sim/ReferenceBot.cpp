@@ -35,13 +35,20 @@ void ReferenceBot::CountMarches(const ExpeditionBuildMgr& registry) {
   sorted_.assign(all.begin(), all.end());
   std::sort(sorted_.begin(), sorted_.end());
   for (auto* power : {&incoming_, &enemy_, &yellow_}) power->assign(sorted_.size(), 0.f);
-  // Each building's sum is taken in the units' order.
+  // Each building's sum is taken in the units' order. The soldiers of a send
+  // are listed one after another: the building found last is looked up once.
   auto count = [&](BuildBelong side, std::vector<float>& power) {
+    const BuildBaseMgr* last = nullptr;
+    float* sum = nullptr;
     registry.ForEachSoldier(side, [&](ISoldierPathFinding* unit) {
       const BuildBaseMgr* target = unit->GetTargetBuild();
       if (!target) return;
-      auto it = std::lower_bound(sorted_.begin(), sorted_.end(), target);
-      if (it != sorted_.end() && *it == target) power[static_cast<std::size_t>(it - sorted_.begin())] += unit->GetPower();
+      if (target != last) {
+        last = target;
+        auto it = std::lower_bound(sorted_.begin(), sorted_.end(), target);
+        sum = it != sorted_.end() && *it == target ? &power[static_cast<std::size_t>(it - sorted_.begin())] : nullptr;
+      }
+      if (sum) *sum += unit->GetPower();
     });
   };
   count(BuildBelong::Player, incoming_);
