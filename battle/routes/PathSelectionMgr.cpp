@@ -126,8 +126,9 @@ PathSelectionMgr::Search& PathSelectionMgr::SearchFrom(BuildBelong side, BuildBa
   // The nodes: the start, then the side's buildings and every empty point
   // (a building numbered like the start is the start).
   search.nodes.push_back(start);
+  const int startNo = start->No();
   for (auto* b : ExpeditionBuildMgr::Instance->OnGetBuildsByType(side, true))
-    if (b->No() != start->No()) search.nodes.push_back(b);
+    if (b->No() != startNo) search.nodes.push_back(b);
   RunSearch(search);
   return search;
 }
