@@ -76,8 +76,9 @@ ExpeditionBuildMgr* BuildBaseMgr::Registry() const { return ExpeditionBuildMgr::
 
 void BuildBaseMgr::SetBuildBelong(BuildBelong side) {
   if (m_Type == side) return;
+  const BuildBelong was = m_Type;
   m_Type.side_ = side;
-  RouteVersion::Bump();
+  RouteVersion::SideChanged(was, side);
   if (auto* r = Registry()) r->OnBuildBelongChanged(*this);
 }
 

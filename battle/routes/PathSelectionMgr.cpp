@@ -43,7 +43,7 @@ const engine::BezierPath* LaneTo(const BuildBaseMgr* from, const BuildBaseMgr* t
 // first lane to each other building number (a later lane to the same number is
 // shadowed), when it has a curve. Numbers, not objects, name a lane's end.
 template <class F>
-void ForEachLane(const BuildBaseMgr& node, F&& f) {
+void ForEachLaneOf(const BuildBaseMgr& node, F&& f) {
   const int own = node.No();
   const auto& lanes = node.m_NearbyBuild;
   for (std::size_t a = 0; a < lanes.size(); ++a) {
@@ -67,48 +67,73 @@ std::size_t PathSelectionMgr::SearchKeyHash::operator()(const SearchKey& k) cons
 
 void PathSelectionMgr::ForgetIfChanged() {
   const auto* registry = ExpeditionBuildMgr::Instance;
-  if (version_ == RouteVersion::Current() && registry_ == registry) return;
-  version_ = RouteVersion::Current();
+  if (lanesShared_ != RouteVersion::Shared() || registry_ != registry) {
+    lanesShared_ = RouteVersion::Shared();
+    laneSpans_.clear();
+    laneEnds_.clear();
+  }
+  if (registry_ == registry) return;
   registry_ = registry;
   while (!searches_.empty()) spareSearches_.push_back(searches_.extract(searches_.begin()));
   sideBuilds_.clear();
 }
 
+template <class F>
+void PathSelectionMgr::ForEachLane(const BuildBaseMgr& node, F&& f) {
+  auto [span, fresh] = laneSpans_.try_emplace(&node);
+  if (fresh) {
+    span->second.first = laneEnds_.size();
+    ForEachLaneOf(node, [&](int no, float cost) { laneEnds_.push_back({no, cost}); });
+    span->second.second = laneEnds_.size() - span->second.first;
+  }
+  const auto [first, count] = span->second;
+  for (std::size_t k = first; k < first + count; ++k) f(laneEnds_[k].no, laneEnds_[k].cost);
+}
+
 const std::vector<BuildBaseMgr*>& PathSelectionMgr::SideBuilds(BuildBelong side) {
-  auto [it, fresh] = sideBuilds_.try_emplace(side);
-  if (fresh) it->second = ExpeditionBuildMgr::Instance->OnGetBuildsByType(side, false);
-  return it->second;
+  SideList& list = sideBuilds_[side];
+  const RouteVersion::Stamp stamp = RouteVersion::Of(side);
+  if (!list.known || list.stamp != stamp) {
+    list.builds = ExpeditionBuildMgr::Instance->OnGetBuildsByType(side, false);
+    list.stamp = stamp;
+    list.known = true;
+  }
+  return list.builds;
 }
 
 PathSelectionMgr::Search& PathSelectionMgr::SearchFrom(BuildBelong side, BuildBaseMgr* start) {
   const SearchKey key{start, side};
-  if (auto known = searches_.find(key); known != searches_.end()) return known->second;
-  auto it = searches_.end();
-  if (spareSearches_.empty()) {
-    it = searches_.try_emplace(key).first;
-  } else {
-    auto spare = std::move(spareSearches_.back());
-    spareSearches_.pop_back();
-    spare.key() = key;
-    Search& s = spare.mapped();
-    s.nodes.clear();
-    s.settleOrder.clear();
-    s.beyond.clear();
-    s.toNode.clear();
-    s.toBeyond.clear();
-    it = searches_.insert(std::move(spare)).position;
+  const RouteVersion::Stamp stamp = RouteVersion::Of(side);
+  auto it = searches_.find(key);
+  if (it != searches_.end() && it->second.stamp == stamp) return it->second;
+  if (it == searches_.end()) {
+    if (spareSearches_.empty()) {
+      it = searches_.try_emplace(key).first;
+    } else {
+      auto spare = std::move(spareSearches_.back());
+      spareSearches_.pop_back();
+      spare.key() = key;
+      it = searches_.insert(std::move(spare)).position;
+    }
   }
   Search& search = it->second;
+  search.stamp = stamp;
+  search.nodes.clear();
+  search.settleOrder.clear();
+  search.beyond.clear();
+  search.toNode.clear();
+  search.toBeyond.clear();
   // The nodes: the start, then the side's buildings and every empty point
   // (a building numbered like the start is the start).
   search.nodes.push_back(start);
+  const int startNo = start->No();
   for (auto* b : ExpeditionBuildMgr::Instance->OnGetBuildsByType(side, true))
-    if (b->No() != start->No()) search.nodes.push_back(b);
+    if (b->No() != startNo) search.nodes.push_back(b);
   RunSearch(search);
   return search;
 }
 
-void PathSelectionMgr::RunSearch(Search& search) const {
+void PathSelectionMgr::RunSearch(Search& search) {
   const auto& nodes = search.nodes;
   const int n = static_cast<int>(nodes.size());
   search.reach.assign(static_cast<std::size_t>(n), Reach{});

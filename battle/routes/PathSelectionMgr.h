@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/data/BattleTypes.h"
+#include "battle/data/RouteVersion.h"
 #include "battle/routes/IDispatchSink.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -78,6 +79,7 @@ class PathSelectionMgr : public engine::Component {
     int via = -1;  // the node before it on the route; -1: straight from the start
   };
   struct Search {
+    RouteVersion::Stamp stamp;  // what it was found under: stale once the side's stamp moves on
     std::vector<BuildBaseMgr*> nodes;  // the start, then the side's route nodes in registry order
     std::vector<Reach> reach;                            // of each node
     std::vector<unsigned char> settled;                  // the node became a stop
@@ -97,11 +99,15 @@ class PathSelectionMgr : public engine::Component {
   };
 
   // The route found, or nullptr, from what the search from start knows (its
-  // cost into backCost_); ForgetIfChanged must have run. A route without
+  // cost into backCost_); ForgetIfChanged must have run. A search is run
+  // again once a change could touch its side's routes. A route without
   // lanes is warned of and counts as none.
   const Answer* Ask(BuildBelong side, OperationType op, BuildBaseMgr* start, BuildBaseMgr* end);
   Search& SearchFrom(BuildBelong side, BuildBaseMgr* start);
-  void RunSearch(Search& search) const;
+  void RunSearch(Search& search);
+  // Calls f(number, cost) for each lane of node a search counts, from the lane table.
+  template <class F>
+  void ForEachLane(const BuildBaseMgr& node, F&& f);
   // The first place of b in the search's nodes; -1 when it is not one.
   static int PlaceOf(const Search& search, const BuildBaseMgr* b);
   void BuildAnswer(const Search& search, int via, bool reached, BuildBaseMgr* target, Answer& out) const;
@@ -114,14 +120,28 @@ class PathSelectionMgr : public engine::Component {
 
   IDispatchSink* sink_ = nullptr;
   int teamCounter_ = 0;
-  // What the searches knew; forgotten when the route version or the registry changes.
-  std::uint64_t version_ = 0;
+  // What the searches knew, each good while its side's route stamp stands;
+  // all forgotten when the registry changes.
   const ExpeditionBuildMgr* registry_ = nullptr;
   std::unordered_map<SearchKey, Search, SearchKeyHash> searches_;
   // Searches forgotten, kept with their buffers for the next ones.
   std::vector<std::unordered_map<SearchKey, Search, SearchKeyHash>::node_type> spareSearches_;
-  mutable std::vector<std::pair<float, int>> open_;  // a search's open stops, a min-heap
-  std::map<BuildBelong, std::vector<BuildBaseMgr*>> sideBuilds_;
+  std::vector<std::pair<float, int>> open_;  // a search's open stops, a min-heap
+  // Each building's lanes as searches count them (the number at the far end,
+  // the cost), read once while no building or lane comes or goes.
+  struct LaneEnd {
+    int no;
+    float cost;
+  };
+  std::uint64_t lanesShared_ = 0;
+  std::unordered_map<const BuildBaseMgr*, std::pair<std::size_t, std::size_t>> laneSpans_;  // first, count
+  std::vector<LaneEnd> laneEnds_;
+  struct SideList {
+    RouteVersion::Stamp stamp;
+    bool known = false;
+    std::vector<BuildBaseMgr*> builds;
+  };
+  std::map<BuildBelong, SideList> sideBuilds_;
   std::vector<BuildBaseMgr*> reachable_;  // scratch of OnEnemyMoveAI
   float backCost_ = kNoLane;  // cost of the last route asked for: the attack AI compares it
 };

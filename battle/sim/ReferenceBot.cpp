@@ -8,6 +8,7 @@
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/routes/PathSelectionMgr.h"
 #include "battle/data/ISoldierPathFinding.h"
+#include "battle/data/RouteVersion.h"
 
 namespace siege::battle {
 
@@ -31,17 +32,30 @@ float ReferenceBot::Need(const BuildBaseMgr& target) {
 }
 
 void ReferenceBot::CountMarches(const ExpeditionBuildMgr& registry) {
-  const auto& all = registry.OnGetAll();
-  sorted_.assign(all.begin(), all.end());
-  std::sort(sorted_.begin(), sorted_.end());
+  // The buildings change only with a route change shared by every side.
+  if (!sortedKnown_ || sortedShared_ != RouteVersion::Shared() || sortedOf_ != &registry) {
+    const auto& all = registry.OnGetAll();
+    sorted_.assign(all.begin(), all.end());
+    std::sort(sorted_.begin(), sorted_.end());
+    sortedKnown_ = true;
+    sortedShared_ = RouteVersion::Shared();
+    sortedOf_ = &registry;
+  }
   for (auto* power : {&incoming_, &enemy_, &yellow_}) power->assign(sorted_.size(), 0.f);
-  // Each building's sum is taken in the units' order.
+  // Each building's sum is taken in the units' order. The soldiers of a send
+  // are listed one after another: the building found last is looked up once.
   auto count = [&](BuildBelong side, std::vector<float>& power) {
+    const BuildBaseMgr* last = nullptr;
+    float* sum = nullptr;
     registry.ForEachSoldier(side, [&](ISoldierPathFinding* unit) {
       const BuildBaseMgr* target = unit->GetTargetBuild();
       if (!target) return;
-      auto it = std::lower_bound(sorted_.begin(), sorted_.end(), target);
-      if (it != sorted_.end() && *it == target) power[static_cast<std::size_t>(it - sorted_.begin())] += unit->GetPower();
+      if (target != last) {
+        last = target;
+        auto it = std::lower_bound(sorted_.begin(), sorted_.end(), target);
+        sum = it != sorted_.end() && *it == target ? &power[static_cast<std::size_t>(it - sorted_.begin())] : nullptr;
+      }
+      if (sum) *sum += unit->GetPower();
     });
   };
   count(BuildBelong::Player, incoming_);
@@ -103,7 +117,14 @@ void ReferenceBot::Act(ExpeditionBuildMgr& registry, double now) {
   // Only a building one lane from the player's can be reached at all; which
   // senders reach it is asked only of the candidates weighed below.
   candidates_.clear();
-  const std::vector<int> near = paths->OneLaneFrom(BuildBelong::Player);
+  // Only the player's buildings and lanes change the ones a lane away.
+  if (!nearKnown_ || nearStamp_ != RouteVersion::Of(BuildBelong::Player) || nearOf_ != &registry) {
+    near_ = paths->OneLaneFrom(BuildBelong::Player);
+    nearKnown_ = true;
+    nearStamp_ = RouteVersion::Of(BuildBelong::Player);
+    nearOf_ = &registry;
+  }
+  const std::vector<int>& near = near_;
   for (BuildBelong side : {BuildBelong::Enemy, BuildBelong::YellowEnemy, BuildBelong::Neutrality})
     for (BuildBaseMgr* target : registry.OnGetBuildsByType(side, false))
       if (IsTarget(target) && std::binary_search(near.begin(), near.end(), target->No()))

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "battle/data/BattleTypes.h"
+#include "battle/data/RouteVersion.h"
 
 namespace siege::battle {
 
@@ -65,6 +67,12 @@ class ReferenceBot {
   std::vector<Sender> senders_;
   std::vector<BuildBaseMgr*> sources_;
   std::vector<Candidate> candidates_;
+  // sorted_ and near_ are kept while the buildings and lanes they were read from stand.
+  bool sortedKnown_ = false, nearKnown_ = false;
+  std::uint64_t sortedShared_ = 0;
+  RouteVersion::Stamp nearStamp_;
+  const ExpeditionBuildMgr *sortedOf_ = nullptr, *nearOf_ = nullptr;
+  std::vector<int> near_;
 
   const BuildBaseMgr* target_ = nullptr;
   double pressUntil_ = -1;

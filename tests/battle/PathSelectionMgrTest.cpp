@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "BuildBattleFixture.h"
 #include "battle/input/DispatchCommand.h"
@@ -302,6 +303,76 @@ TEST_F(RouteSearch, AnswerDoesNotDependOnTheQuestionsBefore) {
         found += alone.found ? 1 : 0;
       }
   EXPECT_GT(found, 20);
+}
+
+// Routes remembered through a change answer as routes found afresh: a
+// capture between two other sides keeps a side's routes, one that gives or
+// takes a building of the side, a lane laid and a building gone do not.
+TEST_F(RouteSearch, KeptRoutesFollowEveryChange) {
+  auto* p0 = AddBuild(BuildBelong::Player);
+  auto* p1 = AddBuild(BuildBelong::Player);
+  auto* e0 = AddBuild(BuildBelong::Enemy);
+  auto* e1 = AddBuild(BuildBelong::Enemy);
+  auto* n0 = AddBuild(BuildBelong::Neutrality);
+  auto* y0 = AddBuild(BuildBelong::YellowEnemy);
+  auto* gone = AddBuild(BuildBelong::Neutrality);
+  std::vector<BuildBaseMgr*> builds{p0, p1, e0, e1, n0, y0, gone};
+  Link(p0, p1, 10);
+  Link(p1, n0, 10);
+  Link(n0, e0, 10);
+  Link(e0, e1, 10);
+  Link(e1, y0, 10);
+  Link(p0, gone, 10);
+  Link(gone, e1, 10);
+  Link(p1, e0, 40);
+  engine.RunFrames(1, kStep);
+  const OperationType orders[] = {OperationType::Move, OperationType::Occupy, OperationType::Attack};
+  // Every side's every question, the route and its lane count, and the AI's picks.
+  auto askAll = [&] {
+    std::vector<std::vector<int>> out;
+    for (BuildBelong side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy})
+      for (auto* from : builds)
+        for (auto* to : builds)
+          for (OperationType order : orders) {
+            const bool has = paths->HasRoute(side, order, from, to);
+            const bool found = paths->SetBuildPos(side, order, from, to, false);
+            std::vector<int> asked = found ? RouteNos() : std::vector<int>{};
+            asked.push_back(has ? 1 : 0);
+            asked.push_back(static_cast<int>(paths->lanes.size()));
+            out.push_back(std::move(asked));
+          }
+    for (auto* from : builds) {
+      auto* target = paths->OnEnemyAttackAI(BuildBelong::Enemy, from);
+      out.push_back({target ? target->No() : -1});
+    }
+    return out;
+  };
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"the enemy takes a neutral building", [&] { n0->SetBuildBelong(BuildBelong::Enemy); }},
+      {"the third side takes an enemy building", [&] { e1->SetBuildBelong(BuildBelong::YellowEnemy); }},
+      {"the player takes a building", [&] { e0->SetBuildBelong(BuildBelong::Player); }},
+      {"the player loses a building", [&] { p1->SetBuildBelong(BuildBelong::Enemy); }},
+      {"a lane is laid", [&] { Link(p0, y0, 5); }},
+      {"a building goes", [&] {
+         builds.pop_back();
+         engine.Destroy(gone->GetGameObject());
+         engine.RunFrames(1, kStep);
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    const auto before = askAll();
+    change.make();
+    const auto kept = askAll();
+    RouteVersion::Bump();  // everything known is forgotten
+    const auto fresh = askAll();
+    EXPECT_EQ(kept, fresh);
+    EXPECT_NE(fresh, before);  // the change moved some route
+  }
 }
 
 #if defined(SIEGE_COUNTS_ALLOCATIONS)

@@ -12,6 +12,7 @@
 #include "battle/buildings/BuildBaseMgr.h"
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/data/ExpeditionConfig.h"
+#include "battle/data/RouteVersion.h"
 #include "battle/input/DispatchCommand.h"
 #include "battle/routes/PathSelectionMgr.h"
 #include "battle/scene/ExpeditionSceneMgr.h"
@@ -25,9 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // The bot's turn as it was first written: every route of every source to
-// every reachable target asked each turn, into a map by building. The bot
-// must decide exactly as this does. It counts which of its moves it made,
-// so the battle below can show it tried them all.
+// every reachable target asked each turn, into a map by building, with every
+// route remembered from before the turn forgotten. The bot must decide
+// exactly as this does. It counts which of its moves it made, so the battle
+// below can show it tried them all.
 class PlainBot {
  public:
   std::map<std::string, int> moves;
@@ -59,6 +61,7 @@ class PlainBot {
   }
 
   void Act(ExpeditionBuildMgr& registry, double now) {
+    RouteVersion::Bump();
     auto* paths = PathSelectionMgr::Instance;
     std::vector<BuildBaseMgr*> own = registry.OnGetBuildsByType(BuildBelong::Player, false);
     if (own.empty() || !paths) return;
