@@ -193,6 +193,10 @@ void ExpeditionBuildMgr::Purge(UnitList& list) {
   list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return !h; }), list.end());
 }
 
+bool ExpeditionBuildMgr::HasLiveUnit(const UnitList& list) {
+  return std::any_of(list.begin(), list.end(), [](const auto& h) { return static_cast<bool>(h); });
+}
+
 void ExpeditionBuildMgr::OnAddSoldiers(ISoldierPathFinding* unit) {
   if (!unit) return;
   if (auto* list = ListOf(unit->m_BelongType)) list->push_back(unit);
@@ -200,10 +204,20 @@ void ExpeditionBuildMgr::OnAddSoldiers(ISoldierPathFinding* unit) {
 
 void ExpeditionBuildMgr::OnReduceSoldiers(ISoldierPathFinding* unit) {
   if (!unit) return;
-  if (auto* list = ListOf(unit->m_BelongType)) {
-    auto it = std::find_if(list->begin(), list->end(), [&](const auto& h) { return h.Get() == unit; });
-    if (it != list->end()) list->erase(it);
-  }
+  auto* list = ListOf(unit->m_BelongType);
+  if (!list) return;
+  auto it = std::find_if(list->begin(), list->end(), [&](const auto& h) { return h.Get() == unit; });
+  if (it == list->end()) return;
+  // Every arrival and death leaves: emptied in place, the later units are
+  // not moved each time, and every query skips empty handles already. The
+  // lists are compacted, order kept, once a quarter of them is left empty so.
+  it->Reset();
+  const std::size_t listed = m_EnemySoldiers.size() + m_PlayerSoldiers.size() + m_YellowEnemySoldiers.size();
+  if (++emptied_ * 4 < listed) return;
+  Purge(m_EnemySoldiers);
+  Purge(m_PlayerSoldiers);
+  Purge(m_YellowEnemySoldiers);
+  emptied_ = 0;
 }
 
 std::vector<BuildBaseMgr*> ExpeditionBuildMgr::OnGetBuildsByType(BuildBelong side,
@@ -430,7 +444,7 @@ bool ExpeditionBuildMgr::IsDeadByBuildBlong(BuildBelong side) const {
   const auto* list = ListOf(side);
   if (!list) return false;
   if (CountOf(side) > 0) return false;
-  return GetSoldiersByBelong(side).empty();
+  return !HasLiveUnit(*list);
 }
 
 void ExpeditionBuildMgr::EndBattle(bool isWin) {
@@ -440,8 +454,8 @@ void ExpeditionBuildMgr::EndBattle(bool isWin) {
 }
 
 void ExpeditionBuildMgr::OnCheckResult() {
-  Purge(m_EnemySoldiers);
-  Purge(m_PlayerSoldiers);
+  // Runs after every arrival and death: the checks read only live units
+  // (empty handles are skipped), so the lists are not compacted here.
   switch (sectionType_) {
     case SectionType::PVPVP:
       PVPVPCheck();
@@ -490,7 +504,6 @@ void ExpeditionBuildMgr::PVPCheck() {
 }
 
 void ExpeditionBuildMgr::PVPVPCheck() {
-  Purge(m_YellowEnemySoldiers);
   bool decided = false, win = false;
   if (IsDeadByBuildBlong(BuildBelong::Player)) {
     decided = true;
@@ -501,8 +514,8 @@ void ExpeditionBuildMgr::PVPVPCheck() {
     } else {
       ranking = ArenaRanking::第三;
     }
-  } else if (IsAllBelongByType(BuildBelong::Player) && m_EnemySoldiers.empty() &&
-             m_YellowEnemySoldiers.empty()) {
+  } else if (IsAllBelongByType(BuildBelong::Player) && !HasLiveUnit(m_EnemySoldiers) &&
+             !HasLiveUnit(m_YellowEnemySoldiers)) {
     decided = true;
     win = true;
     ranking = ArenaRanking::第一;

@@ -177,7 +177,8 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   using UnitList = std::vector<engine::Handle<ISoldierPathFinding>>;
   UnitList* ListOf(BuildBelong side);
   const UnitList* ListOf(BuildBelong side) const;
-  static void Purge(UnitList& list);
+  static void Purge(UnitList& list);  // drops the empty handles, order kept
+  static bool HasLiveUnit(const UnitList& list);
   int CountOf(BuildBelong side) const;  // buildings of side, empty points too
   void NormalCheck();
   void PVPCheck();
@@ -206,6 +207,8 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   std::map<BuildBelong, int> sideCount_;  // every building, empty points too
   std::uint64_t nextSeq_ = 0;
   UnitList m_EnemySoldiers, m_PlayerSoldiers, m_YellowEnemySoldiers;
+  // Handles OnReduceSoldiers emptied since the lists were last compacted.
+  std::size_t emptied_ = 0;
   std::vector<engine::Handle<OccupyClockMgr>> m_list_Occupy_Clock;
   IExpeditionScene* scene_ = nullptr;
   const SectionData* section_ = nullptr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <istream>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 
@@ -23,6 +22,7 @@
 #include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/routes/PathSelectionMgr.h"
 #include "battle/sim/ReferenceBot.h"
+#include "battle/sim/SimReport.h"
 #include "battle/units/BaseSoldierPathFinding.h"
 #include "battle/units/HeroPathFindingMgr.h"
 #include "core/EventName.h"
@@ -224,7 +224,7 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   } restoreBeforeTeardown{guard};
   double startTime = -1;
   auto now = [&] { return startTime < 0 ? 0.0 : Round3(world.Time().Time() - startTime); };
-  auto emit = [&](nlohmann::ordered_json j) { out << j.dump() << '\n'; };
+  SimReport report(out);
   // Marks the making of a report line for the probe.
   struct Reporting {
     ISimProbe* probe;
@@ -241,20 +241,20 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
 
   PathSelectionMgr::onDispatch = [&](BuildBaseMgr& from, BuildBaseMgr& to, BuildBelong side, int count) {
     const Reporting reporting(options.probe);
-    emit({{"t", now()},
-          {"event", "dispatch"},
-          {"side", ToString(side)},
-          {"from", from.No()},
-          {"to", to.No()},
-          {"count", count}});
+    report.Line(now(), "dispatch")
+        .Text("side", ToString(side))
+        .Int("from", from.No())
+        .Int("to", to.No())
+        .Int("count", count)
+        .End();
   };
   BaseSoldierPathFinding::onArrive = [&](BaseSoldierPathFinding& unit, BuildBaseMgr& to) {
     const Reporting reporting(options.probe);
-    emit({{"t", now()},
-          {"event", "arrive"},
-          {"side", ToString(unit.OnGetBelong())},
-          {"to", to.No()},
-          {"power", unit.GetPower()}});
+    report.Line(now(), "arrive")
+        .Text("side", ToString(unit.OnGetBelong()))
+        .Int("to", to.No())
+        .Num("power", unit.GetPower())
+        .End();
   };
   // The run ends at the result line; no result screen is needed.
   ExpeditionSceneMgr::openResult = [](ExpeditionSceneMgr&, bool) {};
@@ -275,11 +275,11 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   // from its wounds.
   auto heroLine = [&](const char* state, int hero, const BuildBaseMgr* b) {
     const Reporting reporting(options.probe);
-    emit({{"t", now()},
-          {"event", "hero"},
-          {"state", state},
-          {"hero", hero},
-          {"building", b ? nlohmann::ordered_json(b->No()) : nlohmann::ordered_json()}});
+    report.Line(now(), "hero")
+        .Text("state", state)
+        .Int("hero", hero)
+        .IntOrNull("building", b ? std::optional<long long>(b->No()) : std::nullopt)
+        .End();
   };
   // Heroes that fell and have not come back yet, by side: both sides may field one hero.
   std::vector<std::pair<BuildBelong, int>> wounded;
@@ -315,16 +315,17 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   // Every skill cast that struck something, whoever cast it.
   SkillCastReport::onCast = [&](BuildBelong side, int skill, std::optional<int> no, std::optional<engine::Vec3> at) {
     const Reporting reporting(options.probe);
-    nlohmann::ordered_json target;
-    if (no) target = *no;
-    if (at) target = nlohmann::ordered_json::array({Round3(at->x), Round3(at->z)});
     const int hero = progression::HeroConfig::GetSkillBelongHeroId(skill);
-    emit({{"t", now()},
-          {"event", "skill"},
-          {"side", ToString(side)},
-          {"hero", hero ? nlohmann::ordered_json(hero) : nlohmann::ordered_json()},
-          {"skill", skill},
-          {"target", target}});
+    report.Line(now(), "skill")
+        .Text("side", ToString(side))
+        .IntOrNull("hero", hero ? std::optional<long long>(hero) : std::nullopt)
+        .Int("skill", skill);
+    // A ground point wins over a building.
+    if (at)
+      report.NumPair("target", Round3(at->x), Round3(at->z));
+    else
+      report.IntOrNull("target", no ? std::optional<long long>(*no) : std::nullopt);
+    report.End();
   };
   // The buff choice before the start: answered by the script's lines before
   // 0 or by the bot; without either it closes at once, as with no screen.
@@ -333,12 +334,12 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
   IBuffChoice::openWithoutScreen = answersBuffs;
   IBuffChoice::onOffer = [&](int pick, const std::vector<int>& ids) {
     const Reporting reporting(options.probe);
-    emit({{"t", now()}, {"event", "buff"}, {"state", "offered"}, {"pick", pick}, {"ids", ids}});
+    report.Line(now(), "buff").Text("state", "offered").Int("pick", pick).Ints("ids", ids).End();
   };
   engine::Subscription onBuff = world.Events().AddListener<ExpeditionBuffData>(
       core::EventName::OnBuffGet, [&](const ExpeditionBuffData& buff) {
         const Reporting reporting(options.probe);
-        emit({{"t", now()}, {"event", "buff"}, {"state", "taken"}, {"id", buff.skill_uid}});
+        report.Line(now(), "buff").Text("state", "taken").Int("id", buff.skill_uid).End();
       });
   ISimHeroes* heroes = ISimHeroes::installed;
   if (heroes) heroes->SetLineUp(options.heroes);
@@ -401,13 +402,13 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
         auto& last = seen[i];
         if (last == state) continue;
         if (last.first != state.first)
-          emit({{"t", now()},
-                {"event", "capture"},
-                {"building", b->No()},
-                {"from", ToString(last.first)},
-                {"to", ToString(state.first)}});
+          report.Line(now(), "capture")
+              .Int("building", b->No())
+              .Text("from", ToString(last.first))
+              .Text("to", ToString(state.first))
+              .End();
         if (last.second != state.second && last.first == state.first)
-          emit({{"t", now()}, {"event", "upgrade"}, {"building", b->No()}, {"level", state.second}});
+          report.Line(now(), "upgrade").Int("building", b->No()).Int("level", state.second).End();
         last = state;
       }
     }
@@ -424,7 +425,11 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
           const SimCommand& c = options.script[nextCommand++];
           std::string why;
           if (c.kind == SimCommand::Kind::Buff && !choice->Take(c.id, why))
-            emit({{"t", now()}, {"event", "refused"}, {"line", c.line}, {"command", "buff"}, {"reason", why}});
+            report.Line(now(), "refused")
+                .Int("line", c.line)
+                .Text("command", "buff")
+                .Text("reason", why)
+                .End();
         } else {
           choice->Close();
         }
@@ -443,7 +448,7 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
         return b;
       };
       auto refuse = [&](const char* command, const std::string& why) {
-        emit({{"t", now()}, {"event", "refused"}, {"line", c.line}, {"command", command}, {"reason", why}});
+        report.Line(now(), "refused").Int("line", c.line).Text("command", command).Text("reason", why).End();
       };
       if (c.kind == SimCommand::Kind::Buff) {
         IBuffChoice* choice = IBuffChoice::Current();
@@ -480,13 +485,13 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
       const char* command = c.kind == SimCommand::Kind::Upgrade ? "upgrade" : "drag";
       auto held = [&](const BuildBaseMgr* b) {
         if (b->m_Type == BuildBelong::Player) return true;
-        emit({{"t", now()},
-              {"event", "refused"},
-              {"line", c.line},
-              {"command", command},
-              {"building", b->No()},
-              {"side", ToString(b->m_Type)},
-              {"reason", "not the player's building"}});
+        report.Line(now(), "refused")
+            .Int("line", c.line)
+            .Text("command", command)
+            .Int("building", b->No())
+            .Text("side", ToString(b->m_Type))
+            .Text("reason", "not the player's building")
+            .End();
         return false;
       };
       if (c.kind == SimCommand::Kind::Upgrade) {
@@ -507,9 +512,9 @@ int BattleSim::Run(const SimOptions& options, std::ostream& out, std::string& er
     }
   }
   if (result) {
-    emit({{"t", now()}, {"event", "result"}, {"win", *result}});
+    report.Line(now(), "result").Bool("win", *result).End();
   } else {
-    emit({{"t", now()}, {"event", "result"}, {"win", false}, {"reason", "timeout"}});
+    report.Line(now(), "result").Bool("win", false).Text("reason", "timeout").End();
   }
   return 0;
 }

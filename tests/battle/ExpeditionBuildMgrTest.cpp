@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "BuildBattleFixture.h"
 #include "battle/buildings/EmptyBuildMgr.h"
@@ -66,6 +69,67 @@ TEST_F(Referee, DestroyedUnitsArePurgedBeforeCounting) {
   engine.RunFrames(1, kStep);
   registry->OnCheckResult();
   EXPECT_EQ(raised.size(), 1u);
+}
+
+// Units leave their side's list on arrival or death, some are destroyed
+// without leaving and some change side; the lists are compacted now and
+// then. At every step the queries answer as lists erased at once would.
+TEST_F(Referee, UnitQueriesMatchListsErasedAtOnce) {
+  const BuildBelong sides[] = {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy};
+  std::map<BuildBelong, std::vector<ISoldierPathFinding*>> expected;
+  std::vector<BuildTestUnit*> gone;  // left their list, still alive
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  auto pickListed = [&]() -> std::pair<BuildBelong, std::size_t> {
+    for (int tries = 0; tries < 8; ++tries) {
+      BuildBelong s = sides[next(3)];
+      if (!expected[s].empty()) return {s, next(static_cast<uint32_t>(expected[s].size()))};
+    }
+    return {BuildBelong::None, 0};
+  };
+  for (int step = 0; step < 600; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const uint32_t what = next(10);
+    auto [side, at] = pickListed();
+    if (what < 4 || side == BuildBelong::None) {
+      // All at one place: the nearest is the first in list order.
+      BuildBelong s = sides[next(3)];
+      expected[s].push_back(AddUnit(s, 5));
+    } else if (what < 7) {
+      auto* u = static_cast<BuildTestUnit*>(expected[side][at]);
+      registry->OnReduceSoldiers(u);
+      expected[side].erase(expected[side].begin() + static_cast<std::ptrdiff_t>(at));
+      gone.push_back(u);
+    } else if (what == 7) {
+      engine.Destroy(expected[side][at]->GetGameObject());
+      engine.RunFrames(1, kStep);
+      expected[side].erase(expected[side].begin() + static_cast<std::ptrdiff_t>(at));
+    } else if (what == 8) {
+      // Charmed: it counts for another side from now on, last in its list.
+      auto* u = expected[side][at];
+      registry->OnReduceSoldiers(u);
+      expected[side].erase(expected[side].begin() + static_cast<std::ptrdiff_t>(at));
+      u->m_BelongType = side == BuildBelong::Player ? BuildBelong::Enemy : BuildBelong::Player;
+      registry->OnAddSoldiers(u);
+      expected[u->m_BelongType].push_back(u);
+    } else if (!gone.empty()) {
+      // Leaving twice changes nothing.
+      registry->OnReduceSoldiers(gone[next(static_cast<uint32_t>(gone.size()))]);
+    }
+    for (BuildBelong s : sides) {
+      SCOPED_TRACE(ToString(s));
+      ASSERT_EQ(registry->GetSoldiersByBelong(s), expected[s]);
+      EXPECT_EQ(registry->OnGetSoldierNum(s), static_cast<int>(expected[s].size()));
+      EXPECT_EQ(registry->IsDeadByBuildBlong(s), expected[s].empty());
+    }
+    const auto& enemies = expected[BuildBelong::Enemy];
+    const auto& yellows = expected[BuildBelong::YellowEnemy];
+    ISoldierPathFinding* nearest = !enemies.empty() ? enemies.front() : !yellows.empty() ? yellows.front() : nullptr;
+    EXPECT_EQ(registry->GetNearSoldier(BuildBelong::Player, {}, 1), nearest);
+  }
 }
 
 struct EndCase {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -100,6 +101,31 @@ TEST(ScenarioBot, ProbeWatchesFramesAndReportsWithoutChangingTheRun) {
   EXPECT_GT(evented, 0);
   EXPECT_GE(probe.reports, evented);
   EXPECT_GT(probe.frames, 60);
+}
+
+// The report is written field by field: every line of a battle with heroes
+// must be exactly what dumping its own object gives (numbers and all), and
+// every kind of line the battle makes is among them.
+TEST(ScenarioBot, EveryReportLineIsTheDumpOfItsObject) {
+  InstallIntoBattleScene();
+  battle::SimOptions options;
+  options.level = 5;
+  options.assets = std::filesystem::path(SIEGE_SOURCE_DIR) / "assets";
+  options.bot = true;
+  options.heroes = {101, 102};
+  std::ostringstream out;
+  std::string error;
+  ASSERT_EQ(battle::BattleSim::Run(options, out, error), 0) << error;
+  battle::ExpeditionSceneMgr::onRegistryBuilt = nullptr;
+  std::map<std::string, int> kinds;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    const auto object = nlohmann::ordered_json::parse(line);
+    EXPECT_EQ(object.dump(), line);
+    ++kinds[object.value("event", "")];
+  }
+  for (const char* kind : {"dispatch", "arrive", "hero", "skill", "buff", "capture", "upgrade", "result"})
+    EXPECT_GT(kinds[kind], 0) << kind;
 }
 
 }  // namespace
