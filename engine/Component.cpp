@@ -22,12 +22,26 @@ void Component::Revive() {
   enabledInWorld_ = false;
   started_ = false;
   destroying_ = false;
+  asleep_ = false;
 }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (engine_) engine_->Refresh(this);
+}
+
+void Component::SleepUpdates() {
+  if (asleep_ || !hasUpdate_) return;
+  asleep_ = true;
+  if (engine_) engine_->Sleep(this);
+}
+
+void Component::WakeUpdates() {
+  // One being destroyed is about to leave the list for good.
+  if (!asleep_ || destroying_) return;
+  asleep_ = false;
+  if (engine_) engine_->Wake(this);
 }
 
 std::string Component::RoutineOwnerName() const {

@@ -71,6 +71,15 @@ class Component : public Tracked, public RoutineOwner {
   // Gets its Update at its turn this frame.
   bool DueForUpdate() const { return started_ && enabledInWorld_ && !destroying_; }
 
+  // A component whose Update has nothing to do until something it watches
+  // changes leaves the frame's Update list (SleepUpdates); whoever changes that
+  // calls WakeUpdates, and its Updates come back at their old place in the
+  // order (this frame too when its turn is still to come). Becoming enabled
+  // wakes it as well. Waking costs a pass over the list: for long idle spells.
+  void SleepUpdates();
+  void WakeUpdates();
+  bool UpdatesAsleep() const { return asleep_; }
+
   // Shortcuts to the object's lookups (defined in GameObject.h).
   template <class T>
   T* GetComponent() const;
@@ -105,6 +114,7 @@ class Component : public Tracked, public RoutineOwner {
   bool enabledInWorld_ = false;
   bool started_ = false;
   bool destroying_ = false;
+  bool asleep_ = false;  // off the Update list (SleepUpdates)
   // Set when registered: the class has its own Update / LateUpdate to call.
   bool hasUpdate_ = true;
   bool hasLateUpdate_ = true;
@@ -129,7 +139,8 @@ class UpdateRun {
 
  private:
   friend class Engine;
-  // The engine's list of Update callers may grow during the run: indices, not pointers.
+  // The engine's list of Update callers may grow during the run (and a woken
+  // component cut it short): indices, not pointers.
   UpdateRun(const std::vector<Component*>& list, std::size_t begin, std::size_t end)
       : list_(list), next_(begin), end_(end) {}
   const std::vector<Component*>& list_;

@@ -82,10 +82,12 @@ void Engine::Call(Component* c, Fn fn, const char* what) {
 
 void Engine::UpdateTogether(UpdateRunFn fn, std::size_t begin, std::size_t end) {
   UpdateRun run(updaters_, begin, end);
+  activeRun_ = &run;
   // One that throws is logged and the run goes on after it, as with single Updates.
   for (;;) {
     try {
       fn(run);
+      activeRun_ = nullptr;
       return;
     } catch (const std::exception& e) {
       LogFailure("Update", run.current_, e.what());
@@ -116,25 +118,7 @@ void Engine::Frame(double realDelta) {
   }
 
   phase_ = FramePhase::Update;
-  const std::size_t updaters = updaters_.size();
-  GuardedPass(updaters, "Update", [this, updaters](std::size_t& i, Component*& current) {
-    Component* c = updaters_[i];
-    if (c && c->updateRun_) {
-      // Holes (removed components) do not break a run.
-      std::size_t end = i + 1;
-      while (end < updaters && (!updaters_[end] || updaters_[end]->updateRun_ == c->updateRun_)) ++end;
-      current = nullptr;
-      const std::size_t begin = i;
-      i = end;
-      UpdateTogether(c->updateRun_, begin, end);
-      return;
-    }
-    ++i;
-    if (DueForUpdate(c)) {
-      current = c;
-      c->Update();
-    }
-  });
+  UpdatePass();
 
   phase_ = FramePhase::Routines;
   routines_.ResumeDue();
@@ -158,6 +142,91 @@ void Engine::Frame(double realDelta) {
   ProcessSceneLoad();
 
   phase_ = FramePhase::Idle;
+}
+
+void Engine::UpdatePass() {
+  updateNext_ = 0;
+  updateEnd_ = updaters_.size();
+  // One try covers the pass, not each call: an Update that throws is logged
+  // and the pass goes on after its component.
+  while (updateNext_ < updateEnd_) {
+    Component* current = nullptr;
+    try {
+      while (updateNext_ < updateEnd_) {
+        Component* c = updaters_[updateNext_];
+        if (c && c->updateRun_) {
+          // Holes (removed components) do not break a run.
+          std::size_t end = updateNext_ + 1;
+          while (end < updateEnd_ && (!updaters_[end] || updaters_[end]->updateRun_ == c->updateRun_)) ++end;
+          const std::size_t begin = updateNext_;
+          updateNext_ = end;
+          current = nullptr;
+          UpdateTogether(c->updateRun_, begin, end);
+          continue;
+        }
+        ++updateNext_;
+        if (DueForUpdate(c)) {
+          current = c;
+          c->Update();
+        }
+      }
+    } catch (const std::exception& e) {
+      LogFailure("Update", current, e.what());
+    } catch (...) {
+      LogFailure("Update", current, nullptr);
+    }
+  }
+  updateNext_ = updateEnd_ = 0;
+}
+
+void Engine::Sleep(Component* c) {
+  if (c->updateIndex_ >= updaters_.size() || updaters_[c->updateIndex_] != c) return;
+  // A hole like a removed one's: the pass in progress walks on unchanged.
+  updaters_[c->updateIndex_] = nullptr;
+  firstUpdateHole_ = std::min(firstUpdateHole_, c->updateIndex_);
+}
+
+std::size_t Engine::UpdatePlace(const Component* c) const {
+  // updaters_ is in registration order, which registryIndex_ keeps; a hole
+  // counts as the next component after it.
+  std::size_t lo = 0;
+  std::size_t hi = updaters_.size();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    std::size_t probe = mid;
+    while (probe < hi && !updaters_[probe]) ++probe;
+    if (probe < hi && updaters_[probe]->registryIndex_ < c->registryIndex_)
+      lo = probe + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+void Engine::Wake(Component* c) {
+  if (c->registryIndex_ >= components_.size() || components_[c->registryIndex_] != c) return;
+  const std::size_t at = UpdatePlace(c);
+  updaters_.insert(updaters_.begin() + static_cast<std::ptrdiff_t>(at), c);
+  for (std::size_t i = at; i < updaters_.size(); ++i)
+    if (updaters_[i]) updaters_[i]->updateIndex_ = i;
+  if (firstUpdateHole_ != kNoHole && firstUpdateHole_ >= at) ++firstUpdateHole_;
+  if (phase_ != FramePhase::Update) return;
+  // In the pass: its turn comes this frame if the pass has not gone by it
+  // (one registered since the pass began waits for its Start all the same).
+  ++updateEnd_;
+  if (activeRun_ && at < activeRun_->end_) {
+    if (at < activeRun_->next_) {
+      ++activeRun_->next_;
+      ++activeRun_->end_;
+      ++updateNext_;
+    } else {
+      // Inside what the run has left: it stops there and the pass goes on from it.
+      activeRun_->end_ = at;
+      updateNext_ = at;
+    }
+  } else if (at < updateNext_) {
+    ++updateNext_;
+  }
 }
 
 void Engine::RunFrames(int count, double step) {
@@ -242,6 +311,7 @@ void Engine::Refresh(Component* c) {
   if (want && !c->enabledInWorld_) {
     c->enabledInWorld_ = true;
     if (!c->started_) startPending_ = true;
+    c->WakeUpdates();
     Call(c, &Component::OnEnable, "OnEnable");
   } else if (!want && c->enabledInWorld_) {
     c->enabledInWorld_ = false;
@@ -368,18 +438,19 @@ void Engine::ProcessDestroys() {
     destroyingObjects_.clear();
     destroyingComponents_.clear();
   }
+  // Only what lies after the first hole moves, so only that is renumbered.
+  auto close = [](std::vector<Component*>& list, std::size_t& from, std::size_t Component::*index) {
+    if (from < list.size()) {
+      list.erase(std::remove(list.begin() + static_cast<std::ptrdiff_t>(from), list.end(), nullptr), list.end());
+      for (std::size_t i = from; i < list.size(); ++i) list[i]->*index = i;
+    }
+    from = kNoHole;
+  };
+  // Sleepers leave holes in the Update list without any removal.
+  close(updaters_, firstUpdateHole_, &Component::updateIndex_);
   if (holes_ > 0) {
     holes_ = 0;
-    // Only what lies after the first hole moves, so only that is renumbered.
-    auto close = [](std::vector<Component*>& list, std::size_t& from, std::size_t Component::*index) {
-      if (from < list.size()) {
-        list.erase(std::remove(list.begin() + static_cast<std::ptrdiff_t>(from), list.end(), nullptr), list.end());
-        for (std::size_t i = from; i < list.size(); ++i) list[i]->*index = i;
-      }
-      from = kNoHole;
-    };
     close(components_, firstHole_, &Component::registryIndex_);
-    close(updaters_, firstUpdateHole_, &Component::updateIndex_);
     close(lateUpdaters_, firstLateUpdateHole_, &Component::lateUpdateIndex_);
     std::erase(unstarted_, nullptr);
   }

@@ -143,6 +143,11 @@ class Engine {
   void Call(Component* c, Fn fn, const char* what);
   // The Updates of updaters_[begin, end), all of one UpdateRunFn.
   void UpdateTogether(UpdateRunFn fn, std::size_t begin, std::size_t end);
+  void UpdatePass();
+  void Sleep(Component* c);
+  void Wake(Component* c);
+  // Where c goes back into updaters_ to keep it in registration order.
+  std::size_t UpdatePlace(const Component* c) const;
 
   FrameTime time_;
   EventBus events_;
@@ -168,6 +173,11 @@ class Engine {
   std::size_t firstHole_ = kNoHole;
   std::size_t firstUpdateHole_ = kNoHole;
   std::size_t firstLateUpdateHole_ = kNoHole;
+  // The Update pass in progress: the next place it visits, where it stops,
+  // and the run it is in. A woken component moves them.
+  std::size_t updateNext_ = 0;
+  std::size_t updateEnd_ = 0;
+  UpdateRun* activeRun_ = nullptr;
   std::vector<ObjectRef> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;
   // The lists of the destroy pass being run; swapped with the two above so

@@ -158,6 +158,8 @@ void BuildBaseMgr::OnDestroy() {
   for (const PathInfo& lane : m_NearbyBuild)
     if (lane.m_Pos && lane.m_Pos != this) lane.m_Pos->m_NearbyBuild.RemoveTo(this);
   completedSub_.Reset();
+  // An idle view would keep following the building that is gone.
+  if (auto* view = GetComponent<BuildModeMgr>()) view->WakeUpdates();
 }
 
 void BuildBaseMgr::OnGameStart() {

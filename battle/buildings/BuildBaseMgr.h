@@ -204,7 +204,7 @@ class BuildBaseMgr : public engine::Component {
   void OnUpGradeLevel();
   engine::Routine OnBuilding(bool isShowBlessingEffect);
   void OnGetCanUpNum(int addnum, bool isShowBlessingEffect);
-  void OnShowSeclectEffect(bool value) { selectEffect = value; }
+  void OnShowSeclectEffect(bool value);
   // A tower's reach ring, in its side's colours (shown while a target is in reach).
   void OnShowHideRange(bool value);
   void OnUpdateArrowPos(engine::Vec3 pos);
@@ -258,6 +258,8 @@ class BuildBaseMgr : public engine::Component {
   bool IsApproached() const;
   int64_t NowMillis() const;
   void ClearDrag();
+  // The view sleeps while the arrow and highlight stand still: tell it they moved.
+  void ViewFollows();
 
   std::vector<engine::Subscription> enabledSubs_;
   engine::Subscription completedSub_;

@@ -81,13 +81,23 @@ engine::Vec3 BuildModeMgr::RestScale() const {
   return m_kind == BuildKind::OccupyPoint ? m_IconScale * kOccupyPointScale : m_IconScale;
 }
 
+bool BuildModeMgr::IdleWith(const BuildBaseMgr* b) const {
+  return b != nullptr && !b->arrowTarget && m_ArrowMgr.IsCollapsed() && b->selectEffect == followedSelect_;
+}
+
 void BuildModeMgr::Update() {
-  // Most frames no building is dragged from or highlighted anew: nothing to
-  // do then (the arrow's origin is read only below, once it moves).
-  const auto* b = Building();
-  if (b != nullptr && !b->arrowTarget && m_ArrowMgr.IsCollapsed() && b->selectEffect == followedSelect_)
+  // Most frames no building is dragged from or highlighted anew: the view
+  // then leaves the Update list till its building's arrow or highlight is
+  // written (the arrow's origin is read only below, once it moves).
+  if (IdleWith(Building())) {
+    SleepUpdates();
     return;
+  }
   FollowBuilding();
+}
+
+void BuildModeMgr::OnBuildingChanged() {
+  if (UpdatesAsleep() && !IdleWith(Building())) WakeUpdates();
 }
 
 void BuildModeMgr::FollowBuilding() {

@@ -80,12 +80,18 @@ class BuildModeMgr : public engine::Component {
   void OnShowBlessingEffect(bool value) { m_BlessingEffect = value; }
   void OnShowUpGradeEffect();
   void OnShowHideEffect(bool value) { selcetEffect = value; }
-  void OnUpDateArrowPos(engine::Vec3 pos, bool isSelf) { m_ArrowMgr.OnUpdateLinePos(pos, isSelf); }
+  void OnUpDateArrowPos(engine::Vec3 pos, bool isSelf) {
+    m_ArrowMgr.OnUpdateLinePos(pos, isSelf);
+    WakeUpdates();  // a drawn arrow is redrawn every frame
+  }
   void OnHideArrow() { m_ArrowMgr.OnClearLinePos(); }
   void OnShowBigAttackRange(bool value, BuildBelong bl);
   void OnShowSmallAttackRange(bool value, BuildBelong bl);
   void OnUpdateAttackIcon(BuildBelong bl);
   engine::Vec3 OnGetAttackPos() const;
+  // The building's drag arrow or highlight was written: an idle view comes
+  // back to the Update list when there is something to follow.
+  void OnBuildingChanged();
 
   // Skill and hero-rarity effects.
   void OnFallStoneSkill();
@@ -116,6 +122,8 @@ class BuildModeMgr : public engine::Component {
   engine::Routine HitSound();
   engine::Routine 护盾特效播放(int rare);
   BuildBaseMgr* Building() const;
+  // Nothing for Update to do: no arrow to draw and the highlight followed.
+  bool IdleWith(const BuildBaseMgr* b) const;
   // The per-frame work once the building's drag state or highlight moved.
   void FollowBuilding();
 

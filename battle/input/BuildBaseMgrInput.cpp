@@ -120,6 +120,16 @@ void BuildBaseMgr::OnUpdateArrowPos(engine::Vec3 pos) {
     arrowTarget = self;
   else
     arrowTarget = pos;
+  ViewFollows();
+}
+
+void BuildBaseMgr::OnShowSeclectEffect(bool value) {
+  selectEffect = value;
+  ViewFollows();
+}
+
+void BuildBaseMgr::ViewFollows() {
+  if (auto* view = m_ModeMgr ? m_ModeMgr : GetComponent<BuildModeMgr>()) view->OnBuildingChanged();
 }
 
 void BuildBaseMgr::ClearDrag() {

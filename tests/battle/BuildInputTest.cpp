@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BuildBattleFixture.h"
+#include "battle/buildings/BuildModeMgr.h"
 #include "battle/input/DispatchCommand.h"
 #include "battle/buildings/SkillResultMgr.h"
 
@@ -201,6 +202,55 @@ TEST_F(PlayerInput, DragGathersAndReleaseSendsFromEveryGatheredBuilding) {
   EXPECT_EQ(sounds, std::vector<std::string>{"expedition_lock_target"});
   EXPECT_TRUE(a->dargList.empty());
   EXPECT_FALSE(c->selectEffect || e->selectEffect || b->arrowTarget.has_value());
+}
+
+// The views sleep while nothing moves; through a whole drag each one's arrow
+// and highlight still match its building's after every frame.
+TEST_F(PlayerInput, ViewsFollowADragFrameByFrameAfterIdleFrames) {
+  auto* a = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* b = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {20, 0, 0});
+  auto* c = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {40, 0, 0});
+  auto* e = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {20, 0, 20});
+  Link(a, e, 20);
+  Link(b, e, 20);
+  Link(c, e, 20);
+  StartBattle();
+  const std::vector<BuildBaseMgr*> all{a, b, c, e};
+  auto followed = [&](const char* step) {
+    SCOPED_TRACE(step);
+    engine.RunFrames(1, kStep);
+    for (BuildBaseMgr* x : all) {
+      const BuildModeMgr& view = *x->m_ModeMgr;
+      EXPECT_EQ(view.selcetEffect, x->selectEffect) << x->Name();
+      const bool drawn = x->arrowTarget && (x->arrowTarget->x != x->Position().x || x->arrowTarget->z != x->Position().z);
+      EXPECT_EQ(!view.m_ArrowMgr.IsCollapsed(), drawn) << x->Name();
+      if (drawn) {
+        EXPECT_EQ(view.m_ArrowMgr.start, *x->arrowTarget) << x->Name();
+      }
+    }
+    engine.RunFrames(3, kStep);
+    for (BuildBaseMgr* x : all) {
+      if (!x->arrowTarget) {
+        EXPECT_TRUE(x->m_ModeMgr->UpdatesAsleep()) << x->Name();
+      }
+    }
+  };
+  followed("idle");
+  a->OnPointerDown({0, 0, 0});
+  a->OnPointerDrag({9, 9, 0}, On(a));
+  followed("on itself");
+  a->OnPointerDrag({9, 9, 0}, On(b));
+  followed("over b");
+  a->OnPointerDrag({9, 9, 0}, On(e));
+  followed("over the enemy");
+  a->OnPointerDrag({9, 9, 0}, Ground({30, 0, 5}));
+  followed("over the ground");
+  b->OnApplyDamage(BuildBelong::Enemy, 1000);  // lost mid-drag: its highlight goes
+  a->OnPointerDrag({9, 9, 0}, On(c));
+  followed("b lost, over c");
+  a->OnPointerUp(On(e));
+  followed("released");
+  EXPECT_FALSE(a->m_ModeMgr->selcetEffect || c->m_ModeMgr->selcetEffect || e->m_ModeMgr->selcetEffect);
 }
 
 TEST_F(PlayerInput, ReleaseOnAGatheredBuildingMovesTheOthersThere) {
