@@ -195,14 +195,20 @@ void ExpeditionBuildMgr::Purge(UnitList& list) {
 
 void ExpeditionBuildMgr::OnAddSoldiers(ISoldierPathFinding* unit) {
   if (!unit) return;
-  if (auto* list = ListOf(unit->m_BelongType)) list->push_back(unit);
+  if (auto* list = ListOf(unit->m_BelongType)) {
+    list->push_back(unit);
+    soldierGrid_.Add(*unit, unit->m_BelongType);
+  }
 }
 
 void ExpeditionBuildMgr::OnReduceSoldiers(ISoldierPathFinding* unit) {
   if (!unit) return;
   if (auto* list = ListOf(unit->m_BelongType)) {
     auto it = std::find_if(list->begin(), list->end(), [&](const auto& h) { return h.Get() == unit; });
-    if (it != list->end()) list->erase(it);
+    if (it != list->end()) {
+      list->erase(it);
+      soldierGrid_.Remove(*unit, unit->m_BelongType);
+    }
   }
 }
 
