@@ -199,7 +199,10 @@ bool ExpeditionBuildMgr::HasLiveUnit(const UnitList& list) {
 
 void ExpeditionBuildMgr::OnAddSoldiers(ISoldierPathFinding* unit) {
   if (!unit) return;
-  if (auto* list = ListOf(unit->m_BelongType)) list->push_back(unit);
+  if (auto* list = ListOf(unit->m_BelongType)) {
+    list->push_back(unit);
+    soldierGrid_.Add(*unit, unit->m_BelongType);
+  }
 }
 
 void ExpeditionBuildMgr::OnReduceSoldiers(ISoldierPathFinding* unit) {
@@ -208,6 +211,7 @@ void ExpeditionBuildMgr::OnReduceSoldiers(ISoldierPathFinding* unit) {
   if (!list) return;
   auto it = std::find_if(list->begin(), list->end(), [&](const auto& h) { return h.Get() == unit; });
   if (it == list->end()) return;
+  soldierGrid_.Remove(*unit, unit->m_BelongType);
   // Every arrival and death leaves: emptied in place, the later units are
   // not moved each time, and every query skips empty handles already. The
   // lists are compacted, order kept, once a quarter of them is left empty so.

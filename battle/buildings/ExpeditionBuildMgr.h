@@ -10,6 +10,7 @@
 #include "battle/data/BattleTypes.h"
 #include "battle/data/ExpeditionBuffData.h"
 #include "battle/data/ITimeOverReferee.h"
+#include "battle/units/UnitGrid.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/ListenerTable.h"
@@ -140,6 +141,8 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
       for (const auto& h : *list)
         if (ISoldierPathFinding* u = h.Get()) f(u);
   }
+  // The listed units by where they stand, entry for entry as listed.
+  UnitGrid& SoldierGrid() { return soldierGrid_; }
   std::vector<ISoldierPathFinding*> GetAnotherEnemySoldiers(BuildBelong side) const;
   std::vector<ISoldierPathFinding*> GetAttackSoldier(BuildBelong side) const;
   ISoldierPathFinding* GetAttackSoldier(BuildBelong side, const std::string& teamid) const;
@@ -209,6 +212,7 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   UnitList m_EnemySoldiers, m_PlayerSoldiers, m_YellowEnemySoldiers;
   // Handles OnReduceSoldiers emptied since the lists were last compacted.
   std::size_t emptied_ = 0;
+  UnitGrid soldierGrid_;
   std::vector<engine::Handle<OccupyClockMgr>> m_list_Occupy_Clock;
   IExpeditionScene* scene_ = nullptr;
   const SectionData* section_ = nullptr;

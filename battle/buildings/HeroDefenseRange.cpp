@@ -27,6 +27,8 @@ double Now() { return engine::Engine::Current().Time().Time(); }
 
 }  // namespace
 
+HeroDefenseRange::FullScanCheck* HeroDefenseRange::fullScanCheck = nullptr;
+
 std::optional<ExpeditionLayer> HeroDefenseRange::LayerOf(BuildBelong side) {
   switch (side) {
     case BuildBelong::Player:
@@ -98,7 +100,7 @@ bool HeroDefenseRange::Inside(engine::Vec3 p, engine::Vec3 c) {
 }
 
 // The box's enter notices: every unit of a side that meets the layer and was
-// not inside at the last look.
+// not inside at the last look, in the order the registry lists them.
 void HeroDefenseRange::Update() {
   FollowOwner();
   auto* registry = ExpeditionBuildMgr::Instance;
@@ -108,16 +110,33 @@ void HeroDefenseRange::Update() {
   now.clear();
   // The building stands still during the look; finding its transform once saves a search per unit.
   const engine::Vec3 centre = Centre();
+  const ExpeditionLayer own = *layer;
+  registry->SoldierGrid().Near(
+      centre.x - kSizeX / 2, centre.x + kSizeX / 2, centre.z - kSizeZ / 2, centre.z + kSizeZ / 2,
+      [&](const ISoldierPathFinding& unit, BuildBelong side) {
+        return Meets(own, side) && Inside(unit.GetPosition(), centre);
+      },
+      near_);
+  for (const UnitGrid::Found& f : near_) now.push_back(f.unit);
+  if (fullScanCheck) {
+    ++fullScanCheck->looks;
+    fullScanCheck->met += static_cast<long>(now.size());
+    if (FullScan(centre) != now) ++fullScanCheck->differing;
+  }
+  for (const ISoldierPathFinding* unit : now)
+    if (std::find(inside_.begin(), inside_.end(), unit) == inside_.end()) SaveDirection(unit->GetPosition());
+  inside_.swap(now);
+}
+
+std::vector<const ISoldierPathFinding*> HeroDefenseRange::FullScan(engine::Vec3 centre) const {
+  std::vector<const ISoldierPathFinding*> found;
   for (BuildBelong side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy}) {
     if (!Meets(*layer, side)) continue;
-    registry->ForEachSoldier(side, [&](const ISoldierPathFinding* unit) {
-      const engine::Vec3 p = unit->GetPosition();
-      if (!Inside(p, centre)) return;
-      now.push_back(unit);
-      if (std::find(inside_.begin(), inside_.end(), unit) == inside_.end()) SaveDirection(p);
+    ExpeditionBuildMgr::Instance->ForEachSoldier(side, [&](const ISoldierPathFinding* unit) {
+      if (Inside(unit->GetPosition(), centre)) found.push_back(unit);
     });
   }
-  inside_.swap(now);
+  return found;
 }
 
 }  // namespace siege::battle

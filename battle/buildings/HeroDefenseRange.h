@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/data/BattleTypes.h"
+#include "battle/units/UnitGrid.h"
 #include "engine/Component.h"
 #include "engine/Vec3.h"
 
@@ -49,6 +50,13 @@ class HeroDefenseRange : public engine::Component {
   // Whether units of side reach a range on layer: those of any other side.
   static bool Meets(ExpeditionLayer range, BuildBelong unitSide);
 
+  // Test seam: while set, every look is also made by walking every listed
+  // unit and counted here, with the looks whose answer differs.
+  struct FullScanCheck {
+    long looks = 0, met = 0, differing = 0;
+  };
+  static FullScanCheck* fullScanCheck;
+
   void Start() override;
   void Update() override;
   // The units inside at the last look, in the order they were met.
@@ -58,9 +66,12 @@ class HeroDefenseRange : public engine::Component {
   engine::Vec3 Centre() const;
   static bool Inside(engine::Vec3 p, engine::Vec3 centre);
   void FollowOwner();
+  // The units inside, in the order they are met, by walking every listed unit.
+  std::vector<const ISoldierPathFinding*> FullScan(engine::Vec3 centre) const;
   // Units inside the box at the last look, to tell new arrivals.
   std::vector<const ISoldierPathFinding*> inside_;
   std::vector<const ISoldierPathFinding*> insideBefore_;
+  std::vector<UnitGrid::Found> near_;  // the look's candidates, kept for their room
 };
 
 }  // namespace siege::battle

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/data/BattleTypes.h"
+#include "battle/units/UnitGrid.h"
 #include "engine/Component.h"
 #include "engine/Vec3.h"
 
@@ -14,6 +15,10 @@ class BuildBaseMgr;
 // The marching units themselves build on this.
 class ISoldierPathFinding : public engine::Component {
  public:
+  ~ISoldierPathFinding() override {
+    if (filed_.grid) filed_.grid->Forget(*this);
+  }
+
   BuildBelong m_BelongType = BuildBelong::None;
   OperationType m_OperationType = OperationType::Move;
   // One id per dispatch.
@@ -34,10 +39,32 @@ class ISoldierPathFinding : public engine::Component {
   virtual void 魅惑(BuildBelong /*buildBelong*/) {}
 
  protected:
-  void SetPlace(engine::Vec3 p) { place_ = p; }
+  // Every move comes through here; the registry's grid hears of those that
+  // leave the unit's square.
+  void SetPlace(engine::Vec3 p) {
+    place_ = p;
+    if (filed_.grid && !filed_.Holds(p)) filed_.grid->Moved(*this);
+  }
 
  private:
+  friend class UnitGrid;
+  // Where the unit is filed in a grid: its entries there and the bounds of
+  // the square it stands on. A copy is a different unit, filed nowhere.
+  struct Filing {
+    UnitGrid* grid = nullptr;
+    int head = -1;  // first of its entries
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    Filing() = default;
+    Filing(const Filing&) {}
+    Filing& operator=(const Filing&) { return *this; }
+    void Reset() {
+      grid = nullptr;
+      head = -1;
+    }
+    bool Holds(engine::Vec3 p) const { return p.x >= minX && p.x < maxX && p.z >= minZ && p.z < maxZ; }
+  };
   engine::Vec3 place_{};
+  Filing filed_;
 };
 
 }  // namespace siege::battle
