@@ -114,6 +114,14 @@ SoldierPathFinding::MarchValues SoldierPathFinding::ReadMarchValues(const IMarch
   return v;
 }
 
+// Inline: every step of every unit ends here.
+inline void SoldierPathFinding::UpdatePlace() {
+  // The model's local x is the unit's right, the ground's normal crossed with its facing.
+  const engine::Vec3 right{forward_.z, 0, -forward_.x};
+  SetPlace(position_ + right * modelLocalPosition_.x + engine::Vec3{0, modelLocalPosition_.y, 0} +
+           forward_ * modelLocalPosition_.z);
+}
+
 // Inline, as WalkStep: a run of soldiers takes them once per unit per frame.
 inline bool SoldierPathFinding::StepOn(IMarchContext& ctx, const MarchValues& values, float deltaTime,
                                        bool skillMomentPending, LastStep& last) {
@@ -199,13 +207,6 @@ void SoldierPathFinding::Place(engine::Vec3 position, engine::Vec3 forward) {
 void SoldierPathFinding::SetModelLocalPosition(engine::Vec3 local) {
   modelLocalPosition_ = local;
   UpdatePlace();
-}
-
-void SoldierPathFinding::UpdatePlace() {
-  // The model's local x is the unit's right, the ground's normal crossed with its facing.
-  const engine::Vec3 right{forward_.z, 0, -forward_.x};
-  SetPlace(position_ + right * modelLocalPosition_.x + engine::Vec3{0, modelLocalPosition_.y, 0} +
-           forward_ * modelLocalPosition_.z);
 }
 
 BuildBelong SoldierPathFinding::GetTargetBuildBelong() const {
