@@ -102,8 +102,9 @@ PathSelectionMgr::Search& PathSelectionMgr::SearchFrom(BuildBelong side, BuildBa
   // The nodes: the start, then the side's buildings and every empty point
   // (a building numbered like the start is the start).
   search.nodes.push_back(start);
-  for (auto* b : ExpeditionBuildMgr::Instance->OnGetBuildsByType(side, true))
+  ExpeditionBuildMgr::Instance->ForEachBuild(side, true, [&](BuildBaseMgr* b) {
     if (b->No() != start->No()) search.nodes.push_back(b);
+  });
   RunSearch(search);
   return search;
 }
