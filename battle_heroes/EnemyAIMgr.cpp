@@ -111,12 +111,11 @@ void EnemyAIMgr::ResetEnemyAIInfo() {
     aiActionPro.clear();
     return;
   }
-  aiActionPro =
-      battle::AIData::GetCumulative(sectionData->GetEnemyAIData(EntrySide(m_buildBase->m_Type)).AIaction_pro);
+  battle::AIData::Cumulate(sectionData->GetEnemyAIData(EntrySide(m_buildBase->m_Type)).AIaction_pro, aiActionPro);
 }
 
 void EnemyAIMgr::OnSetaiActionPro(const std::vector<float>& newai) {
-  aiActionPro = battle::AIData::GetCumulative(newai);
+  battle::AIData::Cumulate(newai, aiActionPro);
 }
 
 const std::vector<float>* EnemyAIMgr::Weights(EnemyAIBehavior behavior) const {
@@ -177,14 +176,13 @@ void EnemyAIMgr::OnCheckNearPlayer() {
   if (!registry) return;
   // A building with no hostile neighbour pushes its own side's rich
   // buildings towards upgrading, with its side's AI level's weights.
-  auto ownSide = registry->OnGetBuildsByType(own, false);
   auto push = [&](float ratio, EnemyAIBehavior behavior) {
     bool any = false;
-    for (auto* b : ownSide) {
-      if (!b->IsSoldierNumGreaterNextLevelConsume(ratio)) continue;
+    registry->ForEachBuild(own, false, [&](battle::BuildBaseMgr* b) {
+      if (!b->IsSoldierNumGreaterNextLevelConsume(ratio)) return;
       any = true;
       if (auto* ai = b->GetComponent<EnemyAIMgr>()) SetWeights(*ai, behavior);
-    }
+    });
     return any;
   };
   if (!push(2.f, EnemyAIBehavior::Upgrade)) push(1.5f, EnemyAIBehavior::UpgradeProbabilityUp);

@@ -222,16 +222,22 @@ std::optional<BoxCastHit> PhysicsWorld::BoxCast(const Vec3& centre, const Vec3& 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, uint32_t layerMask,
                                                    TriggerQuery triggers) const {
   std::vector<Collider*> out;
+  OverlapSphere(centre, radius, out, layerMask, triggers);
+  return out;
+}
+
+void PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, std::vector<Collider*>& out,
+                                 uint32_t layerMask, TriggerQuery triggers) const {
+  out.clear();
   if (!(radius >= 0)) {
     Log::Error("OverlapSphere: radius " + std::to_string(radius) + " refused");
-    return out;
+    return;
   }
   for (Collider* c : colliders_) {
     if (!((layerMask >> c->layer_) & 1u) || (triggers == TriggerQuery::Ignore && c->isTrigger)) continue;
     if (c->OverlapsSphere(centre, radius)) out.push_back(c);
   }
   std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->serial_ < b->serial_; });
-  return out;
 }
 
 std::optional<RaycastHit> PhysicsWorld::PickScreen(const Camera& camera, Vec2 screenPoint, uint32_t layerMask,

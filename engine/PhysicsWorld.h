@@ -95,6 +95,9 @@ class PhysicsWorld {
   // Colliders touching the ball, in registration order.
   std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius, uint32_t layerMask = kAllLayers,
                                        TriggerQuery triggers = TriggerQuery::Hit) const;
+  // The same into out (cleared first), for callers that keep its room.
+  void OverlapSphere(const Vec3& centre, float radius, std::vector<Collider*>& out,
+                     uint32_t layerMask = kAllLayers, TriggerQuery triggers = TriggerQuery::Hit) const;
   // A ray from the camera through a screen point (the camera's viewport
   // pixels, y down).
   std::optional<RaycastHit> PickScreen(const Camera& camera, Vec2 screenPoint,

@@ -224,26 +224,17 @@ void ExpeditionBuildMgr::OnReduceSoldiers(ISoldierPathFinding* unit) {
   emptied_ = 0;
 }
 
+const ExpeditionBuildMgr::FiledList& ExpeditionBuildMgr::FiledOf(BuildBelong side) const {
+  static const FiledList none;
+  auto found = bySide_.find(side);
+  return found == bySide_.end() ? none : found->second;
+}
+
 std::vector<BuildBaseMgr*> ExpeditionBuildMgr::OnGetBuildsByType(BuildBelong side,
                                                                  bool isIncludeEmpty) const {
   std::vector<BuildBaseMgr*> out;
-  static const FiledList none;
-  auto found = bySide_.find(side);
-  const FiledList& own = found == bySide_.end() ? none : found->second;
-  if (!isIncludeEmpty) {
-    out.reserve(own.size());
-    for (const Filed& f : own) out.push_back(f.build);
-    return out;
-  }
-  // Both lists are in registration order: merged, they are in m_BuildList's.
-  out.reserve(own.size() + empties_.size());
-  auto a = own.begin(), b = empties_.begin();
-  while (a != own.end() || b != empties_.end()) {
-    if (b == empties_.end() || (a != own.end() && a->seq < b->seq))
-      out.push_back((a++)->build);
-    else
-      out.push_back((b++)->build);
-  }
+  out.reserve(FiledOf(side).size() + (isIncludeEmpty ? empties_.size() : 0));
+  ForEachBuild(side, isIncludeEmpty, [&](BuildBaseMgr* b) { out.push_back(b); });
   return out;
 }
 
@@ -256,8 +247,9 @@ std::vector<BuildBaseMgr*> ExpeditionBuildMgr::GetBuildsExceptByType(BuildBelong
 
 BuildBaseMgr* ExpeditionBuildMgr::OnGetWeakestBuildByType(BuildBelong side) const {
   BuildBaseMgr* best = nullptr;
-  for (auto* b : OnGetBuildsByType(side, false))
+  ForEachBuild(side, false, [&](BuildBaseMgr* b) {
     if (!best || b->GetPower(true) < best->GetPower(true)) best = b;
+  });
   return best;
 }
 
@@ -277,10 +269,10 @@ std::vector<BuildBaseMgr*> ExpeditionBuildMgr::OnGetRandomNumBuildsByType(BuildB
 
 BuildBaseMgr* ExpeditionBuildMgr::GetLowestLevelByType(BuildBelong side) const {
   BuildBaseMgr* best = nullptr;
-  for (auto* b : OnGetBuildsByType(side, false)) {
-    if (b->isMaxLevel()) continue;
+  ForEachBuild(side, false, [&](BuildBaseMgr* b) {
+    if (b->isMaxLevel()) return;
     if (!best || b->OnGetBuildLevel() < best->OnGetBuildLevel()) best = b;
-  }
+  });
   return best;
 }
 
@@ -306,8 +298,9 @@ bool ExpeditionBuildMgr::IsOccupySpecific(BuildBelong side) const {
 
 bool ExpeditionBuildMgr::IsHaveAmountLevelBuild(BuildBelong side, int num, int level) const {
   int count = 0;
-  for (auto* b : OnGetBuildsByType(side, false))
+  ForEachBuild(side, false, [&](BuildBaseMgr* b) {
     if (b->OnGetBuildLevel() >= level) ++count;
+  });
   return count >= num;
 }
 

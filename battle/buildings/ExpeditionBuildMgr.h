@@ -117,6 +117,24 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
 
   // Building queries.
   std::vector<BuildBaseMgr*> OnGetBuildsByType(BuildBelong side, bool isIncludeEmpty) const;
+  // f(build) for each building OnGetBuildsByType would list, in its order,
+  // without making the list; f must not add buildings or change their sides.
+  template <class F>
+  void ForEachBuild(BuildBelong side, bool isIncludeEmpty, F&& f) const {
+    const FiledList& own = FiledOf(side);
+    if (!isIncludeEmpty) {
+      for (const Filed& e : own) f(e.build);
+      return;
+    }
+    // Both lists are in registration order: merged, they are in m_BuildList's.
+    auto a = own.begin(), b = empties_.begin();
+    while (a != own.end() || b != empties_.end()) {
+      if (b == empties_.end() || (a != own.end() && a->seq < b->seq))
+        f((a++)->build);
+      else
+        f((b++)->build);
+    }
+  }
   const std::vector<BuildBaseMgr*>& OnGetAll() const { return m_BuildList; }
   std::vector<BuildBaseMgr*> GetBuildsExceptByType(BuildBelong side) const;
   BuildBaseMgr* OnGetWeakestBuildByType(BuildBelong side) const;
@@ -203,6 +221,7 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   };
   using FiledList = std::vector<Filed>;
   static void Insert(FiledList& list, const Filed& f);
+  const FiledList& FiledOf(BuildBelong side) const;
   static void Erase(FiledList& list, std::uint64_t seq);
   std::unordered_map<const BuildBaseMgr*, Filing> filing_;
   std::map<BuildBelong, FiledList> bySide_;  // not empty points

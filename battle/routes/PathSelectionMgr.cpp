@@ -127,8 +127,9 @@ PathSelectionMgr::Search& PathSelectionMgr::SearchFrom(BuildBelong side, BuildBa
   // (a building numbered like the start is the start).
   search.nodes.push_back(start);
   const int startNo = start->No();
-  for (auto* b : ExpeditionBuildMgr::Instance->OnGetBuildsByType(side, true))
+  ExpeditionBuildMgr::Instance->ForEachBuild(side, true, [&](BuildBaseMgr* b) {
     if (b->No() != startNo) search.nodes.push_back(b);
+  });
   RunSearch(search);
   return search;
 }

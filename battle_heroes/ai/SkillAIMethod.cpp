@@ -39,11 +39,16 @@ BuildBaseMgr* RandomBuild(BuildBelong side) {
 BuildBaseMgr* RandomBelowTop(BuildBelong side) {
   auto* r = Registry();
   if (!r) return nullptr;
-  std::vector<BuildBaseMgr*> pool;
-  for (auto* b : r->OnGetBuildsByType(side, false))
-    if (!b->isMaxLevel()) pool.push_back(b);
-  if (pool.empty()) return nullptr;
-  return pool[static_cast<std::size_t>(SkillAIMethod::RandomIndex(static_cast<int>(pool.size())))];
+  // Counted, drawn, then walked to: no list made for a check that runs often.
+  int count = 0;
+  r->ForEachBuild(side, false, [&](BuildBaseMgr* b) { count += b->isMaxLevel() ? 0 : 1; });
+  if (count == 0) return nullptr;
+  int left = SkillAIMethod::RandomIndex(count);
+  BuildBaseMgr* picked = nullptr;
+  r->ForEachBuild(side, false, [&](BuildBaseMgr* b) {
+    if (!picked && !b->isMaxLevel() && left-- == 0) picked = b;
+  });
+  return picked;
 }
 
 std::optional<engine::Vec3> PositionOf(const BuildBaseMgr* b) {
@@ -64,23 +69,32 @@ bool IsLive(const ISoldierPathFinding* u) {
 
 using Team = std::vector<ISoldierPathFinding*>;
 
-// Teams by dispatch id, in the order their first unit comes, each keeping
-// the units' order.
-std::vector<Team> Teams(const std::vector<ISoldierPathFinding*>& units) {
-  std::vector<std::pair<std::string, Team>> byId;
-  for (auto* u : units) {
-    auto it = byId.begin();
-    while (it != byId.end() && it->first != u->TeamId) ++it;
-    if (it == byId.end()) {
-      byId.emplace_back(u->TeamId, Team{});
-      it = byId.end() - 1;
-    }
-    it->second.push_back(u);
+// Kept between searches (every skill check of every computer hero runs one):
+// the teams by dispatch id, in the order their first unit comes, each keeping
+// the units' order; only the first `used` count, the rest keep their room.
+struct TeamScratch {
+  std::vector<Team> teams;
+  std::size_t used = 0;
+  std::vector<const Team*> eligible;
+
+  void Clear() {
+    used = 0;
+    eligible.clear();
   }
-  std::vector<Team> out;
-  out.reserve(byId.size());
-  for (auto& [id, team] : byId) out.push_back(std::move(team));
-  return out;
+  void Add(ISoldierPathFinding* u) {
+    std::size_t t = 0;
+    while (t < used && teams[t].front()->TeamId != u->TeamId) ++t;
+    if (t == used) {
+      if (used == teams.size()) teams.emplace_back();
+      teams[used++].clear();
+    }
+    teams[t].push_back(u);
+  }
+};
+
+TeamScratch& Scratch() {
+  thread_local TeamScratch scratch;
+  return scratch;
 }
 
 }  // namespace
@@ -153,34 +167,35 @@ ISoldierPathFinding* SkillAIMethod::GetSoldier(BuildBelong attackerBelong, Build
                                                bool needAttack, bool checkWeakest) {
   auto* r = Registry();
   if (!r) return nullptr;
-  std::vector<ISoldierPathFinding*> candidates;
-  if (needAttack)
-    candidates = r->GetAttackSoldier(attackerBelong);
-  else if (attackerBelong != selfBelong)
-    candidates = r->GetSoldiersByBelong(attackerBelong);
-  std::erase_if(candidates, [](const ISoldierPathFinding* u) { return !IsLive(u); });
-  if (candidates.empty()) return nullptr;
-
-  std::vector<Team> teams = Teams(candidates);
-  if (needAttack) {
-    std::erase_if(teams, [selfBelong](const Team& t) {
-      const BuildBaseMgr* target = TargetOf(t.front());
-      return !target || target->m_Type != selfBelong;
+  TeamScratch& scratch = Scratch();
+  scratch.Clear();
+  if (needAttack || attackerBelong != selfBelong)
+    r->ForEachSoldier(attackerBelong, [&](ISoldierPathFinding* u) {
+      if (needAttack && !u->IsAttackEnemy()) return;
+      if (IsLive(u)) scratch.Add(u);
     });
-    if (teams.empty()) return nullptr;
+  for (std::size_t t = 0; t < scratch.used; ++t) {
+    const Team& team = scratch.teams[t];
+    if (needAttack) {
+      const BuildBaseMgr* target = TargetOf(team.front());
+      if (!target || target->m_Type != selfBelong) continue;
+    }
+    scratch.eligible.push_back(&team);
   }
+  const auto& teams = scratch.eligible;
+  if (teams.empty()) return nullptr;
   const Team* chosen = nullptr;
   if (needAttack && checkWeakest) {
     float lowest = 0;
-    for (const Team& t : teams) {
-      const float power = TargetOf(t.front())->GetPower();
+    for (const Team* t : teams) {
+      const float power = TargetOf(t->front())->GetPower();
       if (!chosen || power < lowest) {
-        chosen = &t;
+        chosen = t;
         lowest = power;
       }
     }
   } else {
-    chosen = &teams[static_cast<std::size_t>(RandomIndex(static_cast<int>(teams.size())))];
+    chosen = teams[static_cast<std::size_t>(RandomIndex(static_cast<int>(teams.size())))];
   }
   return (*chosen)[static_cast<std::size_t>(RandomIndex(static_cast<int>(chosen->size())))];
 }

@@ -83,13 +83,16 @@ RangeSkillDetector* BaseSkillExecute::Detector(int skillId) const {
   return detector;
 }
 
-BaseSkillExecute::AreaTargets BaseSkillExecute::HostileTargets(RangeSkillDetector& detector) const {
+const BaseSkillExecute::AreaTargets& BaseSkillExecute::HostileTargets(RangeSkillDetector& detector) {
   detector.Refresh();
-  AreaTargets out;
+  AreaTargets& out = targets_;
+  out.builds.clear();
+  out.soldiers.clear();
   for (battle::BuildBaseMgr* b : detector.GetTriggerBuilds())
     if (b && b->m_Type != buildBelong) out.builds.push_back(b);
-  for (battle::BaseSoldierPathFinding* s : detector.LiveSoldiers())
+  detector.ForEachLiveSoldier([&](battle::BaseSoldierPathFinding* s) {
     if (s->m_BelongType != buildBelong) out.soldiers.push_back(s);
+  });
   return out;
 }
 

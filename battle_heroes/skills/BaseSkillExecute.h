@@ -66,7 +66,8 @@ class BaseSkillExecute : public engine::Component {
   };
   // The caster's detector of that skill; null (logged) when the scene has none.
   RangeSkillDetector* Detector(int skillId) const;
-  AreaTargets HostileTargets(RangeSkillDetector& detector) const;
+  // Kept by the executor until its next call (a cast reads them at once).
+  const AreaTargets& HostileTargets(RangeSkillDetector& detector);
   static void PlaySound(const std::string& name);
   // A hidden effect object under this executor's object, placed in the world.
   engine::GameObject* CreateEffect(const std::string& name, engine::Vec3 position = {});
@@ -76,6 +77,9 @@ class BaseSkillExecute : public engine::Component {
                                               std::function<void(engine::GameObject*)> onTouch);
   // Moves the effect in a straight line at constant speed.
   engine::Routine MoveEffect(engine::GameObject* effect, engine::Vec3 from, engine::Vec3 to, double seconds);
+
+ private:
+  AreaTargets targets_;
 };
 
 // Executors of skills dropped on one building; the caller stores the target first.

@@ -12,7 +12,7 @@ void 魅惑技能::SkillExecute(const progression::SkillPropertyData& data) {
   RangeSkillDetector* detector = Detector(data.SkillId);
   if (!detector) return;
   // Buildings cannot be charmed: only the soldiers count.
-  const AreaTargets targets = HostileTargets(*detector);
+  const AreaTargets& targets = HostileTargets(*detector);
   if (targets.soldiers.empty()) return;
   const std::size_t count =
       std::min<std::size_t>(static_cast<std::size_t>(std::max(0, data.para1)), targets.soldiers.size());

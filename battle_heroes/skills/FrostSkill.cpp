@@ -33,7 +33,7 @@ void 美丽冻人技能::Strike(battle::BaseSoldierPathFinding& soldier) {
 void 美丽冻人技能::SkillExecute(const progression::SkillPropertyData& data) {
   RangeSkillDetector* detector = Detector(data.SkillId);
   if (!detector) return;
-  const AreaTargets targets = HostileTargets(*detector);
+  const AreaTargets& targets = HostileTargets(*detector);
   if (targets.Empty()) return;
   power = GetSinglePower() * static_cast<float>(data.para1);
   for (battle::BaseSoldierPathFinding* soldier : targets.soldiers) Strike(*soldier);

@@ -29,7 +29,7 @@ bool 落雷技能::IsTutorialFight() {
 void 落雷技能::SkillExecute(const progression::SkillPropertyData& data) {
   RangeSkillDetector* detector = Detector(data.SkillId);
   if (!detector) return;
-  const AreaTargets targets = HostileTargets(*detector);
+  const AreaTargets& targets = HostileTargets(*detector);
   if (targets.Empty()) return;
 
   if (IsTutorialFight()) {

@@ -117,8 +117,10 @@ void RangeSkillDetector::Refresh() {
     }
   const engine::Vec3 half = box->size * 0.5f;
   const float radius = std::sqrt(half.LengthSquared());
-  std::vector<engine::GameObject*> inside;
-  for (engine::Collider* c : box->World()->OverlapSphere(box->WorldCenter(), radius))
+  std::vector<engine::GameObject*>& inside = inside_;
+  inside.clear();
+  box->World()->OverlapSphere(box->WorldCenter(), radius, touching_);
+  for (engine::Collider* c : touching_)
     if (c != box && engine::Collider::Overlap(*box, *c)) inside.push_back(c->GetGameObject());
   const auto isInside = [&inside](const engine::Component* c) {
     return std::find(inside.begin(), inside.end(), c->GetGameObject()) != inside.end();
@@ -132,10 +134,13 @@ void RangeSkillDetector::Refresh() {
   for (engine::GameObject* object : inside) Enter(object);
 }
 
+bool RangeSkillDetector::IsLive(const BaseSoldierPathFinding& s) {
+  return !s.IsDead() && !s.IsReleased() && !s.IsDestroying();
+}
+
 std::vector<BaseSoldierPathFinding*> RangeSkillDetector::LiveSoldiers() const {
   std::vector<BaseSoldierPathFinding*> out;
-  for (const auto& handle : soldierHandles_)
-    if (auto* s = handle.Get(); s && !s->IsDead() && !s->IsReleased() && !s->IsDestroying()) out.push_back(s);
+  ForEachLiveSoldier([&](BaseSoldierPathFinding* s) { out.push_back(s); });
   return out;
 }
 

@@ -44,6 +44,12 @@ class RangeSkillDetector : public engine::Component, public engine::ITriggerList
   void Refresh();
   // The soldiers of the list that still march (not dead, not gone).
   std::vector<battle::BaseSoldierPathFinding*> LiveSoldiers() const;
+  // f(soldier) for each soldier LiveSoldiers would list, in its order.
+  template <class F>
+  void ForEachLiveSoldier(F&& f) const {
+    for (const auto& handle : soldierHandles_)
+      if (auto* s = handle.Get(); s && IsLive(*s)) f(s);
+  }
 
   void Awake() override;
   void OnTriggerEnter(engine::Collider* other) override;
@@ -53,9 +59,13 @@ class RangeSkillDetector : public engine::Component, public engine::ITriggerList
   void Enter(engine::GameObject* object);
   void Leave(engine::GameObject* object);
   engine::BoxCollider* Box();
+  static bool IsLive(const battle::BaseSoldierPathFinding& s);
 
   // The soldiers' liveness, beside the plain list the executors read.
   std::vector<engine::Handle<battle::BaseSoldierPathFinding>> soldierHandles_;
+  // Refresh's lists, kept between casts.
+  std::vector<engine::Collider*> touching_;
+  std::vector<engine::GameObject*> inside_;
 };
 
 // The detector of 枪出如龙: a strip across the lane where the skill is aimed;

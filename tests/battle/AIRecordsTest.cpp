@@ -17,6 +17,11 @@ TEST(AIDataTest, RunningSums) {
   ASSERT_EQ(sums.size(), 4u);
   EXPECT_FLOAT_EQ(sums[1], 0.5f);
   EXPECT_FLOAT_EQ(sums[3], 1.0f);
+  // Into a kept list: nothing of what it held before stays.
+  AIData::Cumulate(std::vector<float>{1, 2}, sums);
+  EXPECT_EQ(sums, (std::vector<float>{1, 3}));
+  AIData::Cumulate(std::vector<float>{}, sums);
+  EXPECT_TRUE(sums.empty());
 }
 
 TEST(AIDataTest, EveryBehaviourHasFourWeights) {

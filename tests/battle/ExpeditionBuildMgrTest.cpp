@@ -324,6 +324,9 @@ TEST_F(Referee, SideQueriesFollowCapturesAndRemovals) {
           if (withEmpty ? (empty || b->m_Type == side) : (!empty && b->m_Type == side)) expected.push_back(b);
         }
         EXPECT_EQ(registry->OnGetBuildsByType(side, withEmpty), expected) << withEmpty;
+        std::vector<BuildBaseMgr*> walked;
+        registry->ForEachBuild(side, withEmpty, [&](BuildBaseMgr* b) { walked.push_back(b); });
+        EXPECT_EQ(walked, expected) << withEmpty;
       }
       const auto held = std::count_if(all.begin(), all.end(), [&](auto* b) { return b->m_Type == side; });
       const auto neutral =

@@ -121,6 +121,20 @@ TEST_F(SkillExecutors, CharmTurnsUpToItsStrength) {
   EXPECT_EQ(events.size(), 2u);
 }
 
+// The targets of a cast are the area's at that cast: an executor keeps its
+// list between casts, and an empty area must find nobody.
+TEST_F(SkillExecutors, EachCastFindsOnlyItsOwnArea) {
+  BaseSoldierPathFinding* near = Soldier(BuildBelong::Enemy, 10, {0, 0, 0});
+  BaseSoldierPathFinding* other = Soldier(BuildBelong::Enemy, 10, {1, 0, 0});
+  Soldier(BuildBelong::Player, 10, {30, 0, 0});
+  Settle();
+  ASSERT_TRUE(SkillCast::Cast(BuildBelong::Player, Skill(2003, 1), SkillTarget::Ground(0, 0)));
+  EXPECT_EQ(near->m_BelongType, BuildBelong::Player);
+  // Only an own soldier stands there.
+  EXPECT_FALSE(SkillCast::Cast(BuildBelong::Player, Skill(2003, 1), SkillTarget::Ground(30, 0)));
+  EXPECT_EQ(other->m_BelongType, BuildBelong::Enemy);
+}
+
 // 1004 with the caster's buildings at 200 and 300 and para1 10: they lose 20
 // and 30 at once; the target takes 50 about 1.2 s later.
 TEST_F(SkillExecutors, BrutalityDrainsOwnBuildingsAndStrikesLater) {

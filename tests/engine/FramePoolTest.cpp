@@ -54,6 +54,22 @@ TEST(FramePool, KeepsAtMostItsBoundPerClassAndFreesThemWhenItDies) {
   // The leak checker of sanitized builds fails the run if the pool kept its blocks.
 }
 
+// Small blocks live by the hundred at once (a building hit by a crowd starts
+// a short look per hit): a class of them keeps a crowd well over the common
+// bound, so the next crowd takes no heap call.
+TEST(FramePool, KeepsACrowdOfSmallBlocks) {
+  constexpr std::size_t kCrowd = 4 * FramePool::kKeepPerClass;
+  FramePool pool;
+  std::vector<void*> blocks;
+  for (std::size_t i = 0; i < kCrowd; ++i) blocks.push_back(pool.Allocate(64));
+  for (void* b : blocks) pool.Free(b, 64);
+  EXPECT_EQ(pool.Held(64), kCrowd);
+  // The next crowd is served from what it kept.
+  for (void*& b : blocks) b = pool.Allocate(64);
+  EXPECT_EQ(pool.Held(64), 0u);
+  for (void* b : blocks) pool.Free(b, 64);
+}
+
 struct Tracked {
   std::shared_ptr<int> ends;
   ~Tracked() { ++*ends; }

@@ -544,12 +544,17 @@ TEST(Physics, OverlapSphere) {
        TriggerQuery::Ignore},
       {"negative radius", {0, 0, 0}, -1, {}},
   };
+  // The kept-buffer form answers the same, whatever the buffer held before.
+  std::vector<Collider*> kept;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Strings got;
+    Strings got, gotKept;
     for (Collider* col : world.OverlapSphere(c.centre, c.radius, c.mask, c.triggers))
       got.push_back(col->Name());
     EXPECT_EQ(got, c.expected);
+    world.OverlapSphere(c.centre, c.radius, kept, c.mask, c.triggers);
+    for (Collider* col : kept) gotKept.push_back(col->Name());
+    EXPECT_EQ(gotKept, c.expected);
   }
 }
 

@@ -36,10 +36,15 @@ AIData::AIData(const core::TableRow& row) : AILevel(row.Int("typeid")) {
 }
 
 std::vector<float> AIData::GetCumulative(const std::vector<float>& arr) {
-  std::vector<float> sums(arr.size());
-  float total = 0;
-  for (size_t i = 0; i < arr.size(); ++i) sums[i] = total += arr[i];
+  std::vector<float> sums;
+  Cumulate(arr, sums);
   return sums;
+}
+
+void AIData::Cumulate(const std::vector<float>& arr, std::vector<float>& out) {
+  out.resize(arr.size());
+  float total = 0;
+  for (size_t i = 0; i < arr.size(); ++i) out[i] = total += arr[i];
 }
 
 std::vector<int> AIData::GetCumulative(const std::vector<int>& arr) {

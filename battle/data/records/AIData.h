@@ -39,6 +39,8 @@ class AIData {
   // Running sums, added one after the other in order.
   static std::vector<float> GetCumulative(const std::vector<float>& arr);
   static std::vector<int> GetCumulative(const std::vector<int>& arr);
+  // The running sums of arr into out, keeping out's room (read every AI cycle).
+  static void Cumulate(const std::vector<float>& arr, std::vector<float>& out);
   static std::vector<float> BecomeCumulative(const std::vector<float>& aiPercents) {
     return GetCumulative(aiPercents);
   }
