@@ -53,7 +53,7 @@ void RoutineOwner::StopRoutine(const Routine& routine) {
   auto& s = routine.state_;
   if (s && s->owner == this && s->status == RoutineStatus::Running) {
     s->status = RoutineStatus::Stopped;
-    if (s->scheduler) s->scheduler->NoteStopped();
+    if (s->scheduler) s->scheduler->NoteStopped(*s);
   }
 }
 
@@ -61,7 +61,7 @@ void RoutineOwner::StopAllRoutines() {
   for (auto& w : routines_)
     if (auto s = w.lock(); s && s->owner == this && s->status == RoutineStatus::Running) {
       s->status = RoutineStatus::Stopped;
-      if (s->scheduler) s->scheduler->NoteStopped();
+      if (s->scheduler) s->scheduler->NoteStopped(*s);
     }
 }
 
