@@ -32,11 +32,11 @@ Routine RoutineOwner::StartRoutine(Routine routine) {
   }
   if (s->owner != this) {
     s->owner = this;
+    // Entries of routines gone for good go first: the list grows only for
+    // routines alive at once, and an entry left would keep its routine's
+    // block from the frame pool.
+    std::erase_if(routines_, [](const auto& w) { return w.expired(); });
     routines_.push_back(s);
-    if (routines_.size() >= compactAt_) {
-      std::erase_if(routines_, [](const auto& w) { return w.expired(); });
-      compactAt_ = std::max<std::size_t>(16, routines_.size() * 2);
-    }
   }
   if (!CanRunRoutines()) {
     Log::Error("Routine not started: " + RoutineOwnerName() + " is inactive");

@@ -49,6 +49,17 @@ bool IsTimed(detail::WaitKind kind) {
 
 bool OnRealClock(detail::WaitKind kind) { return kind == detail::WaitKind::RealSeconds; }
 
+// A full queue first drops what it has handed out: it grows only for waits
+// still pending.
+template <class Lane, class Entry>
+void Append(Lane& lane, const Entry& entry) {
+  if (lane.queue.size() == lane.queue.capacity() && lane.head > 0) {
+    lane.queue.erase(lane.queue.begin(), lane.queue.begin() + static_cast<std::ptrdiff_t>(lane.head));
+    lane.head = 0;
+  }
+  lane.queue.push_back(entry);
+}
+
 }  // namespace
 
 std::size_t RoutineScheduler::RunningCount() const {
@@ -131,9 +142,14 @@ void RoutineScheduler::FileTimed(detail::RoutineState& root, uint32_t slot, bool
   const Timed entry{due, slot, slots_[slot].stamp};
   ++timedCount_;
   waits.earliest = std::min(waits.earliest, due);
-  Lane* lane = inOrder ? LaneFor(waits, root) : nullptr;
+  Lane* lane = nullptr;
+  if (inOrder) {
+    // Mostly a loop waiting as long again: the lane it was taken from, taken up still.
+    lane = root.lane < waits.lanes.size() ? &waits.lanes[root.lane] : nullptr;
+    if (!lane || lane->seconds != root.waitSeconds || lane->Empty()) lane = LaneFor(waits, root);
+  }
   if (lane && (lane->queue.empty() || lane->queue.back().due <= due)) {
-    lane->queue.push_back(entry);
+    Append(*lane, entry);
   } else {
     waits.heap.push_back(entry);
     std::push_heap(waits.heap.begin(), waits.heap.end(), Later);
@@ -272,7 +288,9 @@ bool RoutineScheduler::WaitsAgain(detail::RoutineState& root) {
   // What the routine would do on waking: wait anew from this frame's clock.
   root.waitStart = time_.Time();
   root.waitFrame = FrameCount();
-  File(root);
+  if (!root.queued || root.status != detail::RoutineStatus::Running) return true;
+  slots_[root.slot].stamp = ++nextStamp_;
+  FileTimed(root, root.slot, true);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RecorderComponent.h"
+#include "support/AllocationCount.h"
 
 using namespace siege::engine;
 using siege::engine::testing::OnUpdate;
@@ -511,6 +512,42 @@ TEST_F(RoutineFixture, StoppedWhileFiledLeavesNoWakeBehind) {
   });
   engine.RunFrames(90);
   EXPECT_EQ(log, (std::vector<std::string>{"A20", "B71", "A80"}));
+}
+
+Routine Brief(double seconds) { co_await WaitGameSeconds(seconds); }
+
+// Starts a varying number of short routines each frame, as a battle starts
+// its hit sounds and shakes, so that waits pile up and drain.
+Routine Launches(Engine& e, RoutineBox* box) {
+  while (true) {
+    const int frame = static_cast<int>(FrameOf(e));
+    const int count = (frame % 37) < 12 ? 6 : 1;
+    for (int i = 0; i < count; ++i) box->StartRoutine(Brief(0.05 * (1 + (frame + i) % 4)));
+    co_await NextFrame();
+  }
+}
+
+// Once warm, a repeating load of routines coming and going, with loops that
+// wait anew, costs the scheduler and the owners no heap call.
+TEST_F(RoutineFixture, WarmSchedulerAllocatesNothing) {
+  std::vector<std::string> log;
+  box->StartRoutine(Launches(engine, box));
+  for (int i = 0; i < 20; ++i)
+    box->StartRoutine(Logger(engine, log, "w", [this, i] {
+      return WaitGameSecondsWhile(0.1, [this, i] { return (FrameOf(engine) / 7 + i) % 3 != 0; });
+    }));
+  engine.RunFrames(37 * 4);
+#if defined(SIEGE_COUNTS_ALLOCATIONS)
+  using siege::testing::AllocationCount;
+  ASSERT_TRUE(AllocationCount::Installed());
+  log.reserve(log.size() + 20 * 37 * 2);
+  AllocationCount::Start();
+#endif
+  engine.RunFrames(37 * 2);
+#if defined(SIEGE_COUNTS_ALLOCATIONS)
+  EXPECT_EQ(AllocationCount::Stop(), 0);
+#endif
+  EXPECT_GT(engine.Routines().RunningCount(), 21u);
 }
 
 // Routines started or restarted by a routine during the step run at once up
