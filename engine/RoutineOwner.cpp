@@ -32,11 +32,12 @@ Routine RoutineOwner::StartRoutine(Routine routine) {
   }
   if (s->owner != this) {
     s->owner = this;
+    // Entries of routines gone for good go first: the list grows only for
+    // routines alive at once, and an entry left would keep its routine's
+    // block from the frame pool.
+    std::erase_if(routines_, [](const auto& w) { return w.expired(); });
+    if (routines_.capacity() == 0) routines_.reserve(8);  // room for the few an owner runs at once, in one go
     routines_.push_back(s);
-    if (routines_.size() >= compactAt_) {
-      std::erase_if(routines_, [](const auto& w) { return w.expired(); });
-      compactAt_ = std::max<std::size_t>(16, routines_.size() * 2);
-    }
   }
   if (!CanRunRoutines()) {
     Log::Error("Routine not started: " + RoutineOwnerName() + " is inactive");
@@ -53,7 +54,7 @@ void RoutineOwner::StopRoutine(const Routine& routine) {
   auto& s = routine.state_;
   if (s && s->owner == this && s->status == RoutineStatus::Running) {
     s->status = RoutineStatus::Stopped;
-    if (s->scheduler) s->scheduler->NoteStopped();
+    if (s->scheduler) s->scheduler->NoteStopped(*s);
   }
 }
 
@@ -61,7 +62,7 @@ void RoutineOwner::StopAllRoutines() {
   for (auto& w : routines_)
     if (auto s = w.lock(); s && s->owner == this && s->status == RoutineStatus::Running) {
       s->status = RoutineStatus::Stopped;
-      if (s->scheduler) s->scheduler->NoteStopped();
+      if (s->scheduler) s->scheduler->NoteStopped(*s);
     }
 }
 

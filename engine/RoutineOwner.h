@@ -41,7 +41,6 @@ class RoutineOwner {
  private:
   RoutineScheduler* scheduler_;
   std::vector<std::weak_ptr<detail::RoutineState>> routines_;
-  std::size_t compactAt_ = 16;
 };
 
 }  // namespace siege::engine

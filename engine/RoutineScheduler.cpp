@@ -49,11 +49,22 @@ bool IsTimed(detail::WaitKind kind) {
 
 bool OnRealClock(detail::WaitKind kind) { return kind == detail::WaitKind::RealSeconds; }
 
+// A full queue first drops what it has handed out: it grows only for waits
+// still pending.
+template <class Lane, class Entry>
+void Append(Lane& lane, const Entry& entry) {
+  if (lane.queue.size() == lane.queue.capacity() && lane.head > 0) {
+    lane.queue.erase(lane.queue.begin(), lane.queue.begin() + static_cast<std::ptrdiff_t>(lane.head));
+    lane.head = 0;
+  }
+  lane.queue.push_back(entry);
+}
+
 }  // namespace
 
 std::size_t RoutineScheduler::RunningCount() const {
   return static_cast<std::size_t>(std::count_if(running_.begin(), running_.end(), [](const auto& s) {
-    return s->status == detail::RoutineStatus::Running;
+    return s && s->status == detail::RoutineStatus::Running;
   }));
 }
 
@@ -131,14 +142,19 @@ void RoutineScheduler::FileTimed(detail::RoutineState& root, uint32_t slot, bool
   const Timed entry{due, slot, slots_[slot].stamp};
   ++timedCount_;
   waits.earliest = std::min(waits.earliest, due);
-  Lane* lane = inOrder ? LaneFor(waits, root) : nullptr;
+  Lane* lane = nullptr;
+  if (inOrder) {
+    // Mostly a loop waiting as long again: the lane it was taken from, taken up still.
+    lane = root.lane < waits.lanes.size() ? &waits.lanes[root.lane] : nullptr;
+    if (!lane || lane->seconds != root.waitSeconds || lane->Empty()) lane = LaneFor(waits, root);
+  }
   if (lane && (lane->queue.empty() || lane->queue.back().due <= due)) {
-    lane->queue.push_back(entry);
+    Append(*lane, entry);
   } else {
     waits.heap.push_back(entry);
     std::push_heap(waits.heap.begin(), waits.heap.end(), Later);
   }
-  if (timedCount_ > 2 * running_.size() + 64) SweepStale();
+  if (timedCount_ > 2 * (running_.size() - holes_) + 64) SweepStale();
 }
 
 // Routines that waited anew or left keep stale entries until their time; they
@@ -195,15 +211,29 @@ void RoutineScheduler::TakeDue(TimedWaits& waits, double now) {
   waits.earliest = earliest;
 }
 
+void RoutineScheduler::NoteLeaving(const detail::RoutineState& root) {
+  if (root.queued) leaving_.push_back(root.slot);
+}
+
 void RoutineScheduler::Compact() {
-  compact_ = false;
-  std::erase_if(running_, [this](const auto& s) {
-    if (s->status == detail::RoutineStatus::Running) return false;
-    s->queued = false;
-    slots_[s->slot].stamp = ++nextStamp_;
-    freeSlots_.push_back(s->slot);
-    return true;
-  });
+  // In place order, as a sweep of the whole list would free them.
+  std::sort(leaving_.begin(), leaving_.end(), [this](uint32_t a, uint32_t b) { return slots_[a].pos < slots_[b].pos; });
+  // By index: a frame torn down here may stop or end more routines.
+  for (std::size_t i = 0; i < leaving_.size(); ++i) {
+    const uint32_t slot = leaving_[i];
+    const uint32_t pos = slots_[slot].pos;
+    if (pos >= running_.size() || !running_[pos] || running_[pos]->slot != slot) continue;  // left already
+    if (running_[pos]->status == detail::RoutineStatus::Running) continue;                // restarted
+    std::shared_ptr<detail::RoutineState> gone = std::move(running_[pos]);
+    gone->queued = false;
+    slots_[slot].stamp = ++nextStamp_;
+    freeSlots_.push_back(slot);
+    ++holes_;
+  }
+  leaving_.clear();
+  if (holes_ * 4 <= running_.size()) return;
+  std::erase(running_, nullptr);
+  holes_ = 0;
   for (std::size_t i = 0; i < running_.size(); ++i) slots_[running_[i]->slot].pos = static_cast<uint32_t>(i);
 }
 
@@ -258,7 +288,9 @@ bool RoutineScheduler::WaitsAgain(detail::RoutineState& root) {
   // What the routine would do on waking: wait anew from this frame's clock.
   root.waitStart = time_.Time();
   root.waitFrame = FrameCount();
-  File(root);
+  if (!root.queued || root.status != detail::RoutineStatus::Running) return true;
+  slots_[root.slot].stamp = ++nextStamp_;
+  FileTimed(root, root.slot, true);
   return true;
 }
 
@@ -288,7 +320,7 @@ void RoutineScheduler::ResumeDue() {
       Step(root);
     }
   }
-  if (compact_) Compact();
+  if (!leaving_.empty()) Compact();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
@@ -327,7 +359,7 @@ void RoutineScheduler::Step(detail::RoutineState& root) {
 
 void RoutineScheduler::Conclude(detail::RoutineState& root) {
   root.status = detail::RoutineStatus::Done;
-  compact_ = true;
+  NoteLeaving(root);
   if (root.error)
     Log::Error("Routine of " + OwnerName(root) + " ended by an exception: " + Describe(root.error));
   root.DestroyFrame();
@@ -335,7 +367,7 @@ void RoutineScheduler::Conclude(detail::RoutineState& root) {
 
 void RoutineScheduler::End(detail::RoutineState& root) {
   root.status = detail::RoutineStatus::Done;
-  compact_ = true;
+  NoteLeaving(root);
   if (root.executing) {
     root.endRequested = true;
     return;

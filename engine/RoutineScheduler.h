@@ -38,7 +38,7 @@ class RoutineScheduler {
   void Step(detail::RoutineState& root);
   void End(detail::RoutineState& root);
   // A routine stopped: it leaves the running list at this or the next routine step.
-  void NoteStopped() { compact_ = true; }
+  void NoteStopped(detail::RoutineState& root) { NoteLeaving(root); }
   // For checks against the plain loop: a WaitGameSecondsWhile resumes its
   // routine whenever a wait ends, as one WaitGameSeconds would, so the
   // routine's own test after the wait decides.
@@ -93,11 +93,15 @@ class RoutineScheduler {
   void TakeDue(TimedWaits& waits, double now);
   void Ask(uint32_t slot);
   void SweepStale();
+  // Routines that stopped or ended since the last step leave the running list
+  // (a restart files them anew, after the others); their places stay empty
+  // until the empty ones pass a share of the list.
+  void NoteLeaving(const detail::RoutineState& root);
   void Compact();
   bool Live(uint32_t slot, uint64_t stamp) const { return slots_[slot].stamp == stamp; }
 
   const FrameTime& time_;
-  std::vector<std::shared_ptr<detail::RoutineState>> running_;  // start order
+  std::vector<std::shared_ptr<detail::RoutineState>> running_;  // start order; null: a routine that left
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   TimedWaits game_, real_;
@@ -105,7 +109,8 @@ class RoutineScheduler {
   std::vector<Polled> poll_;      // asked every frame
   std::vector<uint64_t> asking_;  // this frame's routines to ask: a bit per place in running_
   uint64_t nextStamp_ = 0;
-  bool compact_ = false;
+  std::vector<uint32_t> leaving_;  // slots of routines that may leave at the step's end
+  std::size_t holes_ = 0;          // emptied places in running_
   bool resumeAtEveryEnd_ = false;
   std::vector<std::shared_ptr<detail::RoutineState>> atEnd_;
   std::vector<std::shared_ptr<detail::RoutineState>> endStep_;  // the list being stepped

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RecorderComponent.h"
+#include "support/AllocationCount.h"
 
 using namespace siege::engine;
 using siege::engine::testing::OnUpdate;
@@ -450,6 +451,103 @@ TEST_F(RoutineFixture, RestartKeepsThePlaceOnlyWithinTheFrameOfTheStop) {
   engine.RunFrames(6);
   EXPECT_EQ(log, (std::vector<std::string>{"A1", "B1", "C1", "B2", "A2", "C2", "A3", "B3", "C3", "A4", "C4",
                                            "B5", "A5", "C5", "A6", "C6", "B6"}));
+}
+
+// Many routines stopped, restarted and left stopped over many frames, so the
+// running list gathers empty places and is closed up now and then: every
+// frame's step still resumes them in the order the plain rule gives (a restart
+// in the frame of the stop keeps the place, a later one goes last; a restart
+// resumes at once and not again in that frame's step).
+TEST_F(RoutineFixture, ResumeOrderHoldsWhileManyRoutinesStopAndRestart) {
+  constexpr int kRoutines = 150;
+  constexpr int kFrames = 80;
+  std::vector<std::string> log;
+  std::vector<Routine> handles;
+  for (int i = 0; i < kRoutines; ++i)
+    handles.push_back(box->StartRoutine(Logger(engine, log, std::to_string(i) + "@", [] { return NextFrame(); })));
+  // The plain rule, kept alongside.
+  std::vector<int> places(kRoutines);
+  for (int i = 0; i < kRoutines; ++i) places[i] = i;
+  std::vector<bool> running(kRoutines, true);
+  std::vector<int64_t> restartedAt(kRoutines, -1);
+  std::vector<std::string> expected;
+  uint32_t draw = 12345;
+  auto next = [&draw] { return (draw = draw * 1103515245u + 12345u) >> 16; };
+  GameObject::Create("script")->AddComponent<OnUpdate>([&](int frame) {
+    // Bursts of stops (many places emptied at once) and a trickle of restarts.
+    const int stops = frame % 10 == 3 ? 40 : 3;
+    for (int k = 0; k < stops; ++k) {
+      const int id = static_cast<int>(next() % kRoutines);
+      box->StopRoutine(handles[id]);
+      running[id] = false;
+    }
+    for (int k = 0; k < 6; ++k) {
+      const int id = static_cast<int>(next() % kRoutines);
+      if (running[id]) continue;
+      box->StartRoutine(handles[id]);
+      running[id] = true;
+      restartedAt[id] = frame;
+      if (std::find(places.begin(), places.end(), id) == places.end()) places.push_back(id);
+      expected.push_back(std::to_string(id) + "@" + std::to_string(frame));
+    }
+    for (int id : places)
+      if (running[id] && restartedAt[id] != frame) expected.push_back(std::to_string(id) + "@" + std::to_string(frame));
+    std::erase_if(places, [&](int id) { return !running[id]; });
+  });
+  engine.RunFrames(kFrames);
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(engine.Routines().RunningCount(), static_cast<std::size_t>(std::count(running.begin(), running.end(), true)));
+}
+
+// A routine stopped while filed for a timed wait and restarted later waits
+// anew; the place it left, taken by a routine started meanwhile, does not
+// wake that one at the first routine's old time.
+TEST_F(RoutineFixture, StoppedWhileFiledLeavesNoWakeBehind) {
+  std::vector<std::string> log;
+  Routine a = box->StartRoutine(Logger(engine, log, "A", [] { return WaitGameSeconds(1); }));
+  GameObject::Create("script")->AddComponent<OnUpdate>([&](int frame) {
+    if (frame == 10) box->StopRoutine(a);
+    if (frame == 11) box->StartRoutine(Logger(engine, log, "B", [] { return WaitGameSeconds(1); }));
+    if (frame == 20) box->StartRoutine(a);
+  });
+  engine.RunFrames(90);
+  EXPECT_EQ(log, (std::vector<std::string>{"A20", "B71", "A80"}));
+}
+
+Routine Brief(double seconds) { co_await WaitGameSeconds(seconds); }
+
+// Starts a varying number of short routines each frame, as a battle starts
+// its hit sounds and shakes, so that waits pile up and drain.
+Routine Launches(Engine& e, RoutineBox* box) {
+  while (true) {
+    const int frame = static_cast<int>(FrameOf(e));
+    const int count = (frame % 37) < 12 ? 6 : 1;
+    for (int i = 0; i < count; ++i) box->StartRoutine(Brief(0.05 * (1 + (frame + i) % 4)));
+    co_await NextFrame();
+  }
+}
+
+// Once warm, a repeating load of routines coming and going, with loops that
+// wait anew, costs the scheduler and the owners no heap call.
+TEST_F(RoutineFixture, WarmSchedulerAllocatesNothing) {
+  std::vector<std::string> log;
+  box->StartRoutine(Launches(engine, box));
+  for (int i = 0; i < 20; ++i)
+    box->StartRoutine(Logger(engine, log, "w", [this, i] {
+      return WaitGameSecondsWhile(0.1, [this, i] { return (FrameOf(engine) / 7 + i) % 3 != 0; });
+    }));
+  engine.RunFrames(37 * 4);
+#if defined(SIEGE_COUNTS_ALLOCATIONS)
+  using siege::testing::AllocationCount;
+  ASSERT_TRUE(AllocationCount::Installed());
+  log.reserve(log.size() + 20 * 37 * 2);
+  AllocationCount::Start();
+#endif
+  engine.RunFrames(37 * 2);
+#if defined(SIEGE_COUNTS_ALLOCATIONS)
+  EXPECT_EQ(AllocationCount::Stop(), 0);
+#endif
+  EXPECT_GT(engine.Routines().RunningCount(), 21u);
 }
 
 // Routines started or restarted by a routine during the step run at once up
