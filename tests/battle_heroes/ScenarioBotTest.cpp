@@ -71,13 +71,19 @@ class RecordingProbe : public battle::ISimProbe {
   long reports = 0;
 };
 
-TEST(ScenarioBot, ProbeWatchesFramesAndReportsWithoutChangingTheRun) {
+// Level 5 played by the bot with heroes 101 and 102: every kind of line comes up.
+battle::SimOptions Level5WithHeroes() {
   InstallIntoBattleScene();
   battle::SimOptions options;
   options.level = 5;
   options.assets = std::filesystem::path(SIEGE_SOURCE_DIR) / "assets";
   options.bot = true;
   options.heroes = {101, 102};
+  return options;
+}
+
+TEST(ScenarioBot, ProbeWatchesFramesAndReportsWithoutChangingTheRun) {
+  battle::SimOptions options = Level5WithHeroes();
   std::ostringstream plain, watched;
   std::string error;
   ASSERT_EQ(battle::BattleSim::Run(options, plain, error), 0) << error;
@@ -107,12 +113,7 @@ TEST(ScenarioBot, ProbeWatchesFramesAndReportsWithoutChangingTheRun) {
 // must be exactly what dumping its own object gives (numbers and all), and
 // every kind of line the battle makes is among them.
 TEST(ScenarioBot, EveryReportLineIsTheDumpOfItsObject) {
-  InstallIntoBattleScene();
-  battle::SimOptions options;
-  options.level = 5;
-  options.assets = std::filesystem::path(SIEGE_SOURCE_DIR) / "assets";
-  options.bot = true;
-  options.heroes = {101, 102};
+  const battle::SimOptions options = Level5WithHeroes();
   std::ostringstream out;
   std::string error;
   ASSERT_EQ(battle::BattleSim::Run(options, out, error), 0) << error;
