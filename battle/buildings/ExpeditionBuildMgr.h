@@ -10,7 +10,7 @@
 #include "battle/data/BattleTypes.h"
 #include "battle/data/ExpeditionBuffData.h"
 #include "battle/data/ITimeOverReferee.h"
-#include "battle/units/UnitGrid.h"
+#include "battle/data/UnitGrid.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/ListenerTable.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/data/BattleTypes.h"
-#include "battle/units/UnitGrid.h"
+#include "battle/data/UnitGrid.h"
 #include "engine/Component.h"
 #include "engine/Vec3.h"
 

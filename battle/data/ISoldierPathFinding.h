@@ -3,7 +3,7 @@
 #include <string>
 
 #include "battle/data/BattleTypes.h"
-#include "battle/units/UnitGrid.h"
+#include "battle/data/UnitGrid.h"
 #include "engine/Component.h"
 #include "engine/Vec3.h"
 

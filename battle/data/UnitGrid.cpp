@@ -1,4 +1,4 @@
-#include "battle/units/UnitGrid.h"
+#include "battle/data/UnitGrid.h"
 
 #include <cmath>
 #include <limits>
