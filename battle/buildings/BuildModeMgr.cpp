@@ -163,7 +163,9 @@ void BuildModeMgr::OnApplyDamage(bool value) {
 
 Routine BuildModeMgr::HitSound() {
   num = num == 1 ? 2 : 1;
-  BattleFeedback::PlayOneShot("expedition_attack" + std::to_string(num));
+  // Named once: a name this long built per hit would be a heap call per hit.
+  static const std::string kSounds[] = {"expedition_attack1", "expedition_attack2"};
+  BattleFeedback::PlayOneShot(kSounds[num - 1]);
   co_await engine::WaitGameSeconds(kHitSoundGap);
 }
 

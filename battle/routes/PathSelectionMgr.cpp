@@ -121,8 +121,7 @@ PathSelectionMgr::Search& PathSelectionMgr::SearchFrom(BuildBelong side, BuildBa
   search.nodes.clear();
   search.settleOrder.clear();
   search.beyond.clear();
-  search.toNode.clear();
-  search.toBeyond.clear();
+  search.run = ++searchRuns_;
   // The nodes: the start, then the side's buildings and every empty point
   // (a building numbered like the start is the start).
   search.nodes.push_back(start);
@@ -217,8 +216,24 @@ int PathSelectionMgr::PlaceOf(const Search& search, const BuildBaseMgr* b) {
   return -1;
 }
 
+const PathSelectionMgr::Answer& PathSelectionMgr::AnswerAt(const Search& search, std::vector<KeptAnswer>& kept,
+                                                           std::size_t at, int via, bool reached,
+                                                           BuildBaseMgr* target) const {
+  if (at >= kept.size()) kept.resize(at + 1);
+  KeptAnswer& slot = kept[at];
+  if (slot.run != search.run || slot.target != target) {
+    slot.run = search.run;
+    slot.target = target;
+    BuildAnswer(search, via, reached, target, slot.answer);
+  }
+  return slot.answer;
+}
+
 void PathSelectionMgr::BuildAnswer(const Search& search, int via, bool reached, BuildBaseMgr* target,
                                    Answer& out) const {
+  out.found = RouteFound::None;
+  out.route.clear();
+  out.lanes.clear();
   if (via < 0 && !reached) return;
   const auto& nodes = search.nodes;
   out.route.push_back(nodes[0]);
@@ -252,16 +267,13 @@ const PathSelectionMgr::Answer* PathSelectionMgr::Ask(BuildBelong side, Operatio
   if (const int place = PlaceOf(search, end); place >= 0) {
     const auto e = static_cast<std::size_t>(place);
     if (e == 0) return nullptr;
-    auto [known, fresh] = search.toNode.try_emplace(end);
-    if (fresh) BuildAnswer(search, search.reach[e].via, search.settled[e] != 0, end, known->second);
-    answer = &known->second;
+    answer = &AnswerAt(search, search.toNode, e, search.reach[e].via, search.settled[e] != 0, end);
     backCost_ = toAny ? search.reach[e].cost : search.reach.back().cost;
   } else if (toAny) {
     const auto no = static_cast<std::size_t>(end->No());
     const Reach r = no < search.beyond.size() ? search.beyond[no] : Reach{};
-    auto [known, fresh] = search.toBeyond.try_emplace(end);
-    if (fresh) BuildAnswer(search, r.via, r.cost < kStopBound, end, known->second);
-    answer = &known->second;
+    // Numbers past the search's share one slot: their answers differ by target only.
+    answer = &AnswerAt(search, search.toBeyond, std::min(no, search.beyond.size()), r.via, r.cost < kStopBound, end);
     backCost_ = r.cost;
   } else {
     return nullptr;

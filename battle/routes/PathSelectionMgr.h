@@ -72,6 +72,11 @@ class PathSelectionMgr : public engine::Component {
     std::vector<BuildBaseMgr*> route;
     std::vector<const engine::BezierPath*> lanes;
   };
+  struct KeptAnswer {
+    std::uint64_t run = 0;  // 0: never made
+    const BuildBaseMgr* target = nullptr;
+    Answer answer;
+  };
   // Everything one search from a start tells: the cheapest way to each of
   // the side's route nodes, and to each building one lane beyond them.
   struct Reach {
@@ -87,7 +92,11 @@ class PathSelectionMgr : public engine::Component {
     std::vector<int> firstByNo;  // by building number: the first node (past the start) so numbered
     std::vector<int> nextSameNo;  // by node: the next node numbered alike, -1 at the end
     std::vector<Reach> beyond;  // by building number: a target added after the nodes
-    std::unordered_map<const BuildBaseMgr*, Answer> toNode, toBeyond;
+    std::uint64_t run = 0;      // which run of the search the kept answers below must be of
+    // Answers worked out, by node place and by building number; a slot
+    // answers for its run and target only. Kept with their storage through
+    // the search's runs, so a refreshed search allocates nothing once warm.
+    std::vector<KeptAnswer> toNode, toBeyond;
   };
   struct SearchKey {
     const BuildBaseMgr* start;
@@ -111,6 +120,9 @@ class PathSelectionMgr : public engine::Component {
   // The first place of b in the search's nodes; -1 when it is not one.
   static int PlaceOf(const Search& search, const BuildBaseMgr* b);
   void BuildAnswer(const Search& search, int via, bool reached, BuildBaseMgr* target, Answer& out) const;
+  // The answer slot at for target, made afresh (via, reached) unless it holds this run's answer for it.
+  const Answer& AnswerAt(const Search& search, std::vector<KeptAnswer>& kept, std::size_t at, int via, bool reached,
+                         BuildBaseMgr* target) const;
   const std::vector<BuildBaseMgr*>& SideBuilds(BuildBelong side);
   void ForgetIfChanged();
   engine::Routine OnInstanceSoldier(BuildBaseMgr* start, BuildBaseMgr* end,
@@ -126,6 +138,7 @@ class PathSelectionMgr : public engine::Component {
   std::unordered_map<SearchKey, Search, SearchKeyHash> searches_;
   // Searches forgotten, kept with their buffers for the next ones.
   std::vector<std::unordered_map<SearchKey, Search, SearchKeyHash>::node_type> spareSearches_;
+  std::uint64_t searchRuns_ = 0;
   std::vector<std::pair<float, int>> open_;  // a search's open stops, a min-heap
   // Each building's lanes as searches count them (the number at the far end,
   // the cost), read once while no building or lane comes or goes.

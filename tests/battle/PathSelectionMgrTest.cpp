@@ -402,6 +402,43 @@ TEST_F(RouteSearch, RepeatedQuestionsAllocateNothing) {
   EXPECT_EQ(siege::testing::AllocationCount::Stop(), 0);
   EXPECT_EQ(again, 6);
 }
+
+// A capture makes the side's searches run again: once they have run, the
+// answers they give again use the storage of the ones before.
+TEST_F(RouteSearch, SearchesRunAgainAllocateNothing) {
+  ASSERT_TRUE(siege::testing::AllocationCount::Installed());
+  auto* s = AddBuild(BuildBelong::Enemy);
+  auto* own = AddBuild(BuildBelong::Enemy);
+  auto* p = AddBuild(BuildBelong::Player);
+  auto* n = AddBuild(BuildBelong::Neutrality);
+  Link(s, own, 10);
+  Link(own, p, 10);
+  Link(s, n, 30);
+  engine.RunFrames(1, kStep);
+  // The side list of the registry may grow on a capture: only the asking is counted.
+  auto capture = [&] {
+    n->SetBuildBelong(n->m_Type == BuildBelong::Enemy ? BuildBelong::Neutrality : BuildBelong::Enemy);
+  };
+  auto ask = [&] {
+    int found = 0;
+    for (auto* to : {own, p, n})
+      for (auto order : {OperationType::Move, OperationType::Attack})
+        found += paths->SetBuildPos(BuildBelong::Enemy, order, s, to, false) ? 1 : 0;
+    return found;
+  };
+  capture();
+  const int taken = ask();
+  capture();
+  const int lost = ask();
+  for (const int expected : {taken, lost}) {
+    capture();
+    siege::testing::AllocationCount::Start();
+    const int again = ask();
+    EXPECT_EQ(siege::testing::AllocationCount::Stop(), 0);
+    EXPECT_EQ(again, expected);
+  }
+  EXPECT_NE(taken, lost);  // the captures changed what is found
+}
 #endif
 
 TEST_F(RouteSearch, AttackAIPicksTheNearestReachableAndSkipsEmptyForts) {
