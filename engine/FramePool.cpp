@@ -1,5 +1,7 @@
 #include "engine/FramePool.h"
 
+#include <algorithm>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 // A held block stays poisoned: a frame used after its routine ended is still caught.
@@ -38,10 +40,20 @@ void* FramePool::Allocate(std::size_t size) {
   return ::operator new((c + 1) * kGrain);
 }
 
+namespace {
+
+// A class keeps kKeepPerClass blocks, small classes up to this many bytes:
+// small frames are the ones alive by the hundred at once (a building hit by a
+// crowd starts a short look per hit), and each crowd would go to the heap
+// again if the pool let them go.
+constexpr std::size_t kKeepBytesPerClass = 32 * 1024;
+
+}  // namespace
+
 void FramePool::Free(void* block, std::size_t size) noexcept {
   if (!block) return;
   const std::size_t c = ClassOf(size);
-  if (c >= kClasses || shelves_[c].count >= KeepCount(size)) {
+  if (c >= kClasses || shelves_[c].count >= std::max(kKeepPerClass, kKeepBytesPerClass / ((c + 1) * kGrain))) {
     ::operator delete(block);
     return;
   }

@@ -10,18 +10,12 @@ namespace siege::engine {
 // and their states come and go by the thousand in a battle (a building's
 // damage look, a sound, a shake): once warm, starting one costs no heap call.
 // Blocks above the largest class, and blocks beyond a class's bound, go
-// straight to the heap. The bound is in bytes, so small blocks, of which the
-// most live at once (a building hit by a crowd starts one look per hit), are
-// kept by the thousand. A pool frees what it holds when it dies.
+// straight to the heap. A pool frees what it holds when it dies.
 class FramePool {
  public:
   static constexpr std::size_t kGrain = 64;
   static constexpr std::size_t kClasses = 16;  // blocks up to 1 KiB
-  static constexpr std::size_t kKeepBytesPerClass = 128 * 1024;
-  // Blocks of the class serving size that are kept for reuse at most.
-  static constexpr std::size_t KeepCount(std::size_t size) {
-    return kKeepBytesPerClass / ((ClassOf(size) + 1) * kGrain);
-  }
+  static constexpr std::size_t kKeepPerClass = 128;
 
   FramePool() = default;
   FramePool(const FramePool&) = delete;
@@ -46,7 +40,7 @@ class FramePool {
     FreeBlock* head = nullptr;
     std::size_t count = 0;
   };
-  static constexpr std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+  static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
 
   std::array<Shelf, kClasses> shelves_{};
 };

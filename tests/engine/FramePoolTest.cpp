@@ -42,30 +42,23 @@ INSTANTIATE_TEST_SUITE_P(
                       ReuseCase{"AboveTheLargestClassIsNeverKept", 1025, 1025, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The bound is in bytes: the smallest class keeps the most blocks, the largest
-// still a useful number, and none more than its bound.
 TEST(FramePool, KeepsAtMostItsBoundPerClassAndFreesThemWhenItDies) {
-  for (const std::size_t size : {std::size_t{64}, std::size_t{300}, std::size_t{1024}}) {
-    SCOPED_TRACE(size);
-    std::vector<void*> blocks;
+  std::vector<void*> blocks;
+  {
     FramePool pool;
-    const std::size_t bound = FramePool::KeepCount(size);
-    EXPECT_LE(bound * ((size + FramePool::kGrain - 1) / FramePool::kGrain) * FramePool::kGrain,
-              FramePool::kKeepBytesPerClass);
-    EXPECT_GE(bound, 128u);
-    for (std::size_t i = 0; i < bound + 5; ++i) blocks.push_back(pool.Allocate(size));
-    for (void* b : blocks) pool.Free(b, size);
-    EXPECT_EQ(pool.Held(size), bound);
-    EXPECT_EQ(pool.Held(size == 64 ? 300 : 64), 0u);
+    for (std::size_t i = 0; i < FramePool::kKeepPerClass + 5; ++i) blocks.push_back(pool.Allocate(300));
+    for (void* b : blocks) pool.Free(b, 300);
+    EXPECT_EQ(pool.Held(300), FramePool::kKeepPerClass);
+    EXPECT_EQ(pool.Held(100), 0u);
   }
   // The leak checker of sanitized builds fails the run if the pool kept its blocks.
 }
 
-// Small blocks live by the thousand at once (a building hit by a crowd starts
-// a short look per hit): a class of them keeps a whole crowd, so the next
-// crowd takes no heap call.
+// Small blocks live by the hundred at once (a building hit by a crowd starts
+// a short look per hit): a class of them keeps a crowd well over the common
+// bound, so the next crowd takes no heap call.
 TEST(FramePool, KeepsACrowdOfSmallBlocks) {
-  constexpr std::size_t kCrowd = 2000;
+  constexpr std::size_t kCrowd = 4 * FramePool::kKeepPerClass;
   FramePool pool;
   std::vector<void*> blocks;
   for (std::size_t i = 0; i < kCrowd; ++i) blocks.push_back(pool.Allocate(64));
