@@ -19,10 +19,11 @@ class ISoldierPathFinding : public engine::Component {
     if (filed_.grid) filed_.grid->Forget(*this);
   }
 
+  // One id per dispatch. First: the side and the place after it share a
+  // cache line, which every step of every unit reads.
+  std::string TeamId;
   BuildBelong m_BelongType = BuildBelong::None;
   OperationType m_OperationType = OperationType::Move;
-  // One id per dispatch.
-  std::string TeamId;
 
   virtual float GetPower() const = 0;
   // Where it stands. Kept as a value, not asked of the unit kind: the

@@ -46,9 +46,10 @@ class SoldierAnimatorController {
   float deathDuration = kDeathDuration;
 
  private:
+  // First: a marching unit asks DeathRunning every frame, next to its walk's state.
+  float deathLeft_ = -1;
   UnitAnimator* animator_ = nullptr;
   std::function<void()> action_;
-  float deathLeft_ = -1;
 };
 
 }  // namespace siege::battle

@@ -35,6 +35,28 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
  public:
   using LaneList = std::vector<const engine::BezierPath*>;
 
+ private:
+  // The walk's state comes first and together: every unit's step reads and
+  // writes it each frame, so it spans as few cache lines as it can.
+  engine::Vec3 position_{};
+  engine::Vec3 forward_{0, 0, 1};
+  engine::Vec3 modelLocalPosition_{};
+  IMarchContext* context_ = nullptr;
+
+ public:
+  int curretIndex = -1;
+  LaneList m_PathList;
+  float speed = 8;
+  float currentTime = 0;
+  AIState State = AIState::Run;
+  bool isNeedReverse = false;
+  bool isFrozen = false;
+  bool isSkillTime = false;
+  bool speedEffectShown = false;
+  bool waterEffectShown = false;
+  SoldierAnimatorController animatorController;
+  UnitAnimator animator;
+
   // Where the unit stands and looks; the model walks x_Offset beside it.
   // Written only through these, so the model's place (pos()) is kept with them:
   // the garrisons' boxes read it for every unit every frame.
@@ -51,27 +73,15 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
   void SetModelLocalPosition(engine::Vec3 local);
   ExpeditionLayer layer = ExpeditionLayer::YellowEnemySoldier;
   bool attackEffectShown = false;
-  bool speedEffectShown = false;
   bool charmShown = false;
-  bool waterEffectShown = false;
   bool frozenTint = false;
   float effectOffset = 0;  // sideways place of the attack, speed and charm effects
 
   engine::Handle<BuildBaseMgr> m_Target;
   engine::Handle<BuildBaseMgr> m_Start;
-  int curretIndex = -1;
-  LaneList m_PathList;
-  float speed = 8;
   float power = 1;
-  float currentTime = 0;
-  AIState State = AIState::Run;
-  bool isNeedReverse = false;
   float x_Offset = 0;
   bool isEnd = false;
-  bool isFrozen = false;
-  bool isSkillTime = false;
-  UnitAnimator animator;
-  SoldierAnimatorController animatorController;
 
   // Set-up and context.
   void SetContext(IMarchContext* context) { context_ = context; }
@@ -195,10 +205,6 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
     return isNeedReverse ? share <= 0x1p-25f : share >= 1;
   }
 
-  engine::Vec3 position_{};
-  engine::Vec3 forward_{0, 0, 1};
-  engine::Vec3 modelLocalPosition_{};
-  IMarchContext* context_ = nullptr;
   std::vector<engine::Subscription> subs_;
   engine::Routine thaw_;
 };
