@@ -66,8 +66,18 @@ void UnitDispatchSink::Awake() { Install(); }
 
 void UnitDispatchSink::Start() {
   Install();
+  ReserveRoom();
   Warm(BuildBelong::Player, 10);
   Warm(BuildBelong::Enemy, 10);
+}
+
+void UnitDispatchSink::ReserveRoom() {
+  room_.Add(sizeof(engine::GameObject), kReservedUnits);
+  room_.Add(engine::Tracked::TokenBytes(), kReservedUnits);
+  // Either kind may make up the whole crowd.
+  room_.Add(sizeof(LancerPathFinding), kReservedUnits);
+  room_.Add(sizeof(CavalryPathFinding), kReservedUnits);
+  BaseSoldierPathFinding::ReserveRoom(room_, kReservedUnits);
 }
 
 void UnitDispatchSink::Install() {

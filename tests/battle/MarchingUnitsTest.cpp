@@ -22,6 +22,7 @@
 #include "battle/units/LancerPathFinding.h"
 #include "battle/units/UnitDispatchSink.h"
 #include "engine/Log.h"
+#include "support/AllocationCount.h"
 
 namespace siege::battle::testing {
 namespace {
@@ -450,6 +451,50 @@ TEST_F(MarchingUnits, AReusedSoldierStartsAsANewOne) {
   TimeUntilNoneMarch(BuildBelong::Player);
   EXPECT_FLOAT_EQ(target->buildHp, hp);  // arrived after the end: captures nothing
 }
+
+#if defined(SIEGE_COUNTS_ALLOCATIONS)
+// More soldiers alive at once than ever before in the battle: the pool makes
+// new objects and soldiers, and they take the room the battle reserved at its
+// start, not the heap (a real battle does this a few hundred times).
+TEST_F(MarchingUnits, SoldiersMadePastTheEarlierPeakCallNoHeap) {
+  ASSERT_TRUE(siege::testing::AllocationCount::Installed());
+  auto* infantryHome = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* cavalryHome = AddBuild(BuildBelong::Player, BuildKind::HighBarracks, 1, {0, 0, 40});
+  auto* target = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {500, 0, 0});
+  auto release = [&](BuildBaseMgr* home) {
+    DispatchInfo info;
+    info.teamId = "6f1c2a9e-0d44-4b7e-9a51-3e8f2b7c1d05";  // as long as the route search's
+    info.start = home;
+    info.target = target;
+    info.lanes = {Road(home, target)};
+    info.side = BuildBelong::Player;
+    info.op = OperationType::Attack;
+    info.power = 10;
+    return info;
+  };
+  const DispatchInfo infantry = release(infantryHome), cavalry = release(cavalryHome);
+  StartBattle();
+  auto& pool = BattleObjectPool::Current();
+  const int made = pool.MadeCount(UnitDispatchSink::kPlayerTemplate);
+  constexpr int kSoldiers = 60;
+  int heapCalls = 0;
+  for (int i = 0; i < kSoldiers; ++i) {
+    siege::testing::AllocationCount::Start();
+    units->OnReleaseSoldier(i % 2 ? cavalry : infantry, 0, 0);
+    heapCalls += siege::testing::AllocationCount::Stop();
+  }
+  EXPECT_GT(pool.MadeCount(UnitDispatchSink::kPlayerTemplate), made + kSoldiers / 2) << "the pool grew";
+  EXPECT_EQ(heapCalls, 0);
+  // They march as any soldier does.
+  RunSeconds(1);
+  const auto marching = Marching(BuildBelong::Player);
+  ASSERT_EQ(static_cast<int>(marching.size()), kSoldiers);
+  for (auto* u : marching) {
+    EXPECT_GT(u->currentTime, 0);
+    EXPECT_EQ(u->TeamId, infantry.teamId);
+  }
+}
+#endif
 
 TEST_F(MarchingUnits, TurnedBackUnitsReturnToTheirStart) {
   auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
