@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace siege::engine {
@@ -111,5 +112,8 @@ struct StoreAllocator {
     return true;
   }
 };
+
+// Text kept in this thread's store.
+using StoreString = std::basic_string<char, std::char_traits<char>, StoreAllocator<char>>;
 
 }  // namespace siege::engine

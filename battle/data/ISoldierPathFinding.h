@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "battle/data/BattleTypes.h"
 #include "battle/units/UnitGrid.h"
+#include "engine/BlockStore.h"
 #include "engine/Component.h"
 #include "engine/Vec3.h"
 
@@ -21,8 +23,10 @@ class ISoldierPathFinding : public engine::Component {
 
   BuildBelong m_BelongType = BuildBelong::None;
   OperationType m_OperationType = OperationType::Move;
-  // One id per dispatch.
-  std::string TeamId;
+  // One id per dispatch. In the block store, where the battle reserves room
+  // for the ids of its units (of the route search's length).
+  engine::StoreString TeamId;
+  static constexpr std::size_t kTeamIdLength = 36;
 
   virtual float GetPower() const = 0;
   // Where it stands. Kept as a value, not asked of the unit kind: the

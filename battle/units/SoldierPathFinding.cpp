@@ -25,6 +25,7 @@ void SoldierPathFinding::ReserveRoom(engine::BlockStore::Reservation& room, std:
   room.Add(kSubscriptions * sizeof(engine::Subscription), count);
   room.Add(engine::detail::ListenerTable::HolderBytes(), kSubscriptions * count);
   room.Add(engine::Tracked::TokenBytes(), count);
+  room.Add(kTeamIdLength + 1, count);
 }
 
 void SoldierPathFinding::Awake() {

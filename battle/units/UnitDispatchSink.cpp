@@ -72,12 +72,13 @@ void UnitDispatchSink::Start() {
 }
 
 void UnitDispatchSink::ReserveRoom() {
-  room_.Add(sizeof(engine::GameObject), kReservedUnits);
-  room_.Add(engine::Tracked::TokenBytes(), kReservedUnits);
+  engine::GameObject::ReserveRoom(room_, kReservedUnits);
   // Either kind may make up the whole crowd.
   room_.Add(sizeof(LancerPathFinding), kReservedUnits);
   room_.Add(sizeof(CavalryPathFinding), kReservedUnits);
   BaseSoldierPathFinding::ReserveRoom(room_, kReservedUnits);
+  for (BuildBelong side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy})
+    Pool().Reserve(TemplateFor(side), static_cast<int>(kReservedUnits));
 }
 
 void UnitDispatchSink::Install() {

@@ -415,7 +415,7 @@ TEST_F(MarchingUnits, AReusedSoldierStartsAsANewOne) {
   Send(start, target, 2);
   auto* first = Marching(BuildBelong::Player).front();
   const std::string fresh = Looks(*first);
-  const std::string firstTeam = first->TeamId;
+  const engine::StoreString firstTeam = first->TeamId;
   // A life that leaves marks: frozen (a routine running), charmed, turned, hit, then killed.
   RunSeconds(1);
   first->美丽冻人(5);
@@ -491,7 +491,7 @@ TEST_F(MarchingUnits, SoldiersMadePastTheEarlierPeakCallNoHeap) {
   ASSERT_EQ(static_cast<int>(marching.size()), kSoldiers);
   for (auto* u : marching) {
     EXPECT_GT(u->currentTime, 0);
-    EXPECT_EQ(u->TeamId, infantry.teamId);
+    EXPECT_EQ(std::string_view(u->TeamId), infantry.teamId);
   }
 }
 #endif
