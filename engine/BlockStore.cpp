@@ -34,6 +34,7 @@ void* BlockStore::Allocate(std::size_t size) {
     --shelf.count;
     return block;
   }
+  ++misses_;
   // Always the class's full size: the block may serve any size of its class later.
   return ::operator new(BlockBytes(c));
 }

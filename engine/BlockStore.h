@@ -37,6 +37,8 @@ class BlockStore {
   std::size_t Held(std::size_t size) const;
   // Blocks the class serving size keeps when they are freed.
   std::size_t Keeps(std::size_t size) const;
+  // Blocks of its classes it had to take from the heap, having none free.
+  std::size_t Misses() const { return misses_; }
 
   // This thread's store (the heap itself once the thread's store has gone).
   static BlockStore* Local();
@@ -96,6 +98,7 @@ class BlockStore {
   void Push(std::size_t c, void* block) noexcept;
 
   std::array<Shelf, kClasses> shelves_{};
+  std::size_t misses_ = 0;
 };
 
 // A standard allocator drawing from this thread's store.

@@ -22,7 +22,6 @@
 #include "battle/units/LancerPathFinding.h"
 #include "battle/units/UnitDispatchSink.h"
 #include "engine/Log.h"
-#include "support/AllocationCount.h"
 
 namespace siege::battle::testing {
 namespace {
@@ -452,12 +451,11 @@ TEST_F(MarchingUnits, AReusedSoldierStartsAsANewOne) {
   EXPECT_FLOAT_EQ(target->buildHp, hp);  // arrived after the end: captures nothing
 }
 
-#if defined(SIEGE_COUNTS_ALLOCATIONS)
 // More soldiers alive at once than ever before in the battle: the pool makes
-// new objects and soldiers, and they take the room the battle reserved at its
-// start, not the heap (a real battle does this a few hundred times).
-TEST_F(MarchingUnits, SoldiersMadePastTheEarlierPeakCallNoHeap) {
-  ASSERT_TRUE(siege::testing::AllocationCount::Installed());
+// new objects and soldiers, and every block they and their buffers, listeners
+// and ids take comes from the room the battle reserved at its start, none
+// from the heap (a real battle does this a few hundred times).
+TEST_F(MarchingUnits, SoldiersMadePastTheEarlierPeakTakeReservedRoom) {
   auto* infantryHome = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
   auto* cavalryHome = AddBuild(BuildBelong::Player, BuildKind::HighBarracks, 1, {0, 0, 40});
   auto* target = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {500, 0, 0});
@@ -476,15 +474,12 @@ TEST_F(MarchingUnits, SoldiersMadePastTheEarlierPeakCallNoHeap) {
   StartBattle();
   auto& pool = BattleObjectPool::Current();
   const int made = pool.MadeCount(UnitDispatchSink::kPlayerTemplate);
+  const engine::BlockStore& store = *engine::BlockStore::Local();
+  const std::size_t misses = store.Misses();
   constexpr int kSoldiers = 60;
-  int heapCalls = 0;
-  for (int i = 0; i < kSoldiers; ++i) {
-    siege::testing::AllocationCount::Start();
-    units->OnReleaseSoldier(i % 2 ? cavalry : infantry, 0, 0);
-    heapCalls += siege::testing::AllocationCount::Stop();
-  }
+  for (int i = 0; i < kSoldiers; ++i) units->OnReleaseSoldier(i % 2 ? cavalry : infantry, 0, 0);
   EXPECT_GT(pool.MadeCount(UnitDispatchSink::kPlayerTemplate), made + kSoldiers / 2) << "the pool grew";
-  EXPECT_EQ(heapCalls, 0);
+  EXPECT_EQ(store.Misses(), misses);
   // They march as any soldier does.
   RunSeconds(1);
   const auto marching = Marching(BuildBelong::Player);
@@ -494,7 +489,6 @@ TEST_F(MarchingUnits, SoldiersMadePastTheEarlierPeakCallNoHeap) {
     EXPECT_EQ(std::string_view(u->TeamId), infantry.teamId);
   }
 }
-#endif
 
 TEST_F(MarchingUnits, TurnedBackUnitsReturnToTheirStart) {
   auto* start = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});

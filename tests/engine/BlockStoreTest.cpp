@@ -47,7 +47,10 @@ TEST(BlockStore, ReservedRoomIsHeldUpFrontKeptWhileReservedAndFreedAfter) {
   store.Reserve(300, kRoom);
   EXPECT_EQ(store.Held(300), kRoom) << "made ready at once";
   EXPECT_EQ(store.Held(100), 0u) << "other classes untouched";
-  for (std::size_t i = 0; i < kRoom + 10; ++i) blocks.push_back(store.Allocate(300));
+  for (std::size_t i = 0; i < kRoom; ++i) blocks.push_back(store.Allocate(300));
+  EXPECT_EQ(store.Misses(), 0u) << "the reserved room served them";
+  for (std::size_t i = 0; i < 10; ++i) blocks.push_back(store.Allocate(300));
+  EXPECT_EQ(store.Misses(), 10u) << "beyond it, the heap";
   EXPECT_EQ(store.Held(300), 0u);
   for (void* b : blocks) store.Free(b, 300);
   EXPECT_EQ(store.Held(300), kRoom + 10) << "all kept: within the reserved room plus the common bound";
