@@ -119,8 +119,15 @@ bool GameObject::IsDontDestroyOnLoad() const {
   return root->dontDestroyOnLoad_;
 }
 
+void GameObject::ReserveRoom(BlockStore::Reservation& room, std::size_t count) {
+  room.Add(sizeof(GameObject), count);
+  room.Add(TokenBytes(), count);
+  room.Add(kComponentRoom * sizeof(std::unique_ptr<Component>), count);
+}
+
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
+  if (components_.capacity() == 0) components_.reserve(kComponentRoom);
   c->object_ = this;
   c->engine_ = engine_;
   c->SetScheduler(&engine_->Routines());

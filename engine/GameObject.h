@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/BlockStore.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
@@ -134,6 +135,9 @@ class GameObject : public Tracked {
     return nullptr;
   }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
+  static constexpr std::size_t kComponentRoom = 4;
+  // Room in the thread's block store for count objects with their token and component list.
+  static void ReserveRoom(BlockStore::Reservation& room, std::size_t count);
 
   bool IsDestroying() const { return destroying_; }
   bool IsDontDestroyOnLoad() const;
@@ -193,7 +197,9 @@ class GameObject : public Tracked {
   mutable int siblingIndex_ = -1;
   mutable std::array<Lookup, 4> lookups_{};
   mutable std::size_t nextLookup_ = 0;
-  std::vector<std::unique_ptr<Component>> components_;
+  // In the store with room for a few from the first: a battle reserves room
+  // for its units' lists (ReserveRoom).
+  std::vector<std::unique_ptr<Component>, StoreAllocator<std::unique_ptr<Component>>> components_;
   std::vector<std::unique_ptr<GameObject>> children_;
 };
 

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+
+#include "engine/BlockStore.h"
 
 namespace siege::engine {
 
@@ -16,15 +19,34 @@ struct LifeToken {
 };
 
 // Base of everything a Handle can point to. Copies get a fresh token: a
-// clone is a different object.
+// clone is a different object. Objects, components and their tokens take
+// their memory from this thread's block store: a battle reserves room there,
+// so units made past its earlier peak call no heap. The destructor is virtual,
+// so the sized delete always gets the size the most derived class was made with.
 class Tracked {
  public:
   Tracked() = default;
-  Tracked(const Tracked&) : life_(std::make_shared<LifeToken>()) {}
+  Tracked(const Tracked&) : life_(NewToken()) {}
   Tracked& operator=(const Tracked&) { return *this; }
   virtual ~Tracked() { MarkDead(); }
 
+  static void* operator new(std::size_t size) { return BlockStore::AllocateLocal(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { BlockStore::FreeLocal(block, size); }
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(block, size, align);
+  }
+
   const std::shared_ptr<LifeToken>& Life() const { return life_; }
+  // The bytes one token takes in the store, to reserve room for objects.
+  static std::size_t TokenBytes() {
+    static const std::size_t bytes = [] {
+      BlockStore::Recorder recorder;
+      (void)NewToken();
+      return recorder.Largest();
+    }();
+    return bytes;
+  }
 
  protected:
   // Called first thing on destruction so handles read empty while the rest
@@ -36,7 +58,9 @@ class Tracked {
   void Renew() { life_->generation += life_->Alive() ? 2 : 1; }
 
  private:
-  std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+  static std::shared_ptr<LifeToken> NewToken() { return std::allocate_shared<LifeToken>(StoreAllocator<LifeToken>()); }
+
+  std::shared_ptr<LifeToken> life_ = NewToken();
 };
 
 // Weak reference to a GameObject or a Component. Empty once the target has

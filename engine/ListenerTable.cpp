@@ -116,7 +116,7 @@ void ListenerLists::Clear() {
 
 HolderPool::~HolderPool() {
   for (auto& size : sizes_)
-    for (void* block : size.free) ::operator delete(block);
+    for (void* block : size.free) BlockStore::FreeLocal(block, size.bytes);
 }
 
 void* HolderPool::Take(std::size_t bytes) {
@@ -126,7 +126,8 @@ void* HolderPool::Take(std::size_t bytes) {
       size.free.pop_back();
       return block;
     }
-  return ::operator new(bytes);
+  // From the thread's store: a battle reserves room there for its units' listeners.
+  return BlockStore::AllocateLocal(bytes);
 }
 
 void HolderPool::Give(void* block, std::size_t bytes) noexcept {
@@ -135,8 +136,18 @@ void HolderPool::Give(void* block, std::size_t bytes) noexcept {
     if (size == sizes_.end()) size = sizes_.insert(sizes_.end(), Blocks{bytes, {}});
     size->free.push_back(block);
   } catch (...) {
-    ::operator delete(block);  // no room to keep it: let it go
+    BlockStore::FreeLocal(block, bytes);  // no room to keep it: let it go
   }
+}
+
+std::size_t ListenerTable::HolderBytes() {
+  static const std::size_t bytes = [] {
+    ListenerTable probe;
+    BlockStore::Recorder recorder;
+    Subscription sub = AddTyped<>(probe, "probe", [] {});
+    return recorder.Largest();
+  }();
+  return bytes;
 }
 
 }  // namespace detail

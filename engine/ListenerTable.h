@@ -11,6 +11,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/BlockStore.h"
+
 namespace siege::engine {
 
 namespace detail {
@@ -205,6 +207,9 @@ class ListenerTable {
     uint64_t id = lists_->Add(list, type, std::move(fn));
     return Subscription(lists_, &list, id);
   }
+  // The bytes a listener's holder takes in the thread's store (every listener's
+  // is of one size), to reserve room for them.
+  static std::size_t HolderBytes();
   template <class Fn, class F>
   std::shared_ptr<Fn> MakeHolder(F&& fn) {
     return std::allocate_shared<Fn>(HolderAllocator<Fn>(holders_), std::forward<F>(fn));

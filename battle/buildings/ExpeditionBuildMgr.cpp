@@ -349,10 +349,10 @@ std::vector<ISoldierPathFinding*> ExpeditionBuildMgr::GetAttackSoldier(BuildBelo
   return out;
 }
 
-ISoldierPathFinding* ExpeditionBuildMgr::GetAttackSoldier(BuildBelong side, const std::string& teamid) const {
+ISoldierPathFinding* ExpeditionBuildMgr::GetAttackSoldier(BuildBelong side, std::string_view teamid) const {
   ISoldierPathFinding* found = nullptr;
   ForEachSoldier(side, [&](ISoldierPathFinding* u) {
-    if (!found && u->TeamId == teamid && u->GetPower() > 0) found = u;
+    if (!found && std::string_view(u->TeamId) == teamid && u->GetPower() > 0) found = u;
   });
   return found;
 }

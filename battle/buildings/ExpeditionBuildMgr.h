@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -163,7 +164,7 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   UnitGrid& SoldierGrid() { return soldierGrid_; }
   std::vector<ISoldierPathFinding*> GetAnotherEnemySoldiers(BuildBelong side) const;
   std::vector<ISoldierPathFinding*> GetAttackSoldier(BuildBelong side) const;
-  ISoldierPathFinding* GetAttackSoldier(BuildBelong side, const std::string& teamid) const;
+  ISoldierPathFinding* GetAttackSoldier(BuildBelong side, std::string_view teamid) const;
   ISoldierPathFinding* GetNearSoldier(BuildBelong side, engine::Vec3 position, float r) const;
   int OnGetSoldierNum(BuildBelong side) const;
   int GetSoldierPowerByBuildBelong(BuildBelong side) const;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "battle/data/BattleTypes.h"
 #include "battle/data/UnitGrid.h"
+#include "engine/BlockStore.h"
 #include "engine/Component.h"
 #include "engine/Vec3.h"
 
@@ -19,9 +21,11 @@ class ISoldierPathFinding : public engine::Component {
     if (filed_.grid) filed_.grid->Forget(*this);
   }
 
-  // One id per dispatch. First: the side and the place after it share a
-  // cache line, which every step of every unit reads.
-  std::string TeamId;
+  // One id per dispatch. In the block store, where the battle reserves room
+  // for the ids of its units (of the route search's length). First: the side
+  // and the place after it share a cache line, which every step reads.
+  engine::StoreString TeamId;
+  static constexpr std::size_t kTeamIdLength = 36;
   BuildBelong m_BelongType = BuildBelong::None;
   OperationType m_OperationType = OperationType::Move;
 

@@ -19,6 +19,12 @@ void BaseSoldierPathFinding::Awake() {
   box->SetLayer(engine::PhysicsWorld::kIgnoreRaycastLayer);
 }
 
+void BaseSoldierPathFinding::ReserveRoom(engine::BlockStore::Reservation& room, std::size_t count) {
+  SoldierPathFinding::ReserveRoom(room, count);
+  room.Add(sizeof(engine::BoxCollider), count);
+  room.Add(engine::Tracked::TokenBytes(), count);
+}
+
 void BaseSoldierPathFinding::OnSetTargetPos(BuildBaseMgr* target, const LaneList& lanes, BuildBelong side,
                                             BuildBaseMgr* start, float x_offset, OperationType op, float p) {
   m_PathList.assign(lanes.begin(), lanes.end());

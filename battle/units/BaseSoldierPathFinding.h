@@ -19,6 +19,8 @@ class BaseSoldierPathFinding : public SoldierPathFinding {
   // Set-up by the dispatch.
   void OnSetTargetPos(BuildBaseMgr* target, const LaneList& lanes, BuildBelong side, BuildBaseMgr* start,
                       float x_offset, OperationType op, float power);
+  // Room for count soldiers' buffers, listeners and boxes.
+  static void ReserveRoom(engine::BlockStore::Reservation& room, std::size_t count);
   // Where the object goes back at the unit's end.
   void SetPool(BattleObjectPool* pool, const char* key) {
     pool_ = pool;

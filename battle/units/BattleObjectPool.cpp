@@ -69,6 +69,10 @@ void BattleObjectPool::Warm(std::string_view key, int count, const Factory& fact
   }
 }
 
+void BattleObjectPool::Reserve(std::string_view key, int count) {
+  if (count > 0) BucketFor(key).free.reserve(static_cast<std::size_t>(count));
+}
+
 void BattleObjectPool::Shelve(std::unique_ptr<engine::Component> component) noexcept {
   try {
     shelved_.push_back(std::move(component));

@@ -40,9 +40,9 @@ void HeroPathFindingMgr::InitModel() {
   m_Model = model->Name();
 }
 
-void HeroPathFindingMgr::OnSetTargetPos(BuildBaseMgr* target, LaneList lanes, BuildBelong side,
+void HeroPathFindingMgr::OnSetTargetPos(BuildBaseMgr* target, const LaneList& lanes, BuildBelong side,
                                         BuildBaseMgr* start, const HeroRecord& hero) {
-  m_PathList = std::move(lanes);
+  m_PathList.assign(lanes.begin(), lanes.end());
   m_Target = target;
   m_Start = start;
   m_BelongType = side;

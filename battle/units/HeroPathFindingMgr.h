@@ -40,7 +40,7 @@ class HeroPathFindingMgr : public SoldierPathFinding {
   bool updateHeroHpUI = true;
 
   // Set-up by the dispatch.
-  void OnSetTargetPos(BuildBaseMgr* target, LaneList lanes, BuildBelong side, BuildBaseMgr* start,
+  void OnSetTargetPos(BuildBaseMgr* target, const LaneList& lanes, BuildBelong side, BuildBaseMgr* start,
                       const HeroRecord& hero);
   // Where the object goes back at the end.
   void SetPool(BattleObjectPool* pool, std::string key) {

@@ -20,14 +20,23 @@ using core::EventName;
 
 IMarchContext& SoldierPathFinding::Context() const { return context_ ? *context_ : IMarchContext::Default(); }
 
+void SoldierPathFinding::ReserveRoom(engine::BlockStore::Reservation& room, std::size_t count) {
+  room.Add(kPathRoom * sizeof(PathList::value_type), count);
+  room.Add(kSubscriptions * sizeof(engine::Subscription), count);
+  room.Add(engine::detail::ListenerTable::HolderBytes(), kSubscriptions * count);
+  room.Add(engine::Tracked::TokenBytes(), count);
+  room.Add(kTeamIdLength + 1, count);
+}
+
 void SoldierPathFinding::Awake() {
+  m_PathList.reserve(kPathRoom);
   animatorController.SetAnimator(&animator);
   InitModel();
 }
 
 void SoldierPathFinding::OnEnable() {
   auto& bus = engine::EventBus::Current();
-  subs_.reserve(5);
+  subs_.reserve(kSubscriptions);
   subs_.push_back(
       bus.AddListener<bool>(EventName::OnCompletedGame, [this](bool win) { OnCompletedGame(win); }));
   subs_.push_back(bus.AddListener<ExpeditionBuffData>(

@@ -8,6 +8,7 @@
 #include "battle/data/ISoldierPathFinding.h"
 #include "battle/units/SoldierAnimatorController.h"
 #include "engine/BezierPath.h"
+#include "engine/BlockStore.h"
 #include "engine/Handle.h"
 #include "engine/IWorldPosition.h"
 #include "engine/ListenerTable.h"
@@ -34,6 +35,14 @@ struct ExpeditionBuffData;
 class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosition {
  public:
   using LaneList = std::vector<const engine::BezierPath*>;
+  // The unit's own buffers live in the thread's block store, where a battle
+  // reserves room for them (ReserveRoom): units made past the battle's
+  // earlier peak then call no heap.
+  using PathList = std::vector<const engine::BezierPath*, engine::StoreAllocator<const engine::BezierPath*>>;
+  static constexpr std::size_t kPathRoom = 8;
+  static constexpr std::size_t kSubscriptions = 5;
+  // Room for count units' buffers, listeners and life tokens (not the units themselves).
+  static void ReserveRoom(engine::BlockStore::Reservation& room, std::size_t count);
 
  private:
   // The walk's state comes first and together: every unit's step reads and
@@ -45,7 +54,7 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
 
  public:
   int curretIndex = -1;
-  LaneList m_PathList;
+  PathList m_PathList;
   float speed = 8;
   float currentTime = 0;
   AIState State = AIState::Run;
@@ -205,7 +214,7 @@ class SoldierPathFinding : public ISoldierPathFinding, public engine::IWorldPosi
     return isNeedReverse ? share <= 0x1p-25f : share >= 1;
   }
 
-  std::vector<engine::Subscription> subs_;
+  std::vector<engine::Subscription, engine::StoreAllocator<engine::Subscription>> subs_;
   engine::Routine thaw_;
 };
 

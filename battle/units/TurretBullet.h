@@ -28,7 +28,7 @@ class TurretBullet : public engine::Component {
   engine::Handle<SoldierPathFinding> m_soldier;
   float hurtNum = 1;
   const char* icon = nullptr;
-  std::string teamid;
+  engine::StoreString teamid;
   engine::Vec3 oldPos{};
 
   // Where it is and where its nose points; roll is about its own forward.

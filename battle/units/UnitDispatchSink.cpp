@@ -66,8 +66,19 @@ void UnitDispatchSink::Awake() { Install(); }
 
 void UnitDispatchSink::Start() {
   Install();
+  ReserveRoom();
   Warm(BuildBelong::Player, 10);
   Warm(BuildBelong::Enemy, 10);
+}
+
+void UnitDispatchSink::ReserveRoom() {
+  engine::GameObject::ReserveRoom(room_, kReservedUnits);
+  // Either kind may make up the whole crowd.
+  room_.Add(sizeof(LancerPathFinding), kReservedUnits);
+  room_.Add(sizeof(CavalryPathFinding), kReservedUnits);
+  BaseSoldierPathFinding::ReserveRoom(room_, kReservedUnits);
+  for (BuildBelong side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy})
+    Pool().Reserve(TemplateFor(side), static_cast<int>(kReservedUnits));
 }
 
 void UnitDispatchSink::Install() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/routes/IDispatchSink.h"
+#include "engine/BlockStore.h"
 #include "engine/Component.h"
 #include "engine/ListenerTable.h"
 
@@ -38,6 +39,10 @@ class UnitDispatchSink : public engine::Component, public IDispatchSink {
   // Unit objects made up front (the battle warms 10 of the player's and 10 of
   // the computer side's at its start).
   void Warm(BuildBelong side, int count);
+  // Soldiers the battle keeps room for in the thread's block store from its
+  // start: making them never calls the heap mid-battle. More are made from
+  // the heap. Units cannot be made ahead: that would change their order.
+  static constexpr std::size_t kReservedUnits = 256;
 
   void OnReleaseHero(const DispatchInfo& info, const progression::Hero::HeroPropertyData& hero) override;
   void OnReleaseSoldier(const DispatchInfo& info, int index, float xOffset) override;
@@ -50,10 +55,12 @@ class UnitDispatchSink : public engine::Component, public IDispatchSink {
 
  private:
   void Install();
+  void ReserveRoom();
   BattleObjectPool& Pool();
 
   IMarchContext* context_ = nullptr;
   engine::Subscription completedSub_;
+  engine::BlockStore::Reservation room_;
 };
 
 }  // namespace siege::battle

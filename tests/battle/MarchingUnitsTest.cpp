@@ -414,7 +414,7 @@ TEST_F(MarchingUnits, AReusedSoldierStartsAsANewOne) {
   Send(start, target, 2);
   auto* first = Marching(BuildBelong::Player).front();
   const std::string fresh = Looks(*first);
-  const std::string firstTeam = first->TeamId;
+  const engine::StoreString firstTeam = first->TeamId;
   // A life that leaves marks: frozen (a routine running), charmed, turned, hit, then killed.
   RunSeconds(1);
   first->美丽冻人(5);
@@ -449,6 +449,45 @@ TEST_F(MarchingUnits, AReusedSoldierStartsAsANewOne) {
   EXPECT_TRUE(reused->isEnd);
   TimeUntilNoneMarch(BuildBelong::Player);
   EXPECT_FLOAT_EQ(target->buildHp, hp);  // arrived after the end: captures nothing
+}
+
+// More soldiers alive at once than ever before in the battle: the pool makes
+// new objects and soldiers, and every block they and their buffers, listeners
+// and ids take comes from the room the battle reserved at its start, none
+// from the heap (a real battle does this a few hundred times).
+TEST_F(MarchingUnits, SoldiersMadePastTheEarlierPeakTakeReservedRoom) {
+  auto* infantryHome = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});
+  auto* cavalryHome = AddBuild(BuildBelong::Player, BuildKind::HighBarracks, 1, {0, 0, 40});
+  auto* target = AddBuild(BuildBelong::Enemy, BuildKind::LowBarracks, 1, {500, 0, 0});
+  auto release = [&](BuildBaseMgr* home) {
+    DispatchInfo info;
+    info.teamId = "6f1c2a9e-0d44-4b7e-9a51-3e8f2b7c1d05";  // as long as the route search's
+    info.start = home;
+    info.target = target;
+    info.lanes = {Road(home, target)};
+    info.side = BuildBelong::Player;
+    info.op = OperationType::Attack;
+    info.power = 10;
+    return info;
+  };
+  const DispatchInfo infantry = release(infantryHome), cavalry = release(cavalryHome);
+  StartBattle();
+  auto& pool = BattleObjectPool::Current();
+  const int made = pool.MadeCount(UnitDispatchSink::kPlayerTemplate);
+  const engine::BlockStore& store = *engine::BlockStore::Local();
+  const std::size_t misses = store.Misses();
+  constexpr int kSoldiers = 60;
+  for (int i = 0; i < kSoldiers; ++i) units->OnReleaseSoldier(i % 2 ? cavalry : infantry, 0, 0);
+  EXPECT_GT(pool.MadeCount(UnitDispatchSink::kPlayerTemplate), made + kSoldiers / 2) << "the pool grew";
+  EXPECT_EQ(store.Misses(), misses);
+  // They march as any soldier does.
+  RunSeconds(1);
+  const auto marching = Marching(BuildBelong::Player);
+  ASSERT_EQ(static_cast<int>(marching.size()), kSoldiers);
+  for (auto* u : marching) {
+    EXPECT_GT(u->currentTime, 0);
+    EXPECT_EQ(std::string_view(u->TeamId), infantry.teamId);
+  }
 }
 
 TEST_F(MarchingUnits, TurnedBackUnitsReturnToTheirStart) {
