@@ -1,14 +1,6 @@
 #include "engine/BlockStore.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-// A held block stays poisoned: an object used after it was freed is still caught.
-#define SIEGE_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define SIEGE_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define SIEGE_POISON(p, n) ((void)(p), (void)(n))
-#define SIEGE_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "engine/Poison.h"
 
 namespace siege::engine {
 

@@ -2,15 +2,7 @@
 
 #include <algorithm>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-// A held block stays poisoned: a frame used after its routine ended is still caught.
-#define SIEGE_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define SIEGE_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define SIEGE_POISON(p, n) ((void)(p), (void)(n))
-#define SIEGE_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "engine/Poison.h"
 
 namespace siege::engine {
 
