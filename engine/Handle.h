@@ -34,7 +34,8 @@ class Tracked {
   static void operator delete(void* block, std::size_t size) noexcept { BlockStore::FreeLocal(block, size); }
   static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
   static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-    ::operator delete(block, size, align);
+    (void)size;
+    ::operator delete(block, align);
   }
 
   const std::shared_ptr<LifeToken>& Life() const { return life_; }
