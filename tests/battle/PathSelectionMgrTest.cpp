@@ -17,6 +17,30 @@ using testing::BuildBattleFixture;
 
 class RouteSearch : public BuildBattleFixture {
  protected:
+  struct EnemyStart {
+    BuildBaseMgr *s, *own, *p, *n;
+  };
+  // An enemy start with its own building beside it, a player building behind
+  // that and a neutral one a long lane away.
+  EnemyStart EnemyStartWithThreeTargets() {
+    auto* s = AddBuild(BuildBelong::Enemy);
+    auto* own = AddBuild(BuildBelong::Enemy);
+    auto* p = AddBuild(BuildBelong::Player);
+    auto* n = AddBuild(BuildBelong::Neutrality);
+    Link(s, own, 10);
+    Link(own, p, 10);
+    Link(s, n, 30);
+    engine.RunFrames(1, kStep);
+    return {s, own, p, n};
+  }
+  // How many of the moves and attacks from s to each target find a route.
+  int RoutesFound(BuildBaseMgr* s, std::initializer_list<BuildBaseMgr*> targets) {
+    int found = 0;
+    for (auto* to : targets)
+      for (auto order : {OperationType::Move, OperationType::Attack})
+        found += paths->SetBuildPos(BuildBelong::Enemy, order, s, to, false) ? 1 : 0;
+    return found;
+  }
   std::vector<int> RouteNos() const {
     std::vector<int> out;
     for (auto* b : paths->route) out.push_back(b->No());
@@ -379,19 +403,10 @@ TEST_F(RouteSearch, KeptRoutesFollowEveryChange) {
 // The bot and the AI ask the same questions frame after frame.
 TEST_F(RouteSearch, RepeatedQuestionsAllocateNothing) {
   ASSERT_TRUE(siege::testing::AllocationCount::Installed());
-  auto* s = AddBuild(BuildBelong::Enemy);
-  auto* own = AddBuild(BuildBelong::Enemy);
-  auto* p = AddBuild(BuildBelong::Player);
-  auto* n = AddBuild(BuildBelong::Neutrality);
-  Link(s, own, 10);
-  Link(own, p, 10);
-  Link(s, n, 30);
-  engine.RunFrames(1, kStep);
+  const EnemyStart start = EnemyStartWithThreeTargets();
+  auto *s = start.s, *own = start.own, *p = start.p, *n = start.n;
   auto askAll = [&] {
-    int found = 0;
-    for (auto* to : {own, p, n})
-      for (auto order : {OperationType::Move, OperationType::Attack})
-        found += paths->SetBuildPos(BuildBelong::Enemy, order, s, to, false) ? 1 : 0;
+    int found = RoutesFound(s, {own, p, n});
     found += paths->OnEnemyAttackAI(BuildBelong::Player, s) == p ? 1 : 0;
     found += paths->OnEnemyMoveAI(s) == own ? 1 : 0;
     return found;
@@ -407,25 +422,13 @@ TEST_F(RouteSearch, RepeatedQuestionsAllocateNothing) {
 // answers they give again use the storage of the ones before.
 TEST_F(RouteSearch, SearchesRunAgainAllocateNothing) {
   ASSERT_TRUE(siege::testing::AllocationCount::Installed());
-  auto* s = AddBuild(BuildBelong::Enemy);
-  auto* own = AddBuild(BuildBelong::Enemy);
-  auto* p = AddBuild(BuildBelong::Player);
-  auto* n = AddBuild(BuildBelong::Neutrality);
-  Link(s, own, 10);
-  Link(own, p, 10);
-  Link(s, n, 30);
-  engine.RunFrames(1, kStep);
+  const EnemyStart start = EnemyStartWithThreeTargets();
+  auto *s = start.s, *own = start.own, *p = start.p, *n = start.n;
   // The side list of the registry may grow on a capture: only the asking is counted.
   auto capture = [&] {
     n->SetBuildBelong(n->m_Type == BuildBelong::Enemy ? BuildBelong::Neutrality : BuildBelong::Enemy);
   };
-  auto ask = [&] {
-    int found = 0;
-    for (auto* to : {own, p, n})
-      for (auto order : {OperationType::Move, OperationType::Attack})
-        found += paths->SetBuildPos(BuildBelong::Enemy, order, s, to, false) ? 1 : 0;
-    return found;
-  };
+  auto ask = [&] { return RoutesFound(s, {own, p, n}); };
   capture();
   const int taken = ask();
   capture();
