@@ -1,24 +1,40 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 namespace siege::engine {
 
-// Memory for scene objects and components, kept by size class when they go so
-// the next one of that size takes it. A battle reserves blocks at its start
-// (Reservation): when more units live at once than ever before, the new ones
-// then take reserved memory instead of calling the heap mid-battle. Blocks
-// above the largest class go straight to the heap. A store frees what it
-// holds when it dies.
+// Memory for scene objects, components and routine frames, kept by size class
+// when they go so the next one of that size takes it. A battle reserves room
+// at its start (Reservation): one slab, carved into blocks only when a class
+// has none free, so its pages are touched as the battle first needs them.
+// When more units or routines live at once than ever before, the new ones
+// then take room from the slab instead of calling the heap mid-battle. Blocks
+// carved from a slab stay in the store for good; blocks taken from the heap
+// (no room left, or none reserved) go back to it beyond a class's bound.
+// Above 2 KiB classes go by powers of two, so a growing list's buffers are
+// kept too. Blocks above the largest class always go straight to the heap.
 class BlockStore {
  public:
   static constexpr std::size_t kGrain = 16;
-  static constexpr std::size_t kClasses = 128;  // blocks up to 2 KiB
-  // Freed blocks a class keeps beyond what is reserved in it.
-  static constexpr std::size_t kKeepPerClass = 32;
+  static constexpr std::size_t kSmallClasses = 128;  // by kGrain, blocks up to 2 KiB
+  static constexpr std::size_t kLargeClasses = 6;    // 4 KiB to 128 KiB
+  static constexpr std::size_t kClasses = kSmallClasses + kLargeClasses;
+  static constexpr std::size_t kSmallest = kGrain * kSmallClasses;
+  static constexpr std::size_t kLargest = (kSmallest * 2) << (kLargeClasses - 1);
+  // Freed heap blocks a class keeps: this many, small classes up to kKeepBytes
+  // (small blocks are the ones alive by the hundred at once: a building hit by
+  // a crowd starts a short look per hit); large ones up to kKeepLargeBytes.
+  static constexpr std::size_t kKeepPerClass = 128;
+  static constexpr std::size_t kKeepBytes = 32 * 1024;
+  static constexpr std::size_t kKeepLargeBytes = 256 * 1024;
+  // Smallest slab a reservation adds: reservations come in many small items.
+  static constexpr std::size_t kSlabBytes = 1024 * 1024;
+  static constexpr std::size_t kMaxSlabs = 4;
 
   BlockStore() = default;
   BlockStore(const BlockStore&) = delete;
@@ -28,17 +44,22 @@ class BlockStore {
   void* Allocate(std::size_t size);
   // size is the one the block was allocated with.
   void Free(void* block, std::size_t size) noexcept;
-  // Makes the class serving size keep count more blocks than it would, and
-  // hold as many free blocks as are reserved in it now; Unreserve gives the
-  // room back and frees the blocks beyond what the class keeps then.
-  void Reserve(std::size_t size, std::size_t count);
-  void Unreserve(std::size_t size, std::size_t count) noexcept;
+  // Makes sure the slabs hold at least what all live reservations ask for in
+  // all, adding a slab when they don't; Unreserve takes the ask back (the
+  // slabs stay: their blocks may be in use or on the shelves).
+  void Reserve(std::size_t bytes);
+  void Unreserve(std::size_t bytes) noexcept;
+  // The bytes count blocks serving size take in a slab.
+  static std::size_t RoomFor(std::size_t size, std::size_t count);
   // Free blocks held in the class serving size.
   std::size_t Held(std::size_t size) const;
-  // Blocks the class serving size keeps when they are freed.
+  // Heap blocks the class serving size keeps when they are freed.
   std::size_t Keeps(std::size_t size) const;
-  // Blocks of its classes it had to take from the heap, having none free.
+  // Blocks of its classes it had to take from the heap, having none free and no room.
   std::size_t Misses() const { return misses_; }
+  // Slab bytes not carved yet.
+  std::size_t Room() const;
+  std::size_t Reserved() const { return reserved_; }
 
   // This thread's store (the heap itself once the thread's store has gone).
   static BlockStore* Local();
@@ -65,23 +86,21 @@ class BlockStore {
     std::size_t largest_ = 0;
   };
 
-  // Room in this thread's store for count objects of each size given, for
-  // the reservation's life.
+  // Room in this thread's store for the reservation's life.
   class Reservation {
    public:
     Reservation() = default;
     Reservation(const Reservation&) = delete;
     Reservation& operator=(const Reservation&) = delete;
     ~Reservation() { Clear(); }
-    void Add(std::size_t size, std::size_t count);
+    // Room for count blocks serving size.
+    void Add(std::size_t size, std::size_t count) { AddBytes(RoomFor(size, count)); }
+    void AddBytes(std::size_t bytes);
     void Clear() noexcept;
+    std::size_t Bytes() const { return bytes_; }
 
    private:
-    struct Item {
-      std::size_t size;
-      std::size_t count;
-    };
-    std::vector<Item> items_;
+    std::size_t bytes_ = 0;
   };
 
  private:
@@ -91,13 +110,35 @@ class BlockStore {
   struct Shelf {
     FreeBlock* head = nullptr;
     std::size_t count = 0;
-    std::size_t reserved = 0;
   };
-  static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
-  static std::size_t BlockBytes(std::size_t c) { return (c + 1) * kGrain; }
+  struct Slab {
+    char* begin = nullptr;
+    char* end = nullptr;
+  };
+  friend struct ThreadStore;
+  static std::size_t ClassOf(std::size_t size) {
+    if (size <= kSmallest) return size == 0 ? 0 : (size - 1) / kGrain;
+    return kSmallClasses + static_cast<std::size_t>(std::bit_width(size - 1)) - std::bit_width(kSmallest);
+  }
+  static std::size_t BlockBytes(std::size_t c) {
+    return c < kSmallClasses ? (c + 1) * kGrain : (kSmallest * 2) << (c - kSmallClasses);
+  }
+  static std::size_t KeepCount(std::size_t c);
+  bool InSlab(const void* block) const noexcept;
+  void* Carve(std::size_t c);
   void Push(std::size_t c, void* block) noexcept;
+  void AddSlab(std::size_t bytes);
+  void FreeSlabs() noexcept;
+  void DropShelves() noexcept;
 
   std::array<Shelf, kClasses> shelves_{};
+  std::array<Slab, kMaxSlabs> slabs_{};
+  std::size_t slabCount_ = 0;
+  char* next_ = nullptr;  // carving point in the newest slab
+  std::size_t capacity_ = 0;
+  std::size_t reserved_ = 0;
+  // Slab blocks handed out: a store dying with some out keeps its slabs until they are back.
+  std::size_t out_ = 0;
   std::size_t misses_ = 0;
 };
 

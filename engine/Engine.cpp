@@ -262,6 +262,14 @@ GameObject* Engine::GetRoot(int index) const {
   return roots_[static_cast<std::size_t>(index)].get();
 }
 
+void Engine::Reserve(std::size_t components, std::size_t routines) {
+  for (std::vector<Component*>* list : {&components_, &updaters_, &lateUpdaters_, &unstarted_})
+    list->reserve(list->size() + components);
+  for (auto* list : {&destroyComponents_, &destroyingComponents_}) list->reserve(components);
+  for (auto* list : {&destroyObjects_, &destroyingObjects_}) list->reserve(components);
+  routines_.Reserve(routines_.RunningCount() + routines);
+}
+
 void Engine::Register(Component* c) {
   c->registryIndex_ = components_.size();
   components_.push_back(c);

@@ -59,6 +59,11 @@ class Engine {
   // Always-active routine host; survives scene loads.
   RoutineHost& Host() { return host_; }
 
+  // Room in its lists for this many more components and routines than live
+  // now: a battle reserves its crowd's at its start, so a peak of units
+  // arriving mid-battle grows no list.
+  void Reserve(std::size_t components, std::size_t routines);
+
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
   // Takes effect at the end of the frame (objects: with their subtree). Until
   // then the target gets no Update and its routines are not resumed.

@@ -138,6 +138,8 @@ class GameObject : public Tracked {
   static constexpr std::size_t kComponentRoom = 4;
   // Room in the thread's block store for count objects with their token and component list.
   static void ReserveRoom(BlockStore::Reservation& room, std::size_t count);
+  // Room for this many children in all, so a pool filling up mid-battle grows no list.
+  void ReserveChildren(std::size_t count) { children_.reserve(count); }
 
   bool IsDestroying() const { return destroying_; }
   bool IsDontDestroyOnLoad() const;

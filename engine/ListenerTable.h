@@ -110,7 +110,8 @@ struct ListenerList {
     std::shared_ptr<void> fn;
     bool removed = false;
   };
-  std::vector<Entry> entries;
+  // From the block store: a crowd subscribing past its old peak takes no heap call once a battle reserved room.
+  std::vector<Entry, StoreAllocator<Entry>> entries;
   int live = 0;
   int depth = 0;  // raises walking it
 };
@@ -172,9 +173,9 @@ class HolderPool {
  private:
   struct Blocks {
     std::size_t bytes;
-    std::vector<void*> free;
+    std::vector<void*, StoreAllocator<void*>> free;
   };
-  std::vector<Blocks> sizes_;
+  std::vector<Blocks, StoreAllocator<Blocks>> sizes_;
 };
 
 // Holders allocated from a pool, which each keeps alive until it is freed.

@@ -250,6 +250,14 @@ std::vector<RaycastHit> PhysicsWorld::PickScreenAll(const Camera& camera, Vec2 s
   return RaycastAll(camera.ScreenPointToRay(screenPoint), maxDistance, layerMask);
 }
 
+void PhysicsWorld::Reserve(std::size_t colliders) {
+  const std::size_t n = colliders_.size() + colliders;
+  colliders_.reserve(n);
+  sweep_.reserve(n);
+  triggers_.reserve(n);
+  triggerBounds_.reserve(n);
+}
+
 void PhysicsWorld::Add(Collider* c) {
   if (c->world_ == this) return;
   if (c->world_) c->world_->Remove(c);

@@ -60,6 +60,9 @@ class PhysicsWorld {
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  // Room for this many more colliders than registered now, so a crowd
+  // arriving mid-battle grows no list.
+  void Reserve(std::size_t colliders);
 
   // Layers: 0 "Default" and 2 "Ignore Raycast" are named from the start.
   // Refused (false, with an error) for an index outside 0..31 or a name

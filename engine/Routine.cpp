@@ -91,7 +91,7 @@ void EndNested(RoutineState* self, const std::shared_ptr<RoutineState>& child) {
 }  // namespace detail
 
 Routine Routine::promise_type::get_return_object() {
-  auto s = std::allocate_shared<detail::RoutineState>(FramePoolAllocator<detail::RoutineState>{});
+  auto s = std::allocate_shared<detail::RoutineState>(StoreAllocator<detail::RoutineState>{});
   s->frame = std::coroutine_handle<promise_type>::from_promise(*this);
   state = s.get();
   return Routine(std::move(s));

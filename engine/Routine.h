@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/FramePool.h"
+#include "engine/BlockStore.h"
 
 namespace siege::engine {
 
@@ -90,9 +90,9 @@ struct FinalAwaiter {
 };
 
 struct PromiseBase {
-  // Frames come from this thread's pool: a routine started once warm allocates nothing.
-  static void* operator new(std::size_t size) { return FramePool::AllocateLocal(size); }
-  static void operator delete(void* frame, std::size_t size) noexcept { FramePool::FreeLocal(frame, size); }
+  // Frames come from this thread's block store: a routine started once warm allocates nothing.
+  static void* operator new(std::size_t size) { return BlockStore::AllocateLocal(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept { BlockStore::FreeLocal(frame, size); }
 
   RoutineState* state = nullptr;
   std::suspend_always initial_suspend() const noexcept { return {}; }
@@ -184,7 +184,7 @@ class ValueRoutine : public Routine {
  public:
   struct promise_type : detail::PromiseBase {
     ValueRoutine get_return_object() {
-      auto s = std::allocate_shared<detail::ValueState<T>>(FramePoolAllocator<detail::ValueState<T>>{});
+      auto s = std::allocate_shared<detail::ValueState<T>>(StoreAllocator<detail::ValueState<T>>{});
       s->frame = std::coroutine_handle<promise_type>::from_promise(*this);
       state = s.get();
       return ValueRoutine(std::move(s));

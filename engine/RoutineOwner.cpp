@@ -34,7 +34,7 @@ Routine RoutineOwner::StartRoutine(Routine routine) {
     s->owner = this;
     // Entries of routines gone for good go first: the list grows only for
     // routines alive at once, and an entry left would keep its routine's
-    // block from the frame pool.
+    // block from the block store.
     std::erase_if(routines_, [](const auto& w) { return w.expired(); });
     if (routines_.capacity() == 0) routines_.reserve(8);  // room for the few an owner runs at once, in one go
     routines_.push_back(s);

@@ -40,7 +40,8 @@ class RoutineOwner {
 
  private:
   RoutineScheduler* scheduler_;
-  std::vector<std::weak_ptr<detail::RoutineState>> routines_;
+  // From the block store: an owner's first routine takes no heap call once a battle has reserved room.
+  std::vector<std::weak_ptr<detail::RoutineState>, StoreAllocator<std::weak_ptr<detail::RoutineState>>> routines_;
 };
 
 }  // namespace siege::engine

@@ -68,6 +68,24 @@ std::size_t RoutineScheduler::RunningCount() const {
   }));
 }
 
+void RoutineScheduler::Reserve(std::size_t routines) {
+  running_.reserve(routines);
+  slots_.reserve(routines);
+  freeSlots_.reserve(routines);
+  poll_.reserve(routines);
+  asking_.reserve((routines + 63) / 64);
+  leaving_.reserve(routines);
+  atEnd_.reserve(routines);
+  endStep_.reserve(routines);
+  // Most waits share a few lengths (a loop's tick, a look's time).
+  laneRoom_ = std::max(laneRoom_, routines / 4);
+  for (TimedWaits* waits : {&game_, &real_}) {
+    waits->lanes.reserve(kLanes);
+    waits->heap.reserve(routines);
+    for (Lane& lane : waits->lanes) lane.queue.reserve(laneRoom_);
+  }
+}
+
 void RoutineScheduler::Track(const std::shared_ptr<detail::RoutineState>& root) {
   if (root->queued) return;
   root->queued = true;
@@ -123,7 +141,10 @@ RoutineScheduler::Lane* RoutineScheduler::LaneFor(TimedWaits& waits, detail::Rou
       }
       if (!lane && l.Empty()) lane = &l;
     }
-    if (!lane && waits.lanes.size() < kLanes) lane = &waits.lanes.emplace_back();
+    if (!lane && waits.lanes.size() < kLanes) {
+      lane = &waits.lanes.emplace_back();
+      lane->queue.reserve(laneRoom_);
+    }
     if (!lane || (lane->seconds != seconds && !lane->Empty())) return nullptr;
     root.lane = static_cast<uint32_t>(lane - waits.lanes.data());
   }

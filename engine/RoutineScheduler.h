@@ -29,6 +29,10 @@ class RoutineScheduler {
   int64_t FrameCount() const { return time_.FrameCount(); }
   // Routines started and not stopped or ended.
   std::size_t RunningCount() const;
+  // Room in its lists for this many routines at once, and for a share of
+  // them in each wait lane made from now on: a battle's crowd then files its
+  // routines without growing a list mid-battle.
+  void Reserve(std::size_t routines);
 
   // Used by owners and waits.
   void Track(const std::shared_ptr<detail::RoutineState>& root);
@@ -112,6 +116,7 @@ class RoutineScheduler {
   std::vector<uint32_t> leaving_;  // slots of routines that may leave at the step's end
   std::size_t holes_ = 0;          // emptied places in running_
   bool resumeAtEveryEnd_ = false;
+  std::size_t laneRoom_ = 0;  // entries a new lane's queue starts with room for
   std::vector<std::shared_ptr<detail::RoutineState>> atEnd_;
   std::vector<std::shared_ptr<detail::RoutineState>> endStep_;  // the list being stepped
   int64_t endPassed_ = -1;  // last frame whose end-of-frame step has begun

@@ -13,6 +13,7 @@
 #include "core/EventName.h"
 #include "economy/PlayerAssetsManager.h"
 #include "engine/Engine.h"
+#include "engine/PhysicsWorld.h"
 
 namespace siege::battle {
 
@@ -77,6 +78,11 @@ void UnitDispatchSink::ReserveRoom() {
   room_.Add(sizeof(LancerPathFinding), kReservedUnits);
   room_.Add(sizeof(CavalryPathFinding), kReservedUnits);
   BaseSoldierPathFinding::ReserveRoom(room_, kReservedUnits);
+  room_.AddBytes(kRoutineRoomBytes);
+  GetEngine().Reserve(kReservedUnits * engine::GameObject::kComponentRoom, kReservedRoutines);
+  engine::PhysicsWorld::Of(GetEngine()).Reserve(2 * kReservedUnits);  // a body and a range each, at most
+  engine::GameObject* shelf = Pool().GetGameObject();
+  shelf->ReserveChildren(static_cast<std::size_t>(shelf->ChildCount()) + kReservedUnits);
   for (BuildBelong side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy})
     Pool().Reserve(TemplateFor(side), static_cast<int>(kReservedUnits));
 }

@@ -43,6 +43,10 @@ class UnitDispatchSink : public engine::Component, public IDispatchSink {
   // start: making them never calls the heap mid-battle. More are made from
   // the heap. Units cannot be made ahead: that would change their order.
   static constexpr std::size_t kReservedUnits = 256;
+  // Room beside them for the routine frames their fights start (a building's
+  // damage look per hit, sounds, skills): a crowd's worth, several hundred at once.
+  static constexpr std::size_t kRoutineRoomBytes = 512 * 1024;
+  static constexpr std::size_t kReservedRoutines = 2048;
 
   void OnReleaseHero(const DispatchInfo& info, const progression::Hero::HeroPropertyData& hero) override;
   void OnReleaseSoldier(const DispatchInfo& info, int index, float xOffset) override;

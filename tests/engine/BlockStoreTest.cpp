@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/BlockStore.h"
 #include "engine/Engine.h"
+#include "engine/RecorderComponent.h"
 #include "support/AllocationCount.h"
 
 using namespace siege::engine;
@@ -25,7 +29,7 @@ TEST_P(BlockStoreReuse, HandsBackOnlyABlockOfTheAskedClass) {
   const ReuseCase& c = GetParam();
   BlockStore store;
   store.Free(store.Allocate(c.freed), c.freed);
-  const bool kept = c.freed <= BlockStore::kGrain * BlockStore::kClasses;
+  const bool kept = c.freed <= BlockStore::kLargest;
   EXPECT_EQ(store.Held(c.freed), kept ? 1u : 0u);
   void* block = store.Allocate(c.asked);
   EXPECT_EQ(store.Held(c.freed), kept && !c.reused ? 1u : 0u);
@@ -36,44 +40,110 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, BlockStoreReuse,
     ::testing::Values(ReuseCase{"SameSize", 200, 200, true}, ReuseCase{"SmallerOfTheSameClass", 32, 17, true},
                       ReuseCase{"OneByteOverTheClass", 32, 33, false}, ReuseCase{"SmallerClass", 200, 60, false},
-                      ReuseCase{"LargestClass", 2048, 2033, true},
-                      ReuseCase{"AboveTheLargestClassIsNeverKept", 2049, 2049, false}),
+                      ReuseCase{"LargestByTheGrain", 2048, 2033, true},
+                      ReuseCase{"LargeOfTheSamePowerOfTwo", 5000, 8192, true},
+                      ReuseCase{"LargeOneOverThePowerOfTwo", 4096, 4097, false},
+                      ReuseCase{"LargestClass", BlockStore::kLargest, BlockStore::kLargest / 2 + 1, true},
+                      ReuseCase{"AboveTheLargestClassIsNeverKept", BlockStore::kLargest + 1, BlockStore::kLargest + 1,
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BlockStore, ReservedRoomIsHeldUpFrontKeptWhileReservedAndFreedAfter) {
-  std::vector<void*> blocks;
-  BlockStore store;
-  constexpr std::size_t kRoom = 3 * BlockStore::kKeepPerClass;
-  store.Reserve(300, kRoom);
-  EXPECT_EQ(store.Held(300), kRoom) << "made ready at once";
-  EXPECT_EQ(store.Held(100), 0u) << "other classes untouched";
-  for (std::size_t i = 0; i < kRoom; ++i) blocks.push_back(store.Allocate(300));
-  EXPECT_EQ(store.Misses(), 0u) << "the reserved room served them";
-  for (std::size_t i = 0; i < 10; ++i) blocks.push_back(store.Allocate(300));
-  EXPECT_EQ(store.Misses(), 10u) << "beyond it, the heap";
-  EXPECT_EQ(store.Held(300), 0u);
-  for (void* b : blocks) store.Free(b, 300);
-  EXPECT_EQ(store.Held(300), kRoom + 10) << "all kept: within the reserved room plus the common bound";
-  store.Unreserve(300, kRoom);
-  EXPECT_EQ(store.Held(300), BlockStore::kKeepPerClass) << "back to the common bound";
-  for (std::size_t i = 0; i < blocks.size(); ++i) blocks[i] = store.Allocate(300);
-  for (void* b : blocks) store.Free(b, 300);
-  EXPECT_EQ(store.Held(300), BlockStore::kKeepPerClass);
-  // The leak checker of sanitized builds fails the run if the store kept its blocks when it died.
+TEST(BlockStore, KeepsAtMostItsBoundOfHeapBlocksPerClassAndFreesThemWhenItDies) {
+  struct Case {
+    std::size_t size;
+    std::size_t bound;
+  };
+  // Small classes keep a crowd (a building hit by a crowd starts a short look per hit).
+  for (const Case c : {Case{300, BlockStore::kKeepPerClass}, Case{16, BlockStore::kKeepBytes / 16},
+                       Case{8192, BlockStore::kKeepLargeBytes / 8192}}) {
+    BlockStore store;
+    ASSERT_EQ(store.Keeps(c.size), c.bound);
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i < c.bound + 5; ++i) blocks.push_back(store.Allocate(c.size));
+    for (void* b : blocks) store.Free(b, c.size);
+    EXPECT_EQ(store.Held(c.size), c.bound) << c.size;
+    EXPECT_EQ(store.Held(c.size + BlockStore::kGrain), 0u) << "other classes untouched";
+    EXPECT_EQ(store.Misses(), c.bound + 5) << "no room reserved: all from the heap";
+  }
+  // The leak checker of sanitized builds fails the run if a store kept its blocks when it died.
 }
 
-TEST(BlockStore, ReservationGivesItsRoomBackWhenItGoes) {
+TEST(BlockStore, ReservedRoomIsCarvedOnlyAsBlocksAreFirstNeededAndKeptForGood) {
+  BlockStore store;
+  constexpr std::size_t kCount = 3 * BlockStore::kKeepPerClass;
+  const std::size_t room = BlockStore::RoomFor(300, kCount);
+  store.Reserve(room);
+  const std::size_t before = store.Room();
+  EXPECT_GE(before, room);
+  EXPECT_EQ(store.Held(300), 0u) << "nothing made up front";
+  std::vector<void*> blocks;
+  for (std::size_t i = 0; i < kCount; ++i) blocks.push_back(store.Allocate(300));
+  EXPECT_EQ(store.Misses(), 0u) << "the reserved room served them";
+  EXPECT_EQ(before - store.Room(), room) << "carved as they came";
+  for (void* b : blocks) store.Free(b, 300);
+  EXPECT_EQ(store.Held(300), kCount) << "carved blocks are kept whatever the class's bound";
+  store.Unreserve(room);
+  for (void*& b : blocks) b = store.Allocate(300);
+  EXPECT_EQ(store.Room(), before - room) << "the next crowd took the carved blocks again";
+  EXPECT_EQ(store.Misses(), 0u);
+  for (void* b : blocks) store.Free(b, 300);
+}
+
+TEST(BlockStore, AReservationWithinTheSlabsAddsNoSlabAndBeyondThemTheHeapServes) {
+  BlockStore store;
+  store.Reserve(1000);
+  const std::size_t room = store.Room();
+  ASSERT_EQ(room, BlockStore::kSlabBytes) << "small asks share one slab";
+  store.Reserve(2000);
+  EXPECT_EQ(store.Room(), room);
+  store.Unreserve(3000);
+  store.Reserve(3000);
+  EXPECT_EQ(store.Room(), room) << "a later battle reuses the slab";
+  // Take the whole slab in 2 KiB blocks, then one more.
+  const std::size_t each = BlockStore::RoomFor(2048, 1);
+  std::vector<void*> blocks;
+  for (std::size_t i = 0; i < room / each; ++i) blocks.push_back(store.Allocate(2048));
+  EXPECT_EQ(store.Misses(), 0u);
+  blocks.push_back(store.Allocate(2048));
+  EXPECT_EQ(store.Misses(), 1u);
+  for (void* b : blocks) store.Free(b, 2048);
+  store.Unreserve(3000);
+}
+
+TEST(BlockStore, ReservationGivesItsAskBackWhenItGoes) {
   BlockStore& store = *BlockStore::Local();
-  const std::size_t keeps = store.Keeps(1000);
+  const std::size_t reserved = store.Reserved();
   {
     BlockStore::Reservation room;
     room.Add(1000, 50);
     room.Add(1000, 20);
-    EXPECT_EQ(store.Keeps(1000), keeps + 70);
-    EXPECT_GE(store.Held(1000), 70u) << "both made ready";
+    EXPECT_EQ(room.Bytes(), BlockStore::RoomFor(1000, 70));
+    EXPECT_EQ(store.Reserved(), reserved + room.Bytes());
+    EXPECT_GE(store.Room(), BlockStore::RoomFor(1000, 70));
   }
-  EXPECT_EQ(store.Keeps(1000), keeps);
-  EXPECT_LE(store.Held(1000), keeps);
+  EXPECT_EQ(store.Reserved(), reserved);
+}
+
+// A thread's statics may free store blocks after its store has gone: slab
+// blocks then go back to the slabs the store left, freed with the last one.
+TEST(BlockStore, SlabsOutliveTheThreadsStoreUntilTheirLastBlockIsBack) {
+  struct Holder {
+    std::vector<std::pair<void*, std::size_t>> blocks;
+    ~Holder() {
+      for (auto [b, size] : blocks) BlockStore::FreeLocal(b, size);
+    }
+  };
+  std::thread([] {
+    // Made before the store, so torn down after it.
+    thread_local Holder holder;
+    holder.blocks.reserve(3);
+    BlockStore::Local()->Reserve(4096);
+    holder.blocks.push_back({BlockStore::AllocateLocal(64), 64});     // a slab block
+    holder.blocks.push_back({BlockStore::AllocateLocal(5000), 5000});  // a heap block
+    holder.blocks.push_back({BlockStore::AllocateLocal(64), 64});
+    for (auto [b, size] : holder.blocks) std::memset(b, 1, size);
+  }).join();
+  // The sanitized build's allocator fails on a slab freed early or twice, its leak checker on one never freed.
 }
 
 // A component of a size no other test uses, so its class in the store is its own.
@@ -117,5 +187,54 @@ TEST(BlockStore, ObjectsMadeWithinReservedRoomCallNoHeap) {
   EXPECT_EQ(AllocationCount::Stop(), 0);
 }
 #endif
+
+struct EndCounter {
+  std::shared_ptr<int> ends;
+  ~EndCounter() { ++*ends; }
+};
+
+Routine WaitLong(std::shared_ptr<int> ends, int& steps) {
+  EndCounter local{std::move(ends)};
+  while (true) {
+    co_await WaitGameSeconds(1);
+    ++steps;
+  }
+}
+
+TEST(BlockStore, RoutineDestroyedMidWaitGivesItsFrameToTheNext) {
+  using siege::engine::testing::RoutineBox;
+  Engine engine;
+  auto ends = std::make_shared<int>(0);
+  int firstSteps = 0, secondSteps = 0;
+  RoutineBox* first = GameObject::Create("first")->AddComponent<RoutineBox>();
+  RoutineBox* second = GameObject::Create("second")->AddComponent<RoutineBox>();
+  // Warm: the store has seen one such routine.
+  second->StartRoutine(WaitLong(ends, secondSteps));
+  second->StopAllRoutines();
+  engine.RunFrames(1, 0.25);
+  ASSERT_EQ(*ends, 1);
+
+  first->StartRoutine(WaitLong(ends, firstSteps));
+  engine.RunFrames(6, 0.25);
+  EXPECT_EQ(firstSteps, 1);
+  Destroy(first->GetGameObject());
+  engine.RunFrames(2, 0.25);
+  EXPECT_EQ(*ends, 2) << "the frame's locals ended with its owner";
+
+#if defined(SIEGE_COUNTS_ALLOCATIONS)
+  using siege::testing::AllocationCount;
+  ASSERT_TRUE(AllocationCount::Installed());
+  AllocationCount::Start();
+#endif
+  Routine made = WaitLong(ends, secondSteps);
+#if defined(SIEGE_COUNTS_ALLOCATIONS)
+  EXPECT_EQ(AllocationCount::Stop(), 0) << "frame and state came from the store";
+#endif
+  Routine again = second->StartRoutine(made);
+  engine.RunFrames(8, 0.25);
+  EXPECT_EQ(secondSteps, 2);
+  EXPECT_EQ(firstSteps, 1) << "the destroyed routine never runs again";
+  EXPECT_TRUE(again.IsRunning());
+}
 
 }  // namespace
