@@ -6,6 +6,8 @@
 
 #include "battle/buildings/BuildBaseMgr.h"
 #include "battle/buildings/WorldTransform.h"
+#include "battle/scene/BattleMap.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/units/BaseSoldierPathFinding.h"
 #include "battle/units/UnitDispatchSink.h"
 #include "engine/BoxCollider.h"
@@ -38,6 +40,9 @@ RefreshScratch& Scratch() {
 }  // namespace
 
 std::size_t RangeSkillDetector::BuildRoom(const engine::Engine& world) {
+  // The map lists its buildings; without one, every building of the scene.
+  if (const auto* scene = battle::ExpeditionSceneMgr::Instance; scene && scene->map)
+    return scene->map->Builds().size();
   return world.FindObjectsOfType<BuildBaseMgr>(true).size();
 }
 
