@@ -89,6 +89,7 @@ const IBuildingStats& BuildBaseMgr::Stats() const {
 
 // Set-up at creation.
 void BuildBaseMgr::Awake() {
+  tipText_.reserve(kTipRoom);
   if (auto* r = Registry()) {
     m_cfg_section = r->Section();
     if (r->attachAI && r->RunsBuildingAI()) r->attachAI(*this);

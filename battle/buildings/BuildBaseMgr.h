@@ -264,6 +264,9 @@ class BuildBaseMgr : public engine::Component {
   std::vector<engine::Subscription> enabledSubs_;
   engine::Subscription completedSub_;
   int attackLooks_ = 0;
+  // The upgrade's tips are written here: room taken with the building.
+  static constexpr std::size_t kTipRoom = 48;
+  std::string tipText_;
 };
 
 }  // namespace siege::battle

@@ -20,6 +20,10 @@ using engine::Routine;
 
 namespace {
 
+// Named once, before any battle: a name this long built per hit, or on the
+// first hit, would be a heap call in the battle.
+const std::string kHitSounds[] = {"expedition_attack1", "expedition_attack2"};
+
 char SideLetter(BuildBelong side) {
   switch (side) {
     case BuildBelong::Player:
@@ -163,9 +167,7 @@ void BuildModeMgr::OnApplyDamage(bool value) {
 
 Routine BuildModeMgr::HitSound() {
   num = num == 1 ? 2 : 1;
-  // Named once: a name this long built per hit would be a heap call per hit.
-  static const std::string kSounds[] = {"expedition_attack1", "expedition_attack2"};
-  BattleFeedback::PlayOneShot(kSounds[num - 1]);
+  BattleFeedback::PlayOneShot(kHitSounds[num - 1]);
   co_await engine::WaitGameSeconds(kHitSoundGap);
 }
 

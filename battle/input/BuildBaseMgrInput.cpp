@@ -22,7 +22,9 @@ using engine::Routine;
 
 namespace {
 constexpr int64_t kDoubleTapMillis = 500;
-}
+// Named once: too long for a string's own room, it would be a heap call per upgrade.
+const std::string kBuildSound = "expedition_build";
+}  // namespace
 
 int64_t BuildBaseMgr::NowMillis() const {
   // Real time, so the time scale does not change what counts as a double tap;
@@ -66,7 +68,7 @@ void BuildBaseMgr::OnUpGradeLevel() {
 }
 
 Routine BuildBaseMgr::OnBuilding(bool isShowBlessingEffect) {
-  if (auto* r = Registry(); r && r->playSound) r->playSound("expedition_build");
+  if (auto* r = Registry(); r && r->playSound) r->playSound(kBuildSound);
   isUpGrade = true;
   if (m_ModeMgr) {
     m_ModeMgr->OnShowBuilding(true);
@@ -83,11 +85,13 @@ Routine BuildBaseMgr::OnBuilding(bool isShowBlessingEffect) {
     m_ModeMgr->OnShowBuilding(false);
   }
   if (m_Type == BuildBelong::Player) {
-    RaiseBuildTips("升到" + std::to_string(startLevel) + "级");
+    tipText_.assign("升到").append(std::to_string(startLevel)).append("级");
+    RaiseBuildTips(tipText_);
     co_await engine::WaitGameSeconds(0.5);
     int limit = m_SectionBuild_Data ? m_SectionBuild_Data->limit : maxSoldierNum;
     int power = static_cast<int>(soldierPower());
-    RaiseBuildTips("兵力上限:" + core::NumberDisplayUtils::Short(limit * power, true));
+    tipText_.assign("兵力上限:").append(core::NumberDisplayUtils::Short(limit * power, true));
+    RaiseBuildTips(tipText_);
   }
 }
 

@@ -285,7 +285,7 @@ void SoldierPathFinding::魅惑(BuildBelong buildBelong) {
   auto* registry = ExpeditionBuildMgr::Instance;
   bool listed = false;
   if (registry)
-    for (auto* u : registry->GetSoldiersByBelong(m_BelongType)) listed = listed || u == this;
+    registry->ForEachSoldier(m_BelongType, [&](ISoldierPathFinding* u) { listed = listed || u == this; });
   if (listed) registry->OnReduceSoldiers(this);
   m_BelongType = buildBelong;
   if (listed) registry->OnAddSoldiers(this);

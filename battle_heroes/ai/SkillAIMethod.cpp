@@ -8,6 +8,7 @@
 #include "battle/buildings/ExpeditionBuildMgr.h"
 #include "battle/data/ISoldierPathFinding.h"
 #include "battle/units/SoldierPathFinding.h"
+#include "battle/units/UnitDispatchSink.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Services.h"
@@ -28,27 +29,38 @@ BuildBaseMgr* Weakest(BuildBelong side) {
   return r ? r->OnGetWeakestBuildByType(side) : nullptr;
 }
 
-BuildBaseMgr* RandomBuild(BuildBelong side) {
+// A building of side that keep accepts, drawn by draw(count) among them.
+// Counted, drawn, then walked to: no list made for a check that runs often.
+template <class Keep, class Draw>
+BuildBaseMgr* DrawBuild(BuildBelong side, Keep keep, Draw draw) {
   auto* r = Registry();
   if (!r) return nullptr;
-  auto picked = r->OnGetRandomNumBuildsByType(side, 1);
-  return picked.empty() ? nullptr : picked.front();
+  int count = 0;
+  r->ForEachBuild(side, false, [&](BuildBaseMgr* b) { count += keep(*b) ? 1 : 0; });
+  if (count == 0) return nullptr;
+  int left = draw(count);
+  BuildBaseMgr* picked = nullptr;
+  r->ForEachBuild(side, false, [&](BuildBaseMgr* b) {
+    if (!picked && keep(*b) && left-- == 0) picked = b;
+  });
+  return picked;
 }
+
+// The registry's draw for a random pick of one (no draw without a random service).
+int RegistryDraw(int count) {
+  auto* random = engine::Services::Current().random;
+  return random ? random->Range(0, count) : 0;
+}
+
+bool AnyBuild(const BuildBaseMgr&) { return true; }
+bool BelowTop(const BuildBaseMgr& b) { return !b.isMaxLevel(); }
+
+// A uniformly random building of side, drawn as the registry's pick of one draws it.
+BuildBaseMgr* RandomBuild(BuildBelong side) { return DrawBuild(side, AnyBuild, RegistryDraw); }
 
 // A uniformly random building of side that can still go up a level.
 BuildBaseMgr* RandomBelowTop(BuildBelong side) {
-  auto* r = Registry();
-  if (!r) return nullptr;
-  // Counted, drawn, then walked to: no list made for a check that runs often.
-  int count = 0;
-  r->ForEachBuild(side, false, [&](BuildBaseMgr* b) { count += b->isMaxLevel() ? 0 : 1; });
-  if (count == 0) return nullptr;
-  int left = SkillAIMethod::RandomIndex(count);
-  BuildBaseMgr* picked = nullptr;
-  r->ForEachBuild(side, false, [&](BuildBaseMgr* b) {
-    if (!picked && !b->isMaxLevel() && left-- == 0) picked = b;
-  });
-  return picked;
+  return DrawBuild(side, BelowTop, SkillAIMethod::RandomIndex);
 }
 
 std::optional<engine::Vec3> PositionOf(const BuildBaseMgr* b) {
@@ -67,28 +79,47 @@ bool IsLive(const ISoldierPathFinding* u) {
   return !walker || !walker->IsDead();
 }
 
-using Team = std::vector<ISoldierPathFinding*>;
-
 // Kept between searches (every skill check of every computer hero runs one):
-// the teams by dispatch id, in the order their first unit comes, each keeping
-// the units' order; only the first `used` count, the rest keep their room.
+// the units in the order met, each with its team's index; the teams by
+// dispatch id in the order their first unit comes. Flat lists, so a search
+// with more teams or larger ones than before makes no new list.
 struct TeamScratch {
-  std::vector<Team> teams;
-  std::size_t used = 0;
-  std::vector<const Team*> eligible;
+  std::vector<ISoldierPathFinding*> units;
+  std::vector<std::size_t> teamOf;
+  std::vector<ISoldierPathFinding*> firsts;
+  std::vector<int> sizes;
+  std::vector<std::size_t> eligible;
 
+  void Reserve(std::size_t n) {
+    units.reserve(n);
+    teamOf.reserve(n);
+    firsts.reserve(n);
+    sizes.reserve(n);
+    eligible.reserve(n);
+  }
   void Clear() {
-    used = 0;
+    units.clear();
+    teamOf.clear();
+    firsts.clear();
+    sizes.clear();
     eligible.clear();
   }
   void Add(ISoldierPathFinding* u) {
     std::size_t t = 0;
-    while (t < used && teams[t].front()->TeamId != u->TeamId) ++t;
-    if (t == used) {
-      if (used == teams.size()) teams.emplace_back();
-      teams[used++].clear();
+    while (t < firsts.size() && firsts[t]->TeamId != u->TeamId) ++t;
+    if (t == firsts.size()) {
+      firsts.push_back(u);
+      sizes.push_back(0);
     }
-    teams[t].push_back(u);
+    units.push_back(u);
+    teamOf.push_back(t);
+    ++sizes[t];
+  }
+  // The member-th unit of team t, in the order met.
+  ISoldierPathFinding* Member(std::size_t t, int member) const {
+    for (std::size_t i = 0; i < units.size(); ++i)
+      if (teamOf[i] == t && member-- == 0) return units[i];
+    return nullptr;
   }
 };
 
@@ -100,6 +131,8 @@ TeamScratch& Scratch() {
 }  // namespace
 
 SkillAIMethod::SkillAIMethod() {
+  // Made with the battle: the search lists take room for the soldiers it keeps room for.
+  Scratch().Reserve(battle::UnitDispatchSink::kReservedUnits);
   using S = BuildBelong;
   auto attacker = [](bool player) {
     return [player](S side) { return player ? S::Player : GetAnotherEnemyBuildBelong(side); };
@@ -174,30 +207,31 @@ ISoldierPathFinding* SkillAIMethod::GetSoldier(BuildBelong attackerBelong, Build
       if (needAttack && !u->IsAttackEnemy()) return;
       if (IsLive(u)) scratch.Add(u);
     });
-  for (std::size_t t = 0; t < scratch.used; ++t) {
-    const Team& team = scratch.teams[t];
+  for (std::size_t t = 0; t < scratch.firsts.size(); ++t) {
     if (needAttack) {
-      const BuildBaseMgr* target = TargetOf(team.front());
+      const BuildBaseMgr* target = TargetOf(scratch.firsts[t]);
       if (!target || target->m_Type != selfBelong) continue;
     }
-    scratch.eligible.push_back(&team);
+    scratch.eligible.push_back(t);
   }
   const auto& teams = scratch.eligible;
   if (teams.empty()) return nullptr;
-  const Team* chosen = nullptr;
+  std::size_t chosen = 0;
   if (needAttack && checkWeakest) {
     float lowest = 0;
-    for (const Team* t : teams) {
-      const float power = TargetOf(t->front())->GetPower();
-      if (!chosen || power < lowest) {
+    bool any = false;
+    for (std::size_t t : teams) {
+      const float power = TargetOf(scratch.firsts[t])->GetPower();
+      if (!any || power < lowest) {
         chosen = t;
         lowest = power;
+        any = true;
       }
     }
   } else {
     chosen = teams[static_cast<std::size_t>(RandomIndex(static_cast<int>(teams.size())))];
   }
-  return (*chosen)[static_cast<std::size_t>(RandomIndex(static_cast<int>(chosen->size())))];
+  return scratch.Member(chosen, RandomIndex(scratch.sizes[chosen]));
 }
 
 BuildBelong SkillAIMethod::GetAnotherEnemyBuildBelong(BuildBelong side) {

@@ -96,6 +96,12 @@ const BaseSkillExecute::AreaTargets& BaseSkillExecute::HostileTargets(RangeSkill
   return out;
 }
 
+void BaseSkillExecute::ReserveAreaTargets(std::size_t builds) {
+  if (!StrikesArea()) return;
+  targets_.builds.reserve(builds);
+  targets_.soldiers.reserve(RangeSkillDetector::SoldierRoom());
+}
+
 void BaseSkillExecute::PlaySound(const std::string& name) {
   if (auto* r = ExpeditionBuildMgr::Instance; r && r->playSound)
     r->playSound(name);

@@ -36,6 +36,10 @@ class BaseSkillExecute : public engine::Component {
   virtual void SkillExecute(const progression::SkillPropertyData& data) = 0;
 
   bool GetIsCurrentSkill(int id) const;
+  // An area executor takes room for the most a detector holds (builds
+  // buildings, RangeSkillDetector::SoldierRoom soldiers); the others need none.
+  virtual bool StrikesArea() const { return false; }
+  void ReserveAreaTargets(std::size_t builds);
   battle::BuildBelong GetBuildBelong() const { return buildBelong; }
   // Power of one low-barracks soldier of the caster's side.
   float GetSinglePower() const;
@@ -68,6 +72,7 @@ class BaseSkillExecute : public engine::Component {
   RangeSkillDetector* Detector(int skillId) const;
   // Kept by the executor until its next call (a cast reads them at once).
   const AreaTargets& HostileTargets(RangeSkillDetector& detector);
+
   static void PlaySound(const std::string& name);
   // A hidden effect object under this executor's object, placed in the world.
   engine::GameObject* CreateEffect(const std::string& name, engine::Vec3 position = {});

@@ -11,6 +11,7 @@ class 魅惑技能 : public BaseSkillExecute {
   battle::ParticleCue 魅惑;
   engine::Vec3 effectPosition{};
 
+  bool StrikesArea() const override { return true; }
   void SkillExecute(const progression::SkillPropertyData& data) override;
 };
 

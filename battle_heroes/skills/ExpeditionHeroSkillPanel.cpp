@@ -41,14 +41,14 @@ constexpr double kStrikeGap = 0.3;
 constexpr float k悲歌Ratio = 1.7f;
 constexpr float k悲歌Seconds = 6;
 
-// Buildings that are neither neutral nor of side: the targets of a tap skill.
-std::vector<BuildBaseMgr*> HostileHeld(BuildBelong side) {
-  std::vector<BuildBaseMgr*> out;
+// f(build) for each building that is neither neutral nor of side, in the
+// registry's order: the targets of a tap skill, visited without a list.
+template <class F>
+void ForEachHostileHeld(BuildBelong side, F&& f) {
   auto* registry = battle::ExpeditionBuildMgr::Instance;
-  if (registry == nullptr) return out;
+  if (registry == nullptr) return;
   for (BuildBaseMgr* b : registry->OnGetAll())
-    if (b->OnGetType() != BuildBelong::Neutrality && b->OnGetType() != side) out.push_back(b);
-  return out;
+    if (b->OnGetType() != BuildBelong::Neutrality && b->OnGetType() != side) f(b);
 }
 
 battle::SkillResultMgr* ReceiverOf(BuildBaseMgr& b) {
@@ -59,21 +59,29 @@ battle::SkillResultMgr* ReceiverOf(BuildBaseMgr& b) {
 }  // namespace
 
 engine::GameObject* ExpeditionHeroSkillPanel::MakeExecutorObject(const char* name, BuildBelong side,
-                                                                 std::vector<BaseSkillExecute*>& list) {
+                                                                 std::vector<BaseSkillExecute*>& list,
+                                                                 std::size_t builds) {
   engine::GameObject* o = GetEngine().CreateObject(name, GetGameObject());
   if (addExecutors) addExecutors(*o, side);
   list = o->GetComponents<BaseSkillExecute>();
-  for (BaseSkillExecute* e : list) e->buildBelong = side;
+  for (BaseSkillExecute* e : list) {
+    e->buildBelong = side;
+    e->ReserveAreaTargets(builds);
+  }
   return o;
 }
 
 void ExpeditionHeroSkillPanel::Awake() {
   Instance = this;
-  playerSkillExecute = MakeExecutorObject("PlayerSkillExecute", BuildBelong::Player, baseSkillExecutes);
-  enemySkillExecute = MakeExecutorObject("EnemySkillExecute", BuildBelong::Enemy, enemySkillExecutes);
+  // The battle is built: its buildings bound what an area cast can list.
+  const std::size_t builds = RangeSkillDetector::BuildRoom(GetEngine());
+  playerSkillExecute =
+      MakeExecutorObject("PlayerSkillExecute", BuildBelong::Player, baseSkillExecutes, builds);
+  enemySkillExecute = MakeExecutorObject("EnemySkillExecute", BuildBelong::Enemy, enemySkillExecutes, builds);
   yellowEnemySkillExecute =
-      MakeExecutorObject("YellowEnemySkillExecute", BuildBelong::YellowEnemy, yellowSkillExecutes);
-  detectorMgr = &SkillDetectorMgr::Create(*GetEngine().CreateObject("SkillDetectorMgr", GetGameObject()));
+      MakeExecutorObject("YellowEnemySkillExecute", BuildBelong::YellowEnemy, yellowSkillExecutes, builds);
+  detectorMgr =
+      &SkillDetectorMgr::Create(*GetEngine().CreateObject("SkillDetectorMgr", GetGameObject()), builds);
   enemyContent = GetEngine().CreateObject("EnemyContent", GetGameObject());
   content = engine::WidgetBuilder::MakePanel(GetGameObject(), "Content", HeroBarLayout::kBand);
   container = engine::WidgetBuilder::MakePanel(content, "Container", {0, 0, HeroBarLayout::kBand.w,
@@ -227,11 +235,15 @@ void ExpeditionHeroSkillPanel::OnExecuteSkill(const SkillPropertyData& data, Bui
     case kADSkill: {
       const SkillPropertyData* own = OnGetHeroSkillByType(kADSkill);
       const int power = own ? own->para1 : data.para1;
-      for (BuildBaseMgr* b : HostileHeld(BuildBelong::Player)) ReceiverOf(*b)->UltimateSkill(power);
+      ForEachHostileHeld(BuildBelong::Player,
+                         [power](BuildBaseMgr* b) { ReceiverOf(*b)->UltimateSkill(power); });
       return;
     }
     case k悲歌:
-      for (BuildBaseMgr* b : HostileHeld(side)) ReceiverOf(*b)->悲歌(data.para1, k悲歌Ratio, k悲歌Seconds, side);
+      // A curse strikes without changing any side, so the walk sees the sides it started with.
+      ForEachHostileHeld(side, [&data, side](BuildBaseMgr* b) {
+        ReceiverOf(*b)->悲歌(data.para1, k悲歌Ratio, k悲歌Seconds, side);
+      });
       break;
     case k青龙偃月:
       青龙偃月(data, side);
@@ -248,11 +260,16 @@ void ExpeditionHeroSkillPanel::青龙偃月(const SkillPropertyData& data, Build
 
 engine::Routine ExpeditionHeroSkillPanel::StrikeSeries(SkillPropertyData data, BuildBelong side) {
   for (int strike = 0; strike < kStrikes; ++strike) {
-    auto targets = HostileHeld(side);
-    if (targets.empty()) continue;
+    int count = 0;
+    ForEachHostileHeld(side, [&count](BuildBaseMgr*) { ++count; });
+    if (count == 0) continue;
     auto* random = engine::Services::Current().random;
-    const int pick = random ? random->Range(0, static_cast<int32_t>(targets.size())) : 0;
-    ReceiverOf(*targets[static_cast<std::size_t>(pick)])->青龙偃月(data.para1, side);
+    int left = random ? random->Range(0, static_cast<int32_t>(count)) : 0;
+    BuildBaseMgr* target = nullptr;
+    ForEachHostileHeld(side, [&](BuildBaseMgr* b) {
+      if (left-- == 0) target = b;
+    });
+    ReceiverOf(*target)->青龙偃月(data.para1, side);
     co_await engine::WaitGameSeconds(kStrikeGap);
   }
 }

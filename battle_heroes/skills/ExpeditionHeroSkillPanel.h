@@ -118,7 +118,7 @@ class ExpeditionHeroSkillPanel : public engine::Component {
   engine::Routine StrikeSeries(progression::SkillPropertyData data, battle::BuildBelong side);
   engine::Routine ResetAfter(float seconds, float* field, float value);
   engine::GameObject* MakeExecutorObject(const char* name, battle::BuildBelong side,
-                                         std::vector<BaseSkillExecute*>& list);
+                                         std::vector<BaseSkillExecute*>& list, std::size_t builds);
   AimHit PickFromCamera(engine::Vec2 screen) const;
 
   std::vector<LineUpHero> lineUp_;

@@ -22,6 +22,7 @@ class 美丽冻人技能 : public BaseSkillExecute {
   float power = 0;
 
   void Awake() override;
+  bool StrikesArea() const override { return true; }
   void SkillExecute(const progression::SkillPropertyData& data) override;
 
  private:

@@ -16,6 +16,7 @@ class 落雷技能 : public BaseSkillExecute {
   engine::GameObject* 天雷 = nullptr;
 
   void Awake() override;
+  bool StrikesArea() const override { return true; }
   void SkillExecute(const progression::SkillPropertyData& data) override;
   // The third tutorial fight, with its flag still set.
   static bool IsTutorialFight();

@@ -6,7 +6,10 @@
 
 #include "battle/buildings/BuildBaseMgr.h"
 #include "battle/buildings/WorldTransform.h"
+#include "battle/scene/BattleMap.h"
+#include "battle/scene/ExpeditionSceneMgr.h"
 #include "battle/units/BaseSoldierPathFinding.h"
+#include "battle/units/UnitDispatchSink.h"
 #include "engine/BoxCollider.h"
 #include "engine/Engine.h"
 #include "engine/PhysicsWorld.h"
@@ -20,6 +23,44 @@ using battle::BuildBelong;
 using progression::SkillType;
 
 // ---- RangeSkillDetector ----
+
+namespace {
+
+// Refresh's lists, shared by the detectors: a refresh never calls another.
+struct RefreshScratch {
+  std::vector<engine::Collider*> touching;
+  std::vector<engine::GameObject*> inside;
+};
+
+RefreshScratch& Scratch() {
+  thread_local RefreshScratch scratch;
+  return scratch;
+}
+
+}  // namespace
+
+std::size_t RangeSkillDetector::BuildRoom(const engine::Engine& world) {
+  // The map lists its buildings; without one, every building of the scene.
+  if (const auto* scene = battle::ExpeditionSceneMgr::Instance; scene && scene->map)
+    return scene->map->Builds().size();
+  return world.FindObjectsOfType<BuildBaseMgr>(true).size();
+}
+
+std::size_t RangeSkillDetector::SoldierRoom() { return battle::UnitDispatchSink::kReservedUnits; }
+
+void RangeSkillDetector::Reserve(std::size_t builds) {
+  buildBases.reserve(builds);
+  soldierPathFindingMgrs.reserve(SoldierRoom());
+  soldierHandles_.reserve(SoldierRoom());
+  // The sphere also touches the other colliders standing now (the ground,
+  // the detectors, the effects' triggers) and the heroes.
+  const std::size_t colliders =
+      static_cast<std::size_t>(engine::PhysicsWorld::Of(GetEngine()).ColliderCount()) + builds +
+      SoldierRoom();
+  RefreshScratch& scratch = Scratch();
+  scratch.touching.reserve(colliders);
+  scratch.inside.reserve(colliders);
+}
 
 void RangeSkillDetector::Awake() {
   if (!GetComponent<battle::WorldTransform>()) GetGameObject()->AddComponent<battle::WorldTransform>();
@@ -117,10 +158,11 @@ void RangeSkillDetector::Refresh() {
     }
   const engine::Vec3 half = box->size * 0.5f;
   const float radius = std::sqrt(half.LengthSquared());
-  std::vector<engine::GameObject*>& inside = inside_;
+  RefreshScratch& scratch = Scratch();
+  std::vector<engine::GameObject*>& inside = scratch.inside;
   inside.clear();
-  box->World()->OverlapSphere(box->WorldCenter(), radius, touching_);
-  for (engine::Collider* c : touching_)
+  box->World()->OverlapSphere(box->WorldCenter(), radius, scratch.touching);
+  for (engine::Collider* c : scratch.touching)
     if (c != box && engine::Collider::Overlap(*box, *c)) inside.push_back(c->GetGameObject());
   const auto isInside = [&inside](const engine::Component* c) {
     return std::find(inside.begin(), inside.end(), c->GetGameObject()) != inside.end();
@@ -166,17 +208,19 @@ RangeSkillDetector* SkillDetectorMgr::GetDetector(BuildBelong side, int skillTyp
 namespace {
 
 template <class T>
-T* MakeDetector(engine::GameObject& parent, BuildBelong side, SkillType skill, engine::Vec3 size) {
+T* MakeDetector(engine::GameObject& parent, BuildBelong side, SkillType skill, engine::Vec3 size,
+                std::size_t builds) {
   auto* object = parent.GetEngine().CreateObject(
       std::string("Detector_") + battle::ToString(side) + "_" + progression::ToString(skill), &parent);
   auto* detector = object->AddComponent<T>();
   detector->SetSize(size);
+  detector->Reserve(builds);
   return detector;
 }
 
 }  // namespace
 
-SkillDetectorMgr& SkillDetectorMgr::Create(engine::GameObject& parent) {
+SkillDetectorMgr& SkillDetectorMgr::Create(engine::GameObject& parent, std::optional<std::size_t> room) {
   auto* mgr = parent.AddComponent<SkillDetectorMgr>();
   struct Shape {
     SkillType skill;
@@ -189,15 +233,17 @@ SkillDetectorMgr& SkillDetectorMgr::Create(engine::GameObject& parent) {
       {SkillType::美丽冻人, {16, 10, 16}},
       {SkillType::魅惑, {14, 10, 14}},
   };
+  const std::size_t builds = room ? *room : RangeSkillDetector::BuildRoom(parent.GetEngine());
   for (BuildBelong side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy}) {
     for (const Shape& s : kShapes)
       mgr->detectorDatas.push_back(
           {side,
-           {{static_cast<int>(s.skill)}, MakeDetector<RangeSkillDetector>(parent, side, s.skill, s.size)}});
+           {{static_cast<int>(s.skill)},
+            MakeDetector<RangeSkillDetector>(parent, side, s.skill, s.size, builds)}});
     mgr->detectorDatas.push_back(
         {side,
          {{static_cast<int>(SkillType::枪出如龙)},
-          MakeDetector<赵云技能指引器>(parent, side, SkillType::枪出如龙, {60, 10, 6})}});
+          MakeDetector<赵云技能指引器>(parent, side, SkillType::枪出如龙, {60, 10, 6}, builds)}});
   }
   return *mgr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "battle/data/BattleTypes.h"
@@ -10,6 +11,7 @@
 
 namespace siege::engine {
 class BoxCollider;
+class Engine;
 class GameObject;
 }  // namespace siege::engine
 namespace siege::battle {
@@ -42,6 +44,14 @@ class RangeSkillDetector : public engine::Component, public engine::ITriggerList
   // Brings the lists up to what is inside now, without waiting for the
   // physics step's notices: a detector moved and cast in the same frame.
   void Refresh();
+  // What one volume can hold, for lists kept from the battle's start: every
+  // building of the scene (counted before they register) and the soldiers
+  // the battle keeps room for.
+  static std::size_t BuildRoom(const engine::Engine& world);
+  static std::size_t SoldierRoom();
+  // Room for builds buildings and SoldierRoom soldiers, so a cast never grows the lists.
+  void Reserve(std::size_t builds);
+
   // The soldiers of the list that still march (not dead, not gone).
   std::vector<battle::BaseSoldierPathFinding*> LiveSoldiers() const;
   // f(soldier) for each soldier LiveSoldiers would list, in its order.
@@ -63,9 +73,6 @@ class RangeSkillDetector : public engine::Component, public engine::ITriggerList
 
   // The soldiers' liveness, beside the plain list the executors read.
   std::vector<engine::Handle<battle::BaseSoldierPathFinding>> soldierHandles_;
-  // Refresh's lists, kept between casts.
-  std::vector<engine::Collider*> touching_;
-  std::vector<engine::GameObject*> inside_;
 };
 
 // The detector of 枪出如龙: a strip across the lane where the skill is aimed;
@@ -97,8 +104,10 @@ class SkillDetectorMgr : public engine::Component {
   // The first detector of that side whose skills hold skillType, or null.
   RangeSkillDetector* GetDetector(battle::BuildBelong side, int skillType) const;
 
-  // Builds the detectors of every side and area skill under parent.
-  static SkillDetectorMgr& Create(engine::GameObject& parent);
+  // Builds the detectors of every side and area skill under parent, each
+  // with room for builds buildings (RangeSkillDetector::BuildRoom by default).
+  static SkillDetectorMgr& Create(engine::GameObject& parent,
+                                  std::optional<std::size_t> builds = std::nullopt);
 
   void Awake() override;
   void OnDestroy() override;

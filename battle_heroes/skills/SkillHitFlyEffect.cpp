@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/units/BaseSoldierPathFinding.h"
+#include "battle/units/UnitDispatchSink.h"
 #include "engine/Engine.h"
 
 namespace siege::battle_heroes {
@@ -18,6 +19,13 @@ SkillHitFlyEffect& SkillHitFlyEffect::Instance() {
   if (!found) found = world.CreateObject("SkillHitFlyEffect")->AddComponent<SkillHitFlyEffect>();
   last = found;
   return *found;
+}
+
+void SkillHitFlyEffect::Awake() {
+  // Both list soldiers killed by skills that are not yet released: no more
+  // than the soldiers the battle keeps room for.
+  beHitFlyObjs.reserve(battle::UnitDispatchSink::kReservedUnits);
+  flights_.reserve(battle::UnitDispatchSink::kReservedUnits);
 }
 
 void SkillHitFlyEffect::AddBeHitFlyObj(battle::ISoldierPathFinding& obj) {

@@ -41,6 +41,7 @@ class SkillHitFlyEffect : public engine::Component {
   void AddBeHitFlyObj(battle::ISoldierPathFinding& obj);
   const std::vector<Flight>& Flights() const { return flights_; }
 
+  void Awake() override;
   void Update() override;
 
  private:

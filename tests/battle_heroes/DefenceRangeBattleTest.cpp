@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BotBattle.h"
 #include "battle/buildings/HeroDefenseRange.h"
-#include "battle/scene/ExpeditionSceneMgr.h"
-#include "battle/sim/BattleSim.h"
-#include "battle_heroes/BattleHeroesWiring.h"
 
 namespace siege::battle_heroes {
 namespace {
@@ -21,33 +18,19 @@ using battle::HeroDefenseRange;
 // with a third side, and with the player's charms moving units between the
 // sides' lists.
 TEST(DefenceRangeBattles, EveryLookFindsWhatAFullWalkFinds) {
-  struct Case {
-    const char* name;
-    int level;
-    std::vector<int> heroes;
-    const char* mustShow;  // in the report: the battle did what the case is for
-  };
-  const Case cases[] = {
+  const BotBattleCase cases[] = {
       {"three sides", 81, {}, "\"side\":\"YellowEnemy\""},
       {"charms", 60, {203, 101, 104}, "\"skill\":2003"},
       {"largest map", 118, {}, "\"event\":\"result\""},
   };
-  for (const Case& c : cases) {
+  for (const BotBattleCase& c : cases) {
     SCOPED_TRACE(c.name);
-    InstallIntoBattleScene();
-    battle::SimOptions options;
-    options.level = c.level;
-    options.assets = std::filesystem::path(SIEGE_SOURCE_DIR) / "assets";
-    options.bot = true;
-    options.heroes = c.heroes;
-    options.maxSeconds = 180;
     HeroDefenseRange::FullScanCheck check;
     HeroDefenseRange::fullScanCheck = &check;
     std::ostringstream out;
     std::string error;
-    const int code = battle::BattleSim::Run(options, out, error);
+    const int code = RunBotBattle(c.Options(), out, error);
     HeroDefenseRange::fullScanCheck = nullptr;
-    battle::ExpeditionSceneMgr::onRegistryBuilt = nullptr;
     ASSERT_EQ(code, 0) << error;
     EXPECT_NE(out.str().find(c.mustShow), std::string::npos);
     EXPECT_GT(check.looks, 10000);

@@ -6,9 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "battle/scene/ExpeditionSceneMgr.h"
-#include "battle/sim/BattleSim.h"
-#include "battle_heroes/BattleHeroesWiring.h"
+#include "BotBattle.h"
 
 namespace siege::battle_heroes {
 namespace {
@@ -22,17 +20,11 @@ struct BotRun {
 // One headless battle of a shipped main level, the reference bot playing the
 // player's side against the computer sides' building AI.
 BotRun PlayWithBot(int level, uint64_t seed) {
-  InstallIntoBattleScene();
-  battle::SimOptions options;
-  options.level = level;
-  options.assets = std::filesystem::path(SIEGE_SOURCE_DIR) / "assets";
+  battle::SimOptions options = BotBattleOptions(level);
   options.seed = seed;
-  options.bot = true;
   std::ostringstream out;
   BotRun run;
-  const int code = battle::BattleSim::Run(options, out, run.error);
-  battle::ExpeditionSceneMgr::onRegistryBuilt = nullptr;
-  if (code != 0) return run;
+  if (RunBotBattle(options, out, run.error) != 0) return run;
   std::istringstream lines(out.str());
   std::string last;
   for (std::string line; std::getline(lines, line);) last = line;
