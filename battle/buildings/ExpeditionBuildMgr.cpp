@@ -143,6 +143,13 @@ void ExpeditionBuildMgr::OnAddBuild(BuildBaseMgr* build) {
   const Filing filing{nextSeq_++, build->m_Type, build->m_Kind == BuildKind::EmptyPoint};
   filing_.emplace(build, filing);
   m_BuildList.push_back(build);
+  // Every side's list has room for every building, so a capture never grows one.
+  for (BuildBelong side :
+       {BuildBelong::None, BuildBelong::Player, BuildBelong::Enemy, BuildBelong::Neutrality, BuildBelong::YellowEnemy}) {
+    FiledList& list = bySide_[side];
+    if (list.capacity() < m_BuildList.size()) list.reserve(std::max(2 * list.capacity(), m_BuildList.size()));
+    sideCount_.try_emplace(side, 0);
+  }
   // Registration order only grows, so a new building goes last in its list.
   (filing.empty ? empties_ : bySide_[filing.side]).push_back({filing.seq, build});
   ++sideCount_[filing.side];
@@ -205,6 +212,14 @@ void ExpeditionBuildMgr::OnAddSoldiers(ISoldierPathFinding* unit) {
   }
 }
 
+void ExpeditionBuildMgr::ReserveSoldiers(std::size_t units) {
+  // A list holds emptied entries too until they are a quarter of all listed,
+  // and any one side may field every unit.
+  const std::size_t listed = units + units / 3 + 1;
+  for (UnitList* list : {&m_EnemySoldiers, &m_PlayerSoldiers, &m_YellowEnemySoldiers}) list->reserve(listed);
+  soldierGrid_.Reserve(listed);
+}
+
 void ExpeditionBuildMgr::OnReduceSoldiers(ISoldierPathFinding* unit) {
   if (!unit) return;
   auto* list = ListOf(unit->m_BelongType);
@@ -265,6 +280,14 @@ std::vector<BuildBaseMgr*> ExpeditionBuildMgr::OnGetRandomNumBuildsByType(BuildB
     pool.erase(pool.begin() + pick);
   }
   return out;
+}
+
+BuildBaseMgr* ExpeditionBuildMgr::OnGetRandomBuildByType(BuildBelong side) const {
+  const FiledList& pool = FiledOf(side);
+  if (pool.empty()) return nullptr;
+  auto* random = engine::Services::Current().random;
+  const int pick = random ? random->Range(0, static_cast<int32_t>(pool.size())) : 0;
+  return pool[static_cast<std::size_t>(pick)].build;
 }
 
 BuildBaseMgr* ExpeditionBuildMgr::GetLowestLevelByType(BuildBelong side) const {

@@ -113,6 +113,8 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   void OnBuildBelongChanged(BuildBaseMgr& build);
   void OnAddSoldiers(ISoldierPathFinding* unit);
   void OnReduceSoldiers(ISoldierPathFinding* unit);
+  // Room for units marching at once, so that listing them never grows a list.
+  void ReserveSoldiers(std::size_t units);
   void OnAddOccupyClock(OccupyClockMgr* clock);
   std::vector<OccupyClockMgr*> GetOccupyClocks() const;
 
@@ -140,6 +142,9 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   std::vector<BuildBaseMgr*> GetBuildsExceptByType(BuildBelong side) const;
   BuildBaseMgr* OnGetWeakestBuildByType(BuildBelong side) const;
   std::vector<BuildBaseMgr*> OnGetRandomNumBuildsByType(BuildBelong side, int num) const;
+  // What OnGetRandomNumBuildsByType(side, 1) picks, drawing the same number,
+  // without making a list; nullptr when side has no building.
+  BuildBaseMgr* OnGetRandomBuildByType(BuildBelong side) const;
   BuildBaseMgr* GetLowestLevelByType(BuildBelong side) const;
   bool IsAllBuildByType(BuildBelong side) const;
   bool IsAllBelongByType(BuildBelong side) const;
