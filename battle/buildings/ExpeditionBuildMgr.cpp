@@ -144,15 +144,11 @@ void ExpeditionBuildMgr::OnAddBuild(BuildBaseMgr* build) {
   filing_.emplace(build, filing);
   m_BuildList.push_back(build);
   // Every side's list has room for every building, so a capture never grows one.
-  for (BuildBelong side :
-       {BuildBelong::None, BuildBelong::Player, BuildBelong::Enemy, BuildBelong::Neutrality, BuildBelong::YellowEnemy}) {
-    FiledList& list = bySide_[side];
+  for (FiledList& list : bySide_)
     if (list.capacity() < m_BuildList.size()) list.reserve(std::max(2 * list.capacity(), m_BuildList.size()));
-    sideCount_.try_emplace(side, 0);
-  }
   // Registration order only grows, so a new building goes last in its list.
-  (filing.empty ? empties_ : bySide_[filing.side]).push_back({filing.seq, build});
-  ++sideCount_[filing.side];
+  (filing.empty ? empties_ : bySide_[SideSlot(filing.side)]).push_back({filing.seq, build});
+  ++sideCount_[SideSlot(filing.side)];
 }
 
 void ExpeditionBuildMgr::OnRemoveBuild(BuildBaseMgr* build) {
@@ -161,8 +157,8 @@ void ExpeditionBuildMgr::OnRemoveBuild(BuildBaseMgr* build) {
   RouteVersion::Bump();
   const Filing filing = it->second;
   filing_.erase(it);
-  Erase(filing.empty ? empties_ : bySide_[filing.side], filing.seq);
-  --sideCount_[filing.side];
+  Erase(filing.empty ? empties_ : bySide_[SideSlot(filing.side)], filing.seq);
+  --sideCount_[SideSlot(filing.side)];
   m_BuildList.erase(std::find(m_BuildList.begin(), m_BuildList.end(), build));
 }
 
@@ -170,13 +166,13 @@ void ExpeditionBuildMgr::OnBuildBelongChanged(BuildBaseMgr& build) {
   auto it = filing_.find(&build);
   if (it == filing_.end()) return;  // not registered yet: filed by its side when it is
   Filing& filing = it->second;
-  --sideCount_[filing.side];
+  --sideCount_[SideSlot(filing.side)];
   if (!filing.empty) {
-    Erase(bySide_[filing.side], filing.seq);
-    Insert(bySide_[build.m_Type], {filing.seq, &build});
+    Erase(bySide_[SideSlot(filing.side)], filing.seq);
+    Insert(bySide_[SideSlot(build.m_Type)], {filing.seq, &build});
   }
   filing.side = build.m_Type;
-  ++sideCount_[filing.side];
+  ++sideCount_[SideSlot(filing.side)];
 }
 
 ExpeditionBuildMgr::UnitList* ExpeditionBuildMgr::ListOf(BuildBelong side) {
@@ -239,12 +235,6 @@ void ExpeditionBuildMgr::OnReduceSoldiers(ISoldierPathFinding* unit) {
   emptied_ = 0;
 }
 
-const ExpeditionBuildMgr::FiledList& ExpeditionBuildMgr::FiledOf(BuildBelong side) const {
-  static const FiledList none;
-  auto found = bySide_.find(side);
-  return found == bySide_.end() ? none : found->second;
-}
-
 std::vector<BuildBaseMgr*> ExpeditionBuildMgr::OnGetBuildsByType(BuildBelong side,
                                                                  bool isIncludeEmpty) const {
   std::vector<BuildBaseMgr*> out;
@@ -300,8 +290,7 @@ BuildBaseMgr* ExpeditionBuildMgr::GetLowestLevelByType(BuildBelong side) const {
 }
 
 int ExpeditionBuildMgr::CountOf(BuildBelong side) const {
-  auto it = sideCount_.find(side);
-  return it == sideCount_.end() ? 0 : it->second;
+  return sideCount_[SideSlot(side)];
 }
 
 bool ExpeditionBuildMgr::IsAllBuildByType(BuildBelong side) const {
@@ -434,8 +423,7 @@ int ExpeditionBuildMgr::OnGetSoldierNum(BuildBelong side) const {
   int total = 0;
   for (const auto& h : *list)
     if (h) ++total;
-  if (auto it = bySide_.find(side); it != bySide_.end())
-    for (const Filed& f : it->second) total += f.build->SoldierNum;
+  for (const Filed& f : FiledOf(side)) total += f.build->SoldierNum;
   return total;
 }
 
@@ -447,8 +435,7 @@ int ExpeditionBuildMgr::GetSoldierPowerByBuildBelong(BuildBelong side) const {
   double total = 0;
   for (const auto& h : *list)
     if (auto* u = h.Get()) total += u->GetPower();
-  if (auto it = bySide_.find(side); it != bySide_.end())
-    for (const Filed& f : it->second) total += f.build->GetPower(true);
+  for (const Filed& f : FiledOf(side)) total += f.build->GetPower(true);
   return static_cast<int>(total);
 }
 

@@ -290,6 +290,8 @@ PathSelectionMgr::RouteFound PathSelectionMgr::AnswerAt(const Search& search, st
     slot.run = search.run;
     slot.target = target;
     slot.found = Trace(search, via, reached, target, traced_, tracedLanes_);
+    tracedRun_ = search.run;
+    tracedTarget_ = target;
   }
   return slot.found;
 }
@@ -364,7 +366,12 @@ bool PathSelectionMgr::SetBuildPos(BuildBelong _type, OperationType _opType, Bui
   ForgetIfChanged();
   const Found found = Ask(_type, _opType, _start, _end);
   if (!found.search) return false;
-  Trace(*found.search, found.via, found.reached, _end, route, lanes);
+  if (tracedRun_ == found.search->run && tracedTarget_ == _end) {
+    route.assign(traced_.begin(), traced_.end());
+    lanes.assign(tracedLanes_.begin(), tracedLanes_.end());
+  } else {
+    Trace(*found.search, found.via, found.reached, _end, route, lanes);
+  }
   if (isAutoCreat) {
     int num = _start->OnDispatchMaxNum();
     if (onDispatch) onDispatch(*_start, *_end, _type, num);

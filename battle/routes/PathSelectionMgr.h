@@ -141,9 +141,12 @@ class PathSelectionMgr : public engine::Component {
   // The bounds Reserve found: route nodes (the start and every building),
   // building numbers (and one past), lane ends.
   std::size_t nodeRoom_ = 0, numberRoom_ = 0, laneRoom_ = 0;
-  // Scratch of the answers that only say whether there is a route.
+  // Scratch of the answers that only say whether there is a route, and the
+  // search run and target it last held.
   std::vector<BuildBaseMgr*> traced_;
   std::vector<const engine::BezierPath*> tracedLanes_;
+  std::uint64_t tracedRun_ = 0;
+  const BuildBaseMgr* tracedTarget_ = nullptr;
   // The sends done, kept with their buffers for the next ones.
   std::vector<DispatchInfo> spareSends_;
 
