@@ -143,9 +143,12 @@ void ExpeditionBuildMgr::OnAddBuild(BuildBaseMgr* build) {
   const Filing filing{nextSeq_++, build->m_Type, build->m_Kind == BuildKind::EmptyPoint};
   filing_.emplace(build, filing);
   m_BuildList.push_back(build);
+  // Every side's list has room for every building, so a capture never grows one.
+  for (FiledList& list : bySide_)
+    if (list.capacity() < m_BuildList.size()) list.reserve(std::max(2 * list.capacity(), m_BuildList.size()));
   // Registration order only grows, so a new building goes last in its list.
-  (filing.empty ? empties_ : bySide_[filing.side]).push_back({filing.seq, build});
-  ++sideCount_[filing.side];
+  (filing.empty ? empties_ : bySide_[SideSlot(filing.side)]).push_back({filing.seq, build});
+  ++sideCount_[SideSlot(filing.side)];
 }
 
 void ExpeditionBuildMgr::OnRemoveBuild(BuildBaseMgr* build) {
@@ -154,8 +157,8 @@ void ExpeditionBuildMgr::OnRemoveBuild(BuildBaseMgr* build) {
   RouteVersion::Bump();
   const Filing filing = it->second;
   filing_.erase(it);
-  Erase(filing.empty ? empties_ : bySide_[filing.side], filing.seq);
-  --sideCount_[filing.side];
+  Erase(filing.empty ? empties_ : bySide_[SideSlot(filing.side)], filing.seq);
+  --sideCount_[SideSlot(filing.side)];
   m_BuildList.erase(std::find(m_BuildList.begin(), m_BuildList.end(), build));
 }
 
@@ -163,13 +166,13 @@ void ExpeditionBuildMgr::OnBuildBelongChanged(BuildBaseMgr& build) {
   auto it = filing_.find(&build);
   if (it == filing_.end()) return;  // not registered yet: filed by its side when it is
   Filing& filing = it->second;
-  --sideCount_[filing.side];
+  --sideCount_[SideSlot(filing.side)];
   if (!filing.empty) {
-    Erase(bySide_[filing.side], filing.seq);
-    Insert(bySide_[build.m_Type], {filing.seq, &build});
+    Erase(bySide_[SideSlot(filing.side)], filing.seq);
+    Insert(bySide_[SideSlot(build.m_Type)], {filing.seq, &build});
   }
   filing.side = build.m_Type;
-  ++sideCount_[filing.side];
+  ++sideCount_[SideSlot(filing.side)];
 }
 
 ExpeditionBuildMgr::UnitList* ExpeditionBuildMgr::ListOf(BuildBelong side) {
@@ -205,6 +208,14 @@ void ExpeditionBuildMgr::OnAddSoldiers(ISoldierPathFinding* unit) {
   }
 }
 
+void ExpeditionBuildMgr::ReserveSoldiers(std::size_t units) {
+  // A list holds emptied entries too until they are a quarter of all listed,
+  // and any one side may field every unit.
+  const std::size_t listed = units + units / 3 + 1;
+  for (UnitList* list : {&m_EnemySoldiers, &m_PlayerSoldiers, &m_YellowEnemySoldiers}) list->reserve(listed);
+  soldierGrid_.Reserve(listed);
+}
+
 void ExpeditionBuildMgr::OnReduceSoldiers(ISoldierPathFinding* unit) {
   if (!unit) return;
   auto* list = ListOf(unit->m_BelongType);
@@ -222,12 +233,6 @@ void ExpeditionBuildMgr::OnReduceSoldiers(ISoldierPathFinding* unit) {
   Purge(m_PlayerSoldiers);
   Purge(m_YellowEnemySoldiers);
   emptied_ = 0;
-}
-
-const ExpeditionBuildMgr::FiledList& ExpeditionBuildMgr::FiledOf(BuildBelong side) const {
-  static const FiledList none;
-  auto found = bySide_.find(side);
-  return found == bySide_.end() ? none : found->second;
 }
 
 std::vector<BuildBaseMgr*> ExpeditionBuildMgr::OnGetBuildsByType(BuildBelong side,
@@ -267,6 +272,14 @@ std::vector<BuildBaseMgr*> ExpeditionBuildMgr::OnGetRandomNumBuildsByType(BuildB
   return out;
 }
 
+BuildBaseMgr* ExpeditionBuildMgr::OnGetRandomBuildByType(BuildBelong side) const {
+  const FiledList& pool = FiledOf(side);
+  if (pool.empty()) return nullptr;
+  auto* random = engine::Services::Current().random;
+  const int pick = random ? random->Range(0, static_cast<int32_t>(pool.size())) : 0;
+  return pool[static_cast<std::size_t>(pick)].build;
+}
+
 BuildBaseMgr* ExpeditionBuildMgr::GetLowestLevelByType(BuildBelong side) const {
   BuildBaseMgr* best = nullptr;
   ForEachBuild(side, false, [&](BuildBaseMgr* b) {
@@ -277,8 +290,7 @@ BuildBaseMgr* ExpeditionBuildMgr::GetLowestLevelByType(BuildBelong side) const {
 }
 
 int ExpeditionBuildMgr::CountOf(BuildBelong side) const {
-  auto it = sideCount_.find(side);
-  return it == sideCount_.end() ? 0 : it->second;
+  return sideCount_[SideSlot(side)];
 }
 
 bool ExpeditionBuildMgr::IsAllBuildByType(BuildBelong side) const {
@@ -411,8 +423,7 @@ int ExpeditionBuildMgr::OnGetSoldierNum(BuildBelong side) const {
   int total = 0;
   for (const auto& h : *list)
     if (h) ++total;
-  if (auto it = bySide_.find(side); it != bySide_.end())
-    for (const Filed& f : it->second) total += f.build->SoldierNum;
+  for (const Filed& f : FiledOf(side)) total += f.build->SoldierNum;
   return total;
 }
 
@@ -424,8 +435,7 @@ int ExpeditionBuildMgr::GetSoldierPowerByBuildBelong(BuildBelong side) const {
   double total = 0;
   for (const auto& h : *list)
     if (auto* u = h.Get()) total += u->GetPower();
-  if (auto it = bySide_.find(side); it != bySide_.end())
-    for (const Filed& f : it->second) total += f.build->GetPower(true);
+  for (const Filed& f : FiledOf(side)) total += f.build->GetPower(true);
   return static_cast<int>(total);
 }
 

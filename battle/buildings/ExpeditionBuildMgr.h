@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -113,6 +114,8 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   void OnBuildBelongChanged(BuildBaseMgr& build);
   void OnAddSoldiers(ISoldierPathFinding* unit);
   void OnReduceSoldiers(ISoldierPathFinding* unit);
+  // Room for units marching at once, so that listing them never grows a list.
+  void ReserveSoldiers(std::size_t units);
   void OnAddOccupyClock(OccupyClockMgr* clock);
   std::vector<OccupyClockMgr*> GetOccupyClocks() const;
 
@@ -140,6 +143,9 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   std::vector<BuildBaseMgr*> GetBuildsExceptByType(BuildBelong side) const;
   BuildBaseMgr* OnGetWeakestBuildByType(BuildBelong side) const;
   std::vector<BuildBaseMgr*> OnGetRandomNumBuildsByType(BuildBelong side, int num) const;
+  // What OnGetRandomNumBuildsByType(side, 1) picks, drawing the same number,
+  // without making a list; nullptr when side has no building.
+  BuildBaseMgr* OnGetRandomBuildByType(BuildBelong side) const;
   BuildBaseMgr* GetLowestLevelByType(BuildBelong side) const;
   bool IsAllBuildByType(BuildBelong side) const;
   bool IsAllBelongByType(BuildBelong side) const;
@@ -222,12 +228,18 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   };
   using FiledList = std::vector<Filed>;
   static void Insert(FiledList& list, const Filed& f);
-  const FiledList& FiledOf(BuildBelong side) const;
+  const FiledList& FiledOf(BuildBelong side) const { return bySide_[SideSlot(side)]; }
   static void Erase(FiledList& list, std::uint64_t seq);
   std::unordered_map<const BuildBaseMgr*, Filing> filing_;
-  std::map<BuildBelong, FiledList> bySide_;  // not empty points
+  // By SideSlot: the four sides and None, then any other value.
+  static constexpr std::size_t kSideSlots = 6;
+  static std::size_t SideSlot(BuildBelong side) {
+    const int v = static_cast<int>(side) + 1;
+    return v >= 0 && v < static_cast<int>(kSideSlots) - 1 ? static_cast<std::size_t>(v) : kSideSlots - 1;
+  }
+  std::array<FiledList, kSideSlots> bySide_;  // not empty points
   FiledList empties_;
-  std::map<BuildBelong, int> sideCount_;  // every building, empty points too
+  std::array<int, kSideSlots> sideCount_{};  // every building, empty points too
   std::uint64_t nextSeq_ = 0;
   UnitList m_EnemySoldiers, m_PlayerSoldiers, m_YellowEnemySoldiers;
   // Handles OnReduceSoldiers emptied since the lists were last compacted.

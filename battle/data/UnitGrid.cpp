@@ -70,6 +70,11 @@ void UnitGrid::Drop(int* link) {
   free_.push_back(e);
 }
 
+void UnitGrid::Reserve(std::size_t entries) {
+  entries_.reserve(entries);
+  free_.reserve(entries);
+}
+
 void UnitGrid::Add(ISoldierPathFinding& unit, BuildBelong side) {
   auto& f = unit.filed_;
   if (f.grid != this) {

@@ -36,6 +36,9 @@ class UnitGrid {
   UnitGrid(const UnitGrid&) = delete;
   UnitGrid& operator=(const UnitGrid&) = delete;
 
+  // Room for entries entries, so filing them never grows the grid.
+  void Reserve(std::size_t entries);
+
   // The side's list took the unit at its end.
   void Add(ISoldierPathFinding& unit, BuildBelong side);
   // The side's list let the unit's first live entry go.

@@ -69,36 +69,112 @@ void PathSelectionMgr::ForgetIfChanged() {
   const auto* registry = ExpeditionBuildMgr::Instance;
   if (lanesShared_ != RouteVersion::Shared() || registry_ != registry) {
     lanesShared_ = RouteVersion::Shared();
-    laneSpans_.clear();
+    ++laneTable_;
     laneEnds_.clear();
+    if (registry) Reserve(*registry);
   }
   if (registry_ == registry) return;
   registry_ = registry;
+  spareSearches_.reserve(spareSearches_.size() + searches_.size());
   while (!searches_.empty()) spareSearches_.push_back(searches_.extract(searches_.begin()));
-  sideBuilds_.clear();
+  for (auto& [side, list] : sideBuilds_) list.known = false;
+  if (!registry) return;
+  // A search from each building the battle starts with, so that none is
+  // made while it runs; a stale one serves again once these are taken.
+  while (spareSearches_.size() < nodeRoom_) {
+    Search& search = searches_[SearchKey{nullptr, static_cast<BuildBelong>(spareSearches_.size())}];
+    Reserve(search);
+    spareSearches_.push_back(searches_.extract(searches_.begin()));
+  }
+  searches_.reserve(nodeRoom_);
+  // As many sends as buildings at once, each with room for its id and a route through all.
+  spareSends_.reserve(nodeRoom_);
+  while (spareSends_.size() < nodeRoom_) {
+    DispatchInfo& info = spareSends_.emplace_back();
+    info.teamId.reserve(kTeamIdLength);
+    info.lanes.reserve(nodeRoom_);
+  }
+}
+
+void PathSelectionMgr::Reserve(const ExpeditionBuildMgr& registry) {
+  const auto& all = registry.OnGetAll();
+  std::size_t lanesListed = 0;
+  int top = 0;
+  for (const BuildBaseMgr* b : all) {
+    top = std::max(top, b->No());
+    lanesListed += b->m_NearbyBuild.size();
+    for (const auto& info : b->m_NearbyBuild)
+      if (info.m_Pos) top = std::max(top, info.m_Pos->No());
+    laneSpans_.try_emplace(b);
+  }
+  nodeRoom_ = std::max(nodeRoom_, all.size() + 1);
+  numberRoom_ = std::max(numberRoom_, static_cast<std::size_t>(top) + 2);
+  laneRoom_ = std::max(laneRoom_, lanesListed);
+  laneEnds_.reserve(laneRoom_);
+  // A stop is pushed at most once per lane end it is reached through.
+  open_.reserve(laneRoom_ + nodeRoom_);
+  route.reserve(nodeRoom_ + 1);
+  lanes.reserve(nodeRoom_);
+  traced_.reserve(nodeRoom_ + 1);
+  tracedLanes_.reserve(nodeRoom_);
+  reachable_.reserve(nodeRoom_);
+  for (BuildBelong side :
+       {BuildBelong::None, BuildBelong::Player, BuildBelong::Enemy, BuildBelong::Neutrality, BuildBelong::YellowEnemy})
+    sideBuilds_[side].builds.reserve(all.size());
+}
+
+void PathSelectionMgr::Reserve(Search& search) const {
+  search.reach.reserve(nodeRoom_);
+  search.beyond.reserve(numberRoom_);
+  search.nodes.reserve(nodeRoom_);
+  search.settled.reserve(nodeRoom_);
+  search.settleOrder.reserve(nodeRoom_);
+  search.nextSameNo.reserve(nodeRoom_);
+  search.firstByNo.reserve(numberRoom_);
+  search.toNode.reserve(nodeRoom_);
+  search.toBeyond.reserve(numberRoom_);
 }
 
 template <class F>
 void PathSelectionMgr::ForEachLane(const BuildBaseMgr& node, F&& f) {
-  auto [span, fresh] = laneSpans_.try_emplace(&node);
-  if (fresh) {
-    span->second.first = laneEnds_.size();
+  LaneSpan& span = laneSpans_[&node];
+  if (span.table != laneTable_) {
+    span.table = laneTable_;
+    span.first = laneEnds_.size();
     ForEachLaneOf(node, [&](int no, float cost) { laneEnds_.push_back({no, cost}); });
-    span->second.second = laneEnds_.size() - span->second.first;
+    span.count = laneEnds_.size() - span.first;
   }
-  const auto [first, count] = span->second;
-  for (std::size_t k = first; k < first + count; ++k) f(laneEnds_[k].no, laneEnds_[k].cost);
+  for (std::size_t k = span.first; k < span.first + span.count; ++k) f(laneEnds_[k].no, laneEnds_[k].cost);
 }
 
 const std::vector<BuildBaseMgr*>& PathSelectionMgr::SideBuilds(BuildBelong side) {
   SideList& list = sideBuilds_[side];
   const RouteVersion::Stamp stamp = RouteVersion::Of(side);
   if (!list.known || list.stamp != stamp) {
-    list.builds = ExpeditionBuildMgr::Instance->OnGetBuildsByType(side, false);
+    list.builds.clear();
+    ExpeditionBuildMgr::Instance->ForEachBuild(side, false, [&](BuildBaseMgr* b) { list.builds.push_back(b); });
     list.stamp = stamp;
     list.known = true;
   }
   return list.builds;
+}
+
+PathSelectionMgr::Search& PathSelectionMgr::SearchFor(const SearchKey& key) {
+  auto take = [&](std::unordered_map<SearchKey, Search, SearchKeyHash>::node_type spare) -> Search& {
+    spare.key() = key;
+    return searches_.insert(std::move(spare)).position->second;
+  };
+  if (!spareSearches_.empty()) {
+    auto spare = std::move(spareSearches_.back());
+    spareSearches_.pop_back();
+    return take(std::move(spare));
+  }
+  // A stale search is never good again: its side's stamp only moves on.
+  for (auto it = searches_.begin(); it != searches_.end(); ++it)
+    if (it->second.stamp != RouteVersion::Of(it->first.side)) return take(searches_.extract(it));
+  Search& search = searches_[key];
+  Reserve(search);
+  return search;
 }
 
 PathSelectionMgr::Search& PathSelectionMgr::SearchFrom(BuildBelong side, BuildBaseMgr* start) {
@@ -106,17 +182,7 @@ PathSelectionMgr::Search& PathSelectionMgr::SearchFrom(BuildBelong side, BuildBa
   const RouteVersion::Stamp stamp = RouteVersion::Of(side);
   auto it = searches_.find(key);
   if (it != searches_.end() && it->second.stamp == stamp) return it->second;
-  if (it == searches_.end()) {
-    if (spareSearches_.empty()) {
-      it = searches_.try_emplace(key).first;
-    } else {
-      auto spare = std::move(spareSearches_.back());
-      spareSearches_.pop_back();
-      spare.key() = key;
-      it = searches_.insert(std::move(spare)).position;
-    }
-  }
-  Search& search = it->second;
+  Search& search = it != searches_.end() ? it->second : SearchFor(key);
   search.stamp = stamp;
   search.nodes.clear();
   search.settleOrder.clear();
@@ -216,76 +282,80 @@ int PathSelectionMgr::PlaceOf(const Search& search, const BuildBaseMgr* b) {
   return -1;
 }
 
-const PathSelectionMgr::Answer& PathSelectionMgr::AnswerAt(const Search& search, std::vector<KeptAnswer>& kept,
-                                                           std::size_t at, int via, bool reached,
-                                                           BuildBaseMgr* target) const {
+PathSelectionMgr::RouteFound PathSelectionMgr::AnswerAt(const Search& search, std::vector<KeptAnswer>& kept,
+                                                        std::size_t at, int via, bool reached, BuildBaseMgr* target) {
   if (at >= kept.size()) kept.resize(at + 1);
   KeptAnswer& slot = kept[at];
   if (slot.run != search.run || slot.target != target) {
     slot.run = search.run;
     slot.target = target;
-    BuildAnswer(search, via, reached, target, slot.answer);
+    slot.found = Trace(search, via, reached, target, traced_, tracedLanes_);
+    tracedRun_ = search.run;
+    tracedTarget_ = target;
   }
-  return slot.answer;
+  return slot.found;
 }
 
-void PathSelectionMgr::BuildAnswer(const Search& search, int via, bool reached, BuildBaseMgr* target,
-                                   Answer& out) const {
-  out.found = RouteFound::None;
-  out.route.clear();
-  out.lanes.clear();
-  if (via < 0 && !reached) return;
+PathSelectionMgr::RouteFound PathSelectionMgr::Trace(const Search& search, int via, bool reached,
+                                                     BuildBaseMgr* target, std::vector<BuildBaseMgr*>& routeOut,
+                                                     std::vector<const engine::BezierPath*>& lanesOut) {
+  routeOut.clear();
+  lanesOut.clear();
+  if (via < 0 && !reached) return RouteFound::None;
   const auto& nodes = search.nodes;
-  out.route.push_back(nodes[0]);
-  const std::size_t first = out.route.size();
+  routeOut.push_back(nodes[0]);
+  const std::size_t first = routeOut.size();
   for (int k = via; k >= 0; k = search.reach[static_cast<std::size_t>(k)].via)
-    out.route.push_back(
+    routeOut.push_back(
         nodes[static_cast<std::size_t>(search.firstByNo[static_cast<std::size_t>(nodes[static_cast<std::size_t>(k)]->No())])]);
-  std::reverse(out.route.begin() + static_cast<std::ptrdiff_t>(first), out.route.end());
-  out.route.push_back(target);
+  std::reverse(routeOut.begin() + static_cast<std::ptrdiff_t>(first), routeOut.end());
+  routeOut.push_back(target);
 
-  for (std::size_t k = 1; k < out.route.size(); ++k) {
-    const auto* lane = LaneTo(out.route[k], out.route[k - 1]);
+  for (std::size_t k = 1; k < routeOut.size(); ++k) {
+    const auto* lane = LaneTo(routeOut[k], routeOut[k - 1]);
     // A lane listed on one end only is still the same lane.
-    if (!lane) lane = LaneTo(out.route[k - 1], out.route[k]);
+    if (!lane) lane = LaneTo(routeOut[k - 1], routeOut[k]);
     if (!lane) {
-      out.lanes.clear();
+      lanesOut.clear();
       break;
     }
-    out.lanes.push_back(lane);
+    lanesOut.push_back(lane);
   }
-  out.found = out.lanes.empty() ? RouteFound::NoLanes : RouteFound::Found;
+  return lanesOut.empty() ? RouteFound::NoLanes : RouteFound::Found;
 }
 
-const PathSelectionMgr::Answer* PathSelectionMgr::Ask(BuildBelong side, OperationType op, BuildBaseMgr* start,
-                                                      BuildBaseMgr* end) {
+PathSelectionMgr::Found PathSelectionMgr::Ask(BuildBelong side, OperationType op, BuildBaseMgr* start,
+                                              BuildBaseMgr* end) {
   Search& search = SearchFrom(side, start);
   // An attack or an occupation may end on a building that is not the side's
   // own; a move only on one of its route nodes.
   const bool toAny = op == OperationType::Occupy || op == OperationType::Attack;
-  const Answer* answer = nullptr;
+  Found route;
+  RouteFound found = RouteFound::None;
   if (const int place = PlaceOf(search, end); place >= 0) {
     const auto e = static_cast<std::size_t>(place);
-    if (e == 0) return nullptr;
-    answer = &AnswerAt(search, search.toNode, e, search.reach[e].via, search.settled[e] != 0, end);
+    if (e == 0) return {};
+    route = {&search, search.reach[e].via, search.settled[e] != 0};
+    found = AnswerAt(search, search.toNode, e, route.via, route.reached, end);
     backCost_ = toAny ? search.reach[e].cost : search.reach.back().cost;
   } else if (toAny) {
     const auto no = static_cast<std::size_t>(end->No());
     const Reach r = no < search.beyond.size() ? search.beyond[no] : Reach{};
+    route = {&search, r.via, r.cost < kStopBound};
     // Numbers past the search's share one slot: their answers differ by target only.
-    answer = &AnswerAt(search, search.toBeyond, std::min(no, search.beyond.size()), r.via, r.cost < kStopBound, end);
+    found = AnswerAt(search, search.toBeyond, std::min(no, search.beyond.size()), route.via, route.reached, end);
     backCost_ = r.cost;
   } else {
-    return nullptr;
+    return {};
   }
-  if (answer->found == RouteFound::NoLanes) engine::Log::Warning("没有路线");
-  return answer->found == RouteFound::Found ? answer : nullptr;
+  if (found == RouteFound::NoLanes) engine::Log::Warning("没有路线");
+  return found == RouteFound::Found ? route : Found{};
 }
 
 bool PathSelectionMgr::HasRoute(BuildBelong side, OperationType op, BuildBaseMgr* start, BuildBaseMgr* end) {
   if (!start || !end || !ExpeditionBuildMgr::Instance) return false;
   ForgetIfChanged();
-  return Ask(side, op, start, end) != nullptr;
+  return Ask(side, op, start, end).search != nullptr;
 }
 
 bool PathSelectionMgr::SetBuildPos(BuildBelong _type, OperationType _opType, BuildBaseMgr* _start,
@@ -294,19 +364,34 @@ bool PathSelectionMgr::SetBuildPos(BuildBelong _type, OperationType _opType, Bui
   lanes.clear();
   if (!_start || !_end || !ExpeditionBuildMgr::Instance) return false;
   ForgetIfChanged();
-  const Answer* answer = Ask(_type, _opType, _start, _end);
-  if (!answer) return false;
-  route = answer->route;
-  lanes = answer->lanes;
+  const Found found = Ask(_type, _opType, _start, _end);
+  if (!found.search) return false;
+  if (tracedRun_ == found.search->run && tracedTarget_ == _end) {
+    route.assign(traced_.begin(), traced_.end());
+    lanes.assign(tracedLanes_.begin(), tracedLanes_.end());
+  } else {
+    Trace(*found.search, found.via, found.reached, _end, route, lanes);
+  }
   if (isAutoCreat) {
     int num = _start->OnDispatchMaxNum();
     if (onDispatch) onDispatch(*_start, *_end, _type, num);
-    StartRoutine(OnInstanceSoldier(_start, _end, lanes, _type, _opType, num));
+    DispatchInfo info;
+    if (!spareSends_.empty()) {
+      info = std::move(spareSends_.back());
+      spareSends_.pop_back();
+    }
+    info.start = _start;
+    info.target = _end;
+    info.lanes.assign(lanes.begin(), lanes.end());
+    info.side = _type;
+    info.op = _opType;
+    info.num = num;
+    StartRoutine(OnInstanceSoldier(std::move(info)));
   }
   return true;
 }
 
-std::string PathSelectionMgr::NewTeamId() {
+void PathSelectionMgr::NewTeamId(std::string& out) {
   uint64_t a = 0, b = 0;
   if (auto* random = engine::Services::Current().random) {
     a = random->NextU64();
@@ -314,24 +399,18 @@ std::string PathSelectionMgr::NewTeamId() {
   } else {
     a = static_cast<uint64_t>(++teamCounter_);
   }
-  char buf[40];
+  char buf[kTeamIdLength + 1];
   std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(a >> 32),
                 static_cast<unsigned>((a >> 16) & 0xffff), static_cast<unsigned>(a & 0xffff),
                 static_cast<unsigned>(b >> 48), static_cast<unsigned long long>(b & 0xffffffffffffULL));
-  return buf;
+  out.assign(buf);
 }
 
-engine::Routine PathSelectionMgr::OnInstanceSoldier(BuildBaseMgr* start, BuildBaseMgr* end,
-                                                    std::vector<const engine::BezierPath*> laneList,
-                                                    BuildBelong side, OperationType op, int num) {
-  DispatchInfo info;
-  info.teamId = NewTeamId();
-  info.start = start;
-  info.target = end;
-  info.lanes = std::move(laneList);
-  info.side = side;
-  info.op = op;
-  info.num = num;
+engine::Routine PathSelectionMgr::OnInstanceSoldier(DispatchInfo info) {
+  NewTeamId(info.teamId);
+  BuildBaseMgr* const start = info.start;
+  BuildBaseMgr* const end = info.target;
+  const int num = info.num;
   info.power = start->soldierPower();
 
   if (auto* garrison = start->OnGetBuildHero(); garrison && garrison->HasHero()) {
@@ -355,6 +434,8 @@ engine::Routine PathSelectionMgr::OnInstanceSoldier(BuildBaseMgr* start, BuildBa
   }
   for (int j = 0; j < rest; ++j)
     if (sink_) sink_->OnReleaseSoldier(info, j, -1.5f + static_cast<float>(j) * spacing);
+  // The send's buffers serve the next send; a send cut short frees them.
+  spareSends_.push_back(std::move(info));
 }
 
 std::vector<int> PathSelectionMgr::OneLaneFrom(BuildBelong side, const BuildBaseMgr* start) const {
@@ -381,7 +462,7 @@ BuildBaseMgr* PathSelectionMgr::OnEnemyAttackAI(BuildBelong type, BuildBaseMgr* 
   // One search from start answers every candidate.
   for (auto* candidate : SideBuilds(type)) {
     if (candidate->GetSkillResult() && candidate->GetSkillResult()->isEmptyCityState) continue;
-    if (!Ask(start->m_Type, OperationType::Attack, start, candidate)) continue;
+    if (!Ask(start->m_Type, OperationType::Attack, start, candidate).search) continue;
     float cost = backCost_;
     if (cost < bestCost) {
       bestCost = cost;
@@ -397,7 +478,7 @@ BuildBaseMgr* PathSelectionMgr::OnEnemyMoveAI(BuildBaseMgr* start) {
   reachable_.clear();
   for (auto* b : SideBuilds(start->m_Type)) {
     if (b == start) continue;
-    if (Ask(start->m_Type, OperationType::Move, start, b)) reachable_.push_back(b);
+    if (Ask(start->m_Type, OperationType::Move, start, b).search) reachable_.push_back(b);
   }
   if (reachable_.empty()) return nullptr;
   int pick = 0;

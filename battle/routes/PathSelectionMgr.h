@@ -67,15 +67,10 @@ class PathSelectionMgr : public engine::Component {
 
  private:
   enum class RouteFound { None, NoLanes, Found };
-  struct Answer {
-    RouteFound found = RouteFound::None;
-    std::vector<BuildBaseMgr*> route;
-    std::vector<const engine::BezierPath*> lanes;
-  };
   struct KeptAnswer {
     std::uint64_t run = 0;  // 0: never made
     const BuildBaseMgr* target = nullptr;
-    Answer answer;
+    RouteFound found = RouteFound::None;
   };
   // Everything one search from a start tells: the cheapest way to each of
   // the side's route nodes, and to each building one lane beyond them.
@@ -93,9 +88,9 @@ class PathSelectionMgr : public engine::Component {
     std::vector<int> nextSameNo;  // by node: the next node numbered alike, -1 at the end
     std::vector<Reach> beyond;  // by building number: a target added after the nodes
     std::uint64_t run = 0;      // which run of the search the kept answers below must be of
-    // Answers worked out, by node place and by building number; a slot
-    // answers for its run and target only. Kept with their storage through
-    // the search's runs, so a refreshed search allocates nothing once warm.
+    // Whether a route was found, by node place and by building number; a
+    // slot answers for its run and target only. The routes themselves are
+    // traced again when a dispatch needs one.
     std::vector<KeptAnswer> toNode, toBeyond;
   };
   struct SearchKey {
@@ -107,28 +102,53 @@ class PathSelectionMgr : public engine::Component {
     std::size_t operator()(const SearchKey& k) const;
   };
 
-  // The route found, or nullptr, from what the search from start knows (its
-  // cost into backCost_); ForgetIfChanged must have run. A search is run
-  // again once a change could touch its side's routes. A route without
-  // lanes is warned of and counts as none.
-  const Answer* Ask(BuildBelong side, OperationType op, BuildBaseMgr* start, BuildBaseMgr* end);
+  // Where a route to the target goes: the node before it (-1: from the start).
+  struct Found {
+    const Search* search = nullptr;  // null: no route
+    int via = -1;
+    bool reached = false;
+  };
+  // The route found, from what the search from start knows (its cost into
+  // backCost_); ForgetIfChanged must have run. A search is run again once a
+  // change could touch its side's routes. A route without lanes is warned of
+  // and counts as none.
+  Found Ask(BuildBelong side, OperationType op, BuildBaseMgr* start, BuildBaseMgr* end);
   Search& SearchFrom(BuildBelong side, BuildBaseMgr* start);
+  // A search for key: a spare one, or one gone stale, before a new one.
+  Search& SearchFor(const SearchKey& key);
   void RunSearch(Search& search);
   // Calls f(number, cost) for each lane of node a search counts, from the lane table.
   template <class F>
   void ForEachLane(const BuildBaseMgr& node, F&& f);
   // The first place of b in the search's nodes; -1 when it is not one.
   static int PlaceOf(const Search& search, const BuildBaseMgr* b);
-  void BuildAnswer(const Search& search, int via, bool reached, BuildBaseMgr* target, Answer& out) const;
-  // The answer slot at for target, made afresh (via, reached) unless it holds this run's answer for it.
-  const Answer& AnswerAt(const Search& search, std::vector<KeptAnswer>& kept, std::size_t at, int via, bool reached,
-                         BuildBaseMgr* target) const;
+  // The route through via to target, and its lanes (none when a hop has no lane).
+  static RouteFound Trace(const Search& search, int via, bool reached, BuildBaseMgr* target,
+                          std::vector<BuildBaseMgr*>& routeOut, std::vector<const engine::BezierPath*>& lanesOut);
+  // What the slot at says for target, traced afresh unless it holds this run's answer for it.
+  RouteFound AnswerAt(const Search& search, std::vector<KeptAnswer>& kept, std::size_t at, int via, bool reached,
+                      BuildBaseMgr* target);
   const std::vector<BuildBaseMgr*>& SideBuilds(BuildBelong side);
   void ForgetIfChanged();
-  engine::Routine OnInstanceSoldier(BuildBaseMgr* start, BuildBaseMgr* end,
-                                    std::vector<const engine::BezierPath*> lanes, BuildBelong side,
-                                    OperationType op, int num);
-  std::string NewTeamId();
+  // Room for what the searches of the registry's battle can hold: its
+  // buildings and lanes are all there once the battle runs.
+  void Reserve(const ExpeditionBuildMgr& registry);
+  void Reserve(Search& search) const;
+  engine::Routine OnInstanceSoldier(DispatchInfo info);
+  static constexpr std::size_t kTeamIdLength = 36;  // 8-4-4-4-12 hex digits
+  void NewTeamId(std::string& out);
+
+  // The bounds Reserve found: route nodes (the start and every building),
+  // building numbers (and one past), lane ends.
+  std::size_t nodeRoom_ = 0, numberRoom_ = 0, laneRoom_ = 0;
+  // Scratch of the answers that only say whether there is a route, and the
+  // search run and target it last held.
+  std::vector<BuildBaseMgr*> traced_;
+  std::vector<const engine::BezierPath*> tracedLanes_;
+  std::uint64_t tracedRun_ = 0;
+  const BuildBaseMgr* tracedTarget_ = nullptr;
+  // The sends done, kept with their buffers for the next ones.
+  std::vector<DispatchInfo> spareSends_;
 
   IDispatchSink* sink_ = nullptr;
   int teamCounter_ = 0;
@@ -147,7 +167,12 @@ class PathSelectionMgr : public engine::Component {
     float cost;
   };
   std::uint64_t lanesShared_ = 0;
-  std::unordered_map<const BuildBaseMgr*, std::pair<std::size_t, std::size_t>> laneSpans_;  // first, count
+  std::uint64_t laneTable_ = 0;  // which reading of the lanes laneEnds_ holds
+  struct LaneSpan {
+    std::uint64_t table = 0;  // the lane table it was read into; 0: never read
+    std::size_t first = 0, count = 0;
+  };
+  std::unordered_map<const BuildBaseMgr*, LaneSpan> laneSpans_;
   std::vector<LaneEnd> laneEnds_;
   struct SideList {
     RouteVersion::Stamp stamp;

@@ -1,5 +1,7 @@
 #include "battle/units/BattleObjectPool.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 
 namespace siege::battle {
@@ -70,7 +72,12 @@ void BattleObjectPool::Warm(std::string_view key, int count, const Factory& fact
 }
 
 void BattleObjectPool::Reserve(std::string_view key, int count) {
-  if (count > 0) BucketFor(key).free.reserve(static_cast<std::size_t>(count));
+  if (count <= 0) return;
+  Bucket& b = BucketFor(key);
+  const std::size_t more = static_cast<std::size_t>(count) - std::min(b.free.capacity(), static_cast<std::size_t>(count));
+  b.free.reserve(static_cast<std::size_t>(count));
+  // A free object's last component may wait on the shelf.
+  shelved_.reserve(shelved_.capacity() + more);
 }
 
 void BattleObjectPool::Shelve(std::unique_ptr<engine::Component> component) noexcept {

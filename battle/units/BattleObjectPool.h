@@ -36,7 +36,8 @@ class BattleObjectPool : public engine::Component, public engine::ComponentShelf
   // Hides the object; it can serve again once used (if given) is destroyed.
   void Release(std::string_view key, engine::GameObject* object, engine::Component* used = nullptr);
   void Warm(std::string_view key, int count, const Factory& factory);
-  // Room in key's list of free objects for count, so releases never grow it.
+  // Room in key's list of free objects for count, and on the shelf for
+  // their components, so releases never grow either.
   void Reserve(std::string_view key, int count);
 
   int FreeCount(std::string_view key) const;

@@ -23,6 +23,8 @@ class ExpeditionTurretMgr : public engine::Component {
   static constexpr float 攻击范围 = 17;    // world units per unit of the row's attackradius
   static constexpr float 箭飞行速度 = 50;  // arrow speed
   static constexpr const char* kBulletTemplate = "Map/TurretBullet";
+  // Arrows in flight the battle keeps room for from its start.
+  static constexpr std::size_t kReservedBullets = 64;
   // A tower above the table's levels would otherwise shoot with no interval at all.
   static constexpr float kMinInterval = 0.1f;
   // Told of every arrow shot (the tower's firing, the target); tests and

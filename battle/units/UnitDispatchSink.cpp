@@ -8,6 +8,7 @@
 #include "battle/routes/PathSelectionMgr.h"
 #include "battle/units/BattleObjectPool.h"
 #include "battle/units/CavalryPathFinding.h"
+#include "battle/units/ExpeditionTurretMgr.h"
 #include "battle/units/HeroPathFindingMgr.h"
 #include "battle/units/LancerPathFinding.h"
 #include "core/EventName.h"
@@ -85,6 +86,8 @@ void UnitDispatchSink::ReserveRoom() {
   shelf->ReserveChildren(static_cast<std::size_t>(shelf->ChildCount()) + kReservedUnits);
   for (BuildBelong side : {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy})
     Pool().Reserve(TemplateFor(side), static_cast<int>(kReservedUnits));
+  Pool().Reserve(ExpeditionTurretMgr::kBulletTemplate, static_cast<int>(ExpeditionTurretMgr::kReservedBullets));
+  if (auto* registry = ExpeditionBuildMgr::Instance) registry->ReserveSoldiers(kReservedUnits);
 }
 
 void UnitDispatchSink::Install() {

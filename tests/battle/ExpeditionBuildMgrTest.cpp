@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BuildBattleFixture.h"
+#include "support/AllocationCount.h"
 #include "battle/buildings/EmptyBuildMgr.h"
 #include "battle/data/ExpeditionBuffData.h"
 #include "battle/input/DispatchCommand.h"
@@ -387,6 +388,59 @@ TEST_F(Referee, RandomBuildsKeepOrderWhenFewer) {
   EXPECT_NE(two[0], two[1]);
   EXPECT_TRUE(registry->OnGetRandomNumBuildsByType(BuildBelong::Enemy, 0).empty());
 }
+
+// The single pick lands on the building the one-long list would hold, and
+// draws as many numbers, so a caller can take it without changing a battle.
+TEST_F(Referee, SinglePickMatchesAOneBuildingList) {
+  auto* moved = AddBuild(BuildBelong::Player);
+  for (int i = 0; i < 4; ++i) AddBuild(i % 2 ? BuildBelong::Enemy : BuildBelong::Player);
+  engine.RunFrames(1, kStep);
+  moved->SetBuildBelong(BuildBelong::Enemy);  // filed among the enemy's by its registration
+  for (BuildBelong side : {BuildBelong::Enemy, BuildBelong::Player, BuildBelong::YellowEnemy}) {
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+      SCOPED_TRACE(static_cast<int>(side) * 100 + static_cast<int>(seed));
+      random.Seed(seed);
+      const auto listed = registry->OnGetRandomNumBuildsByType(side, 1);
+      const std::uint64_t nextAfterList = random.NextU64();
+      random.Seed(seed);
+      EXPECT_EQ(registry->OnGetRandomBuildByType(side), listed.empty() ? nullptr : listed.front());
+      EXPECT_EQ(random.NextU64(), nextAfterList);
+    }
+  }
+}
+
+#if defined(SIEGE_COUNTS_ALLOCATIONS)
+// With room for the units reserved, units coming and going and buildings
+// changing hands never grow the registry's lists or its unit grid.
+TEST_F(Referee, ReservedUnitsAndCapturesAllocateNothing) {
+  ASSERT_TRUE(siege::testing::AllocationCount::Installed());
+  const BuildBelong sides[] = {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy};
+  std::vector<BuildBaseMgr*> builds;
+  for (int i = 0; i < 6; ++i) builds.push_back(AddBuild(sides[i % 3]));
+  constexpr std::size_t kUnits = 24;
+  std::vector<BuildTestUnit*> units;
+  for (std::size_t i = 0; i < kUnits; ++i)
+    units.push_back(engine.CreateObject("unit", root)->AddComponent<BuildTestUnit>());
+  engine.RunFrames(1, kStep);
+  registry->ReserveSoldiers(kUnits);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    siege::testing::AllocationCount::Start();
+    // Every unit on one side, then spread; one side may field them all.
+    for (std::size_t i = 0; i < kUnits; ++i) {
+      units[i]->m_BelongType = round == 0 ? BuildBelong::Enemy : sides[(i + static_cast<std::size_t>(round)) % 3];
+      units[i]->SetPosition({static_cast<float>(i) * 7.f, 0, static_cast<float>(round) * 40.f});
+      registry->OnAddSoldiers(units[i]);
+    }
+    for (std::size_t i = 0; i < builds.size(); ++i)
+      builds[i]->SetBuildBelong(sides[(i + static_cast<std::size_t>(round) + 1) % 3]);
+    for (std::size_t i = 0; i < kUnits; ++i) registry->OnReduceSoldiers(units[(i * 5) % kUnits]);
+    EXPECT_EQ(siege::testing::AllocationCount::Stop(), 0);
+    EXPECT_EQ(registry->SoldierGrid().Size(), 0u);
+  }
+  EXPECT_EQ(registry->OnGetBuildsByType(BuildBelong::Player, false).size(), 2u);
+}
+#endif
 
 // A hero record as the hero tables hand it out: force, no battle health yet.
 progression::Hero::HeroPropertyData Hero(int id, int para1) {

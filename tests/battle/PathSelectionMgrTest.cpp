@@ -442,6 +442,45 @@ TEST_F(RouteSearch, SearchesRunAgainAllocateNothing) {
   }
   EXPECT_NE(taken, lost);  // the captures changed what is found
 }
+
+// Between two captures the AI and the bot ask from each building for its
+// side. Whichever side a building goes over to, the room the route finder
+// took when it met the battle holds every search, lane and answer: a search
+// gone stale serves a new start.
+TEST_F(RouteSearch, QuestionsFromEveryBuildingThroughCapturesAllocateNothing) {
+  ASSERT_TRUE(siege::testing::AllocationCount::Installed());
+  const BuildBelong sides[] = {BuildBelong::Player, BuildBelong::Enemy, BuildBelong::YellowEnemy,
+                               BuildBelong::Neutrality};
+  std::vector<BuildBaseMgr*> builds;
+  for (int i = 0; i < 7; ++i) builds.push_back(AddBuild(sides[i % 4]));
+  builds.push_back(AddBuild(BuildBelong::Neutrality, BuildKind::EmptyPoint));
+  for (std::size_t i = 0; i < builds.size(); ++i) Link(builds[i], builds[(i + 1) % builds.size()], 10);
+  Link(builds[0], builds[4], 25);  // a chord, so some routes have a choice
+  engine.RunFrames(1, kStep);
+  auto askAll = [&] {
+    int found = 0;
+    for (auto* s : builds) {
+      for (auto* t : builds)
+        for (auto op : {OperationType::Move, OperationType::Attack})
+          found += s != t && paths->SetBuildPos(s->m_Type, op, s, t, false) ? 1 : 0;
+      for (BuildBelong side : sides) found += paths->OnEnemyAttackAI(side, s) ? 1 : 0;
+      found += paths->OnEnemyMoveAI(s) ? 1 : 0;
+    }
+    return found;
+  };
+  ASSERT_GT(askAll(), 0);
+  // Each round moves every building on to the next side: over the rounds
+  // every building is asked from for every side.
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    for (std::size_t i = 0; i + 1 < builds.size(); ++i)
+      builds[i]->SetBuildBelong(sides[(i + static_cast<std::size_t>(round) + 1) % 4]);
+    siege::testing::AllocationCount::Start();
+    const int found = askAll();
+    EXPECT_EQ(siege::testing::AllocationCount::Stop(), 0);
+    EXPECT_GT(found, 0);
+  }
+}
 #endif
 
 TEST_F(RouteSearch, AttackAIPicksTheNearestReachableAndSkipsEmptyForts) {
