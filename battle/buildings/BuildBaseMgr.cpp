@@ -129,6 +129,7 @@ void BuildBaseMgr::Start() {
   soldierGrowth = StartRoutine(OnGrowth());
   soldierReduce = StartRoutine(OnMaxReduce());
   heroRecoverHp = StartRoutine(HeroRecoverHp(15, 0.1f));
+  garrisonShelf.Prepare();
   completedSub_ = EventBus::Current().AddListener<bool>(EventName::OnCompletedGame,
                                                         [this](bool win) { OnCompletedGame(win); });
 }
