@@ -253,6 +253,19 @@ BuildBaseMgr* ExpeditionBuildMgr::OnGetWeakestBuildByType(BuildBelong side) cons
   return best;
 }
 
+BuildBaseMgr* ExpeditionBuildMgr::OnGetRandomBuildByType(BuildBelong side) const {
+  int count = 0;
+  ForEachBuild(side, false, [&](BuildBaseMgr*) { ++count; });
+  if (count == 0) return nullptr;
+  auto* random = engine::Services::Current().random;
+  int pick = random ? random->Range(0, static_cast<int32_t>(count)) : 0;
+  BuildBaseMgr* picked = nullptr;
+  ForEachBuild(side, false, [&](BuildBaseMgr* b) {
+    if (pick-- == 0) picked = b;
+  });
+  return picked;
+}
+
 std::vector<BuildBaseMgr*> ExpeditionBuildMgr::OnGetRandomNumBuildsByType(BuildBelong side, int num) const {
   auto pool = OnGetBuildsByType(side, false);
   if (num <= 0 || pool.empty()) return {};

@@ -140,6 +140,9 @@ class ExpeditionBuildMgr : public engine::Component, public ITimeOverReferee {
   std::vector<BuildBaseMgr*> GetBuildsExceptByType(BuildBelong side) const;
   BuildBaseMgr* OnGetWeakestBuildByType(BuildBelong side) const;
   std::vector<BuildBaseMgr*> OnGetRandomNumBuildsByType(BuildBelong side, int num) const;
+  // The building OnGetRandomNumBuildsByType(side, 1) picks, by the same
+  // draw, without a list; nullptr when side holds none.
+  BuildBaseMgr* OnGetRandomBuildByType(BuildBelong side) const;
   BuildBaseMgr* GetLowestLevelByType(BuildBelong side) const;
   bool IsAllBuildByType(BuildBelong side) const;
   bool IsAllBelongByType(BuildBelong side) const;

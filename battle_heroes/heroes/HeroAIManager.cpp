@@ -80,9 +80,8 @@ engine::Routine HeroAIManager::Revive(BuildBelong side, HeroRecord hero) {
 bool HeroAIManager::TryRevive(BuildBelong side, const HeroRecord& hero) {
   auto* registry = battle::ExpeditionBuildMgr::Instance;
   if (registry == nullptr) return false;
-  auto picked = registry->OnGetRandomNumBuildsByType(side, 1);
-  if (picked.empty()) return false;
-  battle::BuildBaseMgr* build = picked.front();
+  battle::BuildBaseMgr* build = registry->OnGetRandomBuildByType(side);
+  if (build == nullptr) return false;
   const bool player = side == BuildBelong::Player;
   EraseFirst(player ? playerWaitReviveHeros : enemyWaitReviveHeros, hero.HeroId);
   build->SetHeroToBuild(hero, true, nullptr);

@@ -388,6 +388,25 @@ TEST_F(Referee, RandomBuildsKeepOrderWhenFewer) {
   EXPECT_TRUE(registry->OnGetRandomNumBuildsByType(BuildBelong::Enemy, 0).empty());
 }
 
+// The single pick makes the list form's draw: same seed, same buildings, and
+// the random numbers left in the same state for what draws next.
+TEST_F(Referee, OneRandomBuildIsTheListsPick) {
+  AddBuild(BuildBelong::Player);
+  for (int i = 0; i < 5; ++i) AddBuild(BuildBelong::Enemy);
+  engine.RunFrames(1, kStep);
+  for (uint64_t seed : {1u, 7u, 42u}) {
+    std::vector<BuildBaseMgr*> fromList, single;
+    random.Seed(seed);
+    for (int i = 0; i < 12; ++i) fromList.push_back(registry->OnGetRandomNumBuildsByType(BuildBelong::Enemy, 1).front());
+    const int32_t afterList = random.Range(0, 1 << 30);
+    random.Seed(seed);
+    for (int i = 0; i < 12; ++i) single.push_back(registry->OnGetRandomBuildByType(BuildBelong::Enemy));
+    EXPECT_EQ(single, fromList) << "seed " << seed;
+    EXPECT_EQ(random.Range(0, 1 << 30), afterList) << "seed " << seed;
+  }
+  EXPECT_EQ(registry->OnGetRandomBuildByType(BuildBelong::YellowEnemy), nullptr);
+}
+
 // A hero record as the hero tables hand it out: force, no battle health yet.
 progression::Hero::HeroPropertyData Hero(int id, int para1) {
   progression::Hero::HeroPropertyData h;
