@@ -7,7 +7,16 @@
 namespace siege::core {
 
 std::string ColorStringUtils::GetColorString(const std::string& str, const std::string& color) {
-  return "<color=#" + color + ">" + str + "</color>";
+  std::string out;
+  SetColorString(out, str, color);
+  return out;
+}
+
+void ColorStringUtils::SetColorString(std::string& out, std::string_view str, std::string_view color) {
+  static constexpr std::string_view kOpen = "<color=#", kClose = "</color>";
+  out.clear();
+  out.reserve(kOpen.size() + color.size() + 1 + str.size() + kClose.size());
+  out.append(kOpen).append(color).append(">").append(str).append(kClose);
 }
 
 std::string ColorStringUtils::GetColorString(const std::string& str, engine::Color color) {

@@ -21,6 +21,7 @@
 #include "core/EventName.h"
 #include "core/NumberDisplayUtils.h"
 #include "engine/Engine.h"
+#include "progression/HeroConfig.h"
 #include "engine/Log.h"
 #include "engine/TemplateFields.h"
 #include "engine/WallClock.h"
@@ -130,6 +131,13 @@ void BuildBaseMgr::Start() {
   soldierGrowth = StartRoutine(OnGrowth());
   soldierReduce = StartRoutine(OnMaxReduce());
   heroRecoverHp = StartRoutine(HeroRecoverHp(15, 0.1f));
+  // Room for a side's whole line-up in the garrison's icons and models.
+  garrisonShelf.Prepare();
+  constexpr auto kHeroes = static_cast<std::size_t>(progression::HeroConfig::MaxHeroCountInCombat);
+  shownHeroIcons.reserve(kHeroes);
+  runUpBuildObjs.reserve(kHeroes);
+  heroDefenseManagers.reserve(kHeroes);
+  dyingDefenseModels.reserve(kHeroes);
   completedSub_ = EventBus::Current().AddListener<bool>(EventName::OnCompletedGame,
                                                         [this](bool win) { OnCompletedGame(win); });
 }

@@ -11,6 +11,7 @@
 
 #include "battle/data/BattleTypes.h"
 #include "battle/data/BuildPropertyData.h"
+#include "battle/buildings/GarrisonShelf.h"
 #include "battle/buildings/HeroDefenseModel.h"
 #include "battle/data/PathInfo.h"
 #include "battle/data/SoldierTypeNew.h"
@@ -128,6 +129,7 @@ class BuildBaseMgr : public engine::Component {
   std::vector<HeroDefenseModel> heroDefenseManagers;
   std::vector<HeroDefenseModel> dyingDefenseModels;
   std::vector<int> shownHeroIcons;  // hero icons on the HUD, in the order shown
+  GarrisonShelf garrisonShelf;
 
   // Life cycle.
   void Awake() override;

@@ -61,7 +61,7 @@ void BuildBaseMgr::SetHeroToBuild(const progression::Hero::HeroPropertyData& her
   // A marching hero that joins keeps its own health.
   if (isFullOfHp) entering.FullOfHp(soldierPower());
   if (!m_BuildHero) {
-    m_BuildHero = GetGameObject()->AddComponent<BuildHeroMgr>();
+    m_BuildHero = garrisonShelf.AttachHeroMgr(*GetGameObject(), *this);
     m_BuildHero->AddHeroDefenseCollider(this);
   }
   m_BuildHero->OnSetHero(entering);

@@ -45,6 +45,9 @@ class BuildHeroMgr : public engine::Component {
   bool ClearHeroFromBuildByHeroID(int heroId) { return OnRemoveHero(heroId); }
 
   void OnDestroy() override;
+  // Empty as a new one, keeping its room; room for a side's whole line-up.
+  void ResetForReuse();
+  void Reserve();
 
  private:
   engine::ObjectRef rangeObject_;

@@ -258,6 +258,19 @@ BuildBaseMgr* ExpeditionBuildMgr::OnGetWeakestBuildByType(BuildBelong side) cons
   return best;
 }
 
+BuildBaseMgr* ExpeditionBuildMgr::OnGetRandomBuildByType(BuildBelong side) const {
+  int count = 0;
+  ForEachBuild(side, false, [&](BuildBaseMgr*) { ++count; });
+  if (count == 0) return nullptr;
+  auto* random = engine::Services::Current().random;
+  int pick = random ? random->Range(0, static_cast<int32_t>(count)) : 0;
+  BuildBaseMgr* picked = nullptr;
+  ForEachBuild(side, false, [&](BuildBaseMgr* b) {
+    if (pick-- == 0) picked = b;
+  });
+  return picked;
+}
+
 std::vector<BuildBaseMgr*> ExpeditionBuildMgr::OnGetRandomNumBuildsByType(BuildBelong side, int num) const {
   auto pool = OnGetBuildsByType(side, false);
   if (num <= 0 || pool.empty()) return {};
@@ -270,14 +283,6 @@ std::vector<BuildBaseMgr*> ExpeditionBuildMgr::OnGetRandomNumBuildsByType(BuildB
     pool.erase(pool.begin() + pick);
   }
   return out;
-}
-
-BuildBaseMgr* ExpeditionBuildMgr::OnGetRandomBuildByType(BuildBelong side) const {
-  const FiledList& pool = FiledOf(side);
-  if (pool.empty()) return nullptr;
-  auto* random = engine::Services::Current().random;
-  const int pick = random ? random->Range(0, static_cast<int32_t>(pool.size())) : 0;
-  return pool[static_cast<std::size_t>(pick)].build;
 }
 
 BuildBaseMgr* ExpeditionBuildMgr::GetLowestLevelByType(BuildBelong side) const {

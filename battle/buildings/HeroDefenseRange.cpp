@@ -94,6 +94,24 @@ void HeroDefenseRange::FollowOwner() {
 
 void HeroDefenseRange::Start() { FollowOwner(); }
 
+void HeroDefenseRange::ResetForReuse() {
+  buildBaseManager = nullptr;
+  direction = {};
+  recordDirectionTime = -std::numeric_limits<double>::infinity();
+  waitTime = 1.2f;
+  angle = 30;
+  layer.reset();
+  inside_.clear();
+  insideBefore_.clear();
+  near_.clear();
+}
+
+void HeroDefenseRange::Reserve() {
+  inside_.reserve(kRoom);
+  insideBefore_.reserve(kRoom);
+  near_.reserve(kRoom);
+}
+
 bool HeroDefenseRange::Inside(engine::Vec3 p, engine::Vec3 c) {
   return std::abs(p.x - c.x) <= kSizeX / 2 && std::abs(p.y - c.y) <= kSizeY / 2 &&
          std::abs(p.z - c.z) <= kSizeZ / 2;

@@ -59,6 +59,12 @@ class HeroDefenseRange : public engine::Component {
 
   void Start() override;
   void Update() override;
+  // As a new one, keeping the room of its lists.
+  void ResetForReuse();
+  // Room for the most units seen inside one box in a largest-map battle
+  // (27), twice over.
+  static constexpr std::size_t kRoom = 64;
+  void Reserve();
   // The units inside at the last look, in the order they were met.
   const std::vector<const ISoldierPathFinding*>& InsideUnits() const { return inside_; }
 

@@ -8,6 +8,7 @@
 #include "core/EventName.h"
 #include "engine/Engine.h"
 #include "engine/FrontEnd.h"
+#include "progression/HeroConfig.h"
 
 namespace siege::battle_heroes {
 
@@ -28,6 +29,12 @@ void EraseFirst(std::vector<int>& list, int id) {
 }  // namespace
 
 void HeroAIManager::Start() {
+  // A side brings at most MaxHeroCountInCombat heroes, and each waits for one
+  // revive at a time: room for all of them, so a death in battle takes none.
+  constexpr auto kPerSide = static_cast<std::size_t>(progression::HeroConfig::MaxHeroCountInCombat);
+  playerWaitReviveHeros.reserve(kPerSide);
+  enemyWaitReviveHeros.reserve(2 * kPerSide);
+  enumerators.reserve(3 * kPerSide);
   completed_ =
       GetEngine().Events().AddListener<bool>(EventName::OnCompletedGame, [this](bool win) { OnCompletedGame(win); });
 }
@@ -40,6 +47,8 @@ void HeroAIManager::StartReviveHero(BuildBelong buildBelong, const HeroRecord& h
   if (buildBelong != BuildBelong::Player && buildBelong != BuildBelong::Enemy &&
       buildBelong != BuildBelong::YellowEnemy)
     return;
+  // Only revives still on their way need stopping at the end.
+  std::erase_if(enumerators, [](const engine::Routine& r) { return r.IsDone() || r.IsStopped(); });
   enumerators.push_back(StartRoutine(Revive(buildBelong, heroPropertyData)));
 }
 
@@ -71,9 +80,8 @@ engine::Routine HeroAIManager::Revive(BuildBelong side, HeroRecord hero) {
 bool HeroAIManager::TryRevive(BuildBelong side, const HeroRecord& hero) {
   auto* registry = battle::ExpeditionBuildMgr::Instance;
   if (registry == nullptr) return false;
-  auto picked = registry->OnGetRandomNumBuildsByType(side, 1);
-  if (picked.empty()) return false;
-  battle::BuildBaseMgr* build = picked.front();
+  battle::BuildBaseMgr* build = registry->OnGetRandomBuildByType(side);
+  if (build == nullptr) return false;
   const bool player = side == BuildBelong::Player;
   EraseFirst(player ? playerWaitReviveHeros : enemyWaitReviveHeros, hero.HeroId);
   build->SetHeroToBuild(hero, true, nullptr);

@@ -22,16 +22,22 @@ bool IHeroAttackStrategy::GetIsCurrentSkill(int id) const {
   return std::find(heroTypes.begin(), heroTypes.end(), id) != heroTypes.end();
 }
 
+battle::BuildBaseMgr* IHeroAttackStrategy::BuildOf(int heroId) const {
+  for (const auto& [id, build] : dic_HeroBuild)
+    if (id == heroId) return build;
+  return nullptr;
+}
+
 void HeroAStrategy::Start() {
+  dic_HeroBuild.reserve(progression::HeroConfig::MaxHeroCountInCombat);
   auto& bus = GetEngine().Events();
   // Only the player's own buildings hold the player's heroes; a computer
-  // hero of the same id is not tracked.
+  // hero of the same id is not tracked. A hero already listed keeps its building.
   subs_.push_back(bus.AddListener<int, BuildBaseMgr*>(EventName::OnSetHeroToBuild, [this](int id, BuildBaseMgr* b) {
-    if (b && b->OnGetType() == BuildBelong::Player) dic_HeroBuild.try_emplace(id, b);
+    if (b && b->OnGetType() == BuildBelong::Player && !BuildOf(id)) dic_HeroBuild.emplace_back(id, b);
   }));
   subs_.push_back(bus.AddListener<int, BuildBaseMgr*>(EventName::OnClearHeroFromBuild, [this](int id, BuildBaseMgr* b) {
-    auto it = dic_HeroBuild.find(id);
-    if (it != dic_HeroBuild.end() && it->second == b) dic_HeroBuild.erase(it);
+    std::erase_if(dic_HeroBuild, [&](const auto& e) { return e.first == id && e.second == b; });
   }));
 }
 
@@ -42,7 +48,7 @@ void HeroAStrategy::OnDestroy() {
 }
 
 bool HeroAStrategy::CanStation(int heroId, const BuildBaseMgr& build) const {
-  if (auto it = dic_HeroBuild.find(heroId); it != dic_HeroBuild.end() && it->second == &build) return false;
+  if (BuildOf(heroId) == &build) return false;
   for (battle::HeroPathFindingMgr* hero : GetEngine().FindObjectsOfType<battle::HeroPathFindingMgr>())
     if (hero->HeroId() == heroId && hero->OnGetBelong() == BuildBelong::Player && !hero->IsReleased())
       return false;
@@ -56,8 +62,7 @@ void HeroAStrategy::HeroExecute(const progression::Hero::HeroPropertyData& data,
 
 void HeroAStrategy::ShowHero(BuildBaseMgr& build, const progression::Hero::HeroPropertyData& data,
                              HeroCastItem& card) {
-  auto it = dic_HeroBuild.find(data.HeroId);
-  BuildBaseMgr* from = it == dic_HeroBuild.end() ? nullptr : it->second;
+  BuildBaseMgr* from = BuildOf(data.HeroId);
   const battle::BuildHeroMgr* garrison = from ? from->OnGetBuildHero() : nullptr;
   const progression::Hero::HeroPropertyData* standing = nullptr;
   if (garrison)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle_heroes/skills/HeroSkillBase.h"
@@ -18,7 +18,11 @@ class HeroCastItem;
 class IHeroAttackStrategy : public engine::Component {
  public:
   std::vector<int> heroTypes;
-  std::map<int, battle::BuildBaseMgr*> dic_HeroBuild;
+  // Hero id and the player's building it stands in, one entry per hero: a
+  // short list with room for the line-up, so heroes coming and going take no memory.
+  std::vector<std::pair<int, battle::BuildBaseMgr*>> dic_HeroBuild;
+  // Where the hero stands; nullptr when in none of the player's buildings.
+  battle::BuildBaseMgr* BuildOf(int heroId) const;
   battle::BuildBaseMgr* buildBaseMgr = nullptr;
 
   bool GetIsCurrentSkill(int id) const;

@@ -43,13 +43,13 @@ void HeroStateCard::SetHeroState(HeroState state) {
   heroState = state;
   switch (state) {
     case HeroState::Wait:
-      stateText = core::ColorStringUtils::GetColorString("等待中", "FFE402");
+      core::ColorStringUtils::SetColorString(stateText, "等待中", "FFE402");
       break;
     case HeroState::Battle:
-      stateText = core::ColorStringUtils::GetColorString("出战中", "FFE402");
+      core::ColorStringUtils::SetColorString(stateText, "出战中", "FFE402");
       break;
     case HeroState::Revive:
-      stateText = core::ColorStringUtils::GetColorString("重伤", "FF4B4B");
+      core::ColorStringUtils::SetColorString(stateText, "重伤", "FF4B4B");
       break;
   }
 }

@@ -263,6 +263,45 @@ TEST_F(HeroGarrison, CancelHeroSendsTheGarrisonAway) {
   EXPECT_NE(b->m_BuildHero->m_HeroDefenseRange, nullptr);
 }
 
+// The garrison's hero list and range come back to the building when the
+// garrison ends and serve the next one as new: no hero, no approach seen,
+// a range object of its own, and its lists' room kept.
+TEST_F(HeroGarrison, TheNextGarrisonReusesTheLastOnesPartsAsNew) {
+  auto* b = AddBuild(BuildBelong::Player);
+  StartBattle();
+  ASSERT_TRUE(b->garrisonShelf.HoldsHeroMgr());
+  ASSERT_TRUE(b->garrisonShelf.HoldsRange());
+  b->SetHeroToBuild(GarrisonHero(5, 0, 100), false, nullptr);
+  EXPECT_FALSE(b->garrisonShelf.HoldsHeroMgr());
+  EXPECT_FALSE(b->garrisonShelf.HoldsRange());
+  Approach(b, {10, 0, 0});
+  engine.RunFrames(1, kStep);
+  ASSERT_TRUE(b->m_BuildHero->m_HeroDefenseRange->haveDefenseHero());
+  engine::ObjectRef firstObject = b->m_BuildHero->m_HeroDefenseRange->GetGameObject();
+
+  b->CancelHero();
+  engine.RunFrames(1, kStep);
+  EXPECT_FALSE(firstObject);
+  EXPECT_TRUE(b->garrisonShelf.HoldsHeroMgr());
+  EXPECT_TRUE(b->garrisonShelf.HoldsRange());
+
+  b->SetHeroToBuild(GarrisonHero(6, 150), true, nullptr);
+  EXPECT_FALSE(b->garrisonShelf.HoldsRange());
+  EXPECT_EQ(Ids(b), std::vector<int>{6});
+  HeroDefenseRange* range = b->m_BuildHero->m_HeroDefenseRange;
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(range->buildBaseManager, b);
+  EXPECT_EQ(range->direction, engine::Vec3{});
+  EXPECT_FALSE(range->haveDefenseHero());
+  EXPECT_EQ(range->GetGameObject()->Name(), "HeroDefenseRange");
+  EXPECT_EQ(range->GetGameObject()->Parent(), b->GetGameObject());
+  EXPECT_GE(range->InsideUnits().capacity(), HeroDefenseRange::kRoom);
+  engine.RunFrames(1, kStep);
+  // Started again: it watches on its building's layer.
+  EXPECT_EQ(range->layer, HeroDefenseRange::LayerOf(BuildBelong::Player));
+  EXPECT_TRUE(b->heroDefenseManagers.empty());
+}
+
 // A dispatch takes the hero that entered first, through the one way out.
 TEST_F(HeroGarrison, DispatchTakesTheFirstHero) {
   auto* from = AddBuild(BuildBelong::Player, BuildKind::LowBarracks, 1, {0, 0, 0});

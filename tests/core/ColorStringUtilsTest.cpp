@@ -16,6 +16,17 @@ TEST(ColorStringUtils, Markup) {
   EXPECT_EQ(ColorStringUtils::Bold("b"), "<b>b</b>");
 }
 
+TEST(ColorStringUtils, SetColorStringReplacesWhatTheStringHeldInItsOwnRoom) {
+  std::string text = "a longer text the string held before, past any short-string room";
+  const std::size_t room = text.capacity();
+  ColorStringUtils::SetColorString(text, "重伤", "FF4B4B");
+  EXPECT_EQ(text, ColorStringUtils::GetColorString("重伤", "FF4B4B"));
+  EXPECT_EQ(text, "<color=#FF4B4B>重伤</color>");
+  EXPECT_EQ(text.capacity(), room);
+  ColorStringUtils::SetColorString(text, "", "FFE402");
+  EXPECT_EQ(text, "<color=#FFE402></color>");
+}
+
 TEST(ColorStringUtils, StrikeFollowsEveryCodePoint) {
   const std::string stroke = "\xCC\xB6";
   EXPECT_EQ(ColorStringUtils::GetStrikeString(""), "");
