@@ -114,6 +114,14 @@ void BlockStore::Free(void* block, std::size_t size) noexcept {
 }
 
 void BlockStore::AddSlab(std::size_t bytes) {
+  if (slabCount_ > 0 && next_ == slabs_[slabCount_ - 1].begin) {
+    // Nothing carved from the newest: a larger one takes its place.
+    Slab& unused = slabs_[--slabCount_];
+    SIEGE_UNPOISON(unused.begin, static_cast<std::size_t>(unused.end - unused.begin));
+    ::operator delete(unused.begin);
+    unused = {};
+    next_ = nullptr;
+  }
   if (slabCount_ == kMaxSlabs) return;  // past that, the heap
   bytes = (std::max(bytes, kSlabBytes) + kGrain - 1) / kGrain * kGrain;
   char* begin = static_cast<char*>(::operator new(bytes));
@@ -122,7 +130,6 @@ void BlockStore::AddSlab(std::size_t bytes) {
   SIEGE_POISON(begin, bytes);
   slabs_[slabCount_++] = {begin, begin + bytes};
   next_ = begin;
-  capacity_ += bytes;
 }
 
 void BlockStore::FreeSlabs() noexcept {
@@ -133,15 +140,11 @@ void BlockStore::FreeSlabs() noexcept {
   }
   slabCount_ = 0;
   next_ = nullptr;
-  capacity_ = 0;
 }
 
-void BlockStore::Reserve(std::size_t bytes) {
-  reserved_ += bytes;
-  if (capacity_ < reserved_) AddSlab(reserved_ - capacity_);
+void BlockStore::EnsureRoom(std::size_t bytes) {
+  if (Room() < bytes) AddSlab(bytes);
 }
-
-void BlockStore::Unreserve(std::size_t bytes) noexcept { reserved_ -= std::min(bytes, reserved_); }
 
 std::size_t BlockStore::Held(std::size_t size) const {
   const std::size_t c = ClassOf(size);
@@ -236,6 +239,7 @@ void BlockStore::Reservation::AddBytes(std::size_t bytes) {
   if (!store || bytes == 0) return;
   store->Reserve(bytes);
   bytes_ += bytes;
+  store->EnsureRoom(bytes_);
 }
 
 void BlockStore::Reservation::Clear() noexcept {

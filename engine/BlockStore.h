@@ -44,11 +44,14 @@ class BlockStore {
   void* Allocate(std::size_t size);
   // size is the one the block was allocated with.
   void Free(void* block, std::size_t size) noexcept;
-  // Makes sure the slabs hold at least what all live reservations ask for in
-  // all, adding a slab when they don't; Unreserve takes the ask back (the
-  // slabs stay: their blocks may be in use or on the shelves).
-  void Reserve(std::size_t bytes);
-  void Unreserve(std::size_t bytes) noexcept;
+  // Makes sure bytes of the newest slab are not carved yet, adding a slab
+  // when they aren't (in place of the newest if nothing was carved from it).
+  // Older slabs stay: their blocks may be in use or on the shelves, and serve
+  // their classes for good.
+  void EnsureRoom(std::size_t bytes);
+  // What live reservations ask for in all (Reservation keeps it).
+  void Reserve(std::size_t bytes) { reserved_ += bytes; }
+  void Unreserve(std::size_t bytes) noexcept { reserved_ -= bytes < reserved_ ? bytes : reserved_; }
   // The bytes count blocks serving size take in a slab.
   static std::size_t RoomFor(std::size_t size, std::size_t count);
   // Free blocks held in the class serving size.
@@ -86,7 +89,9 @@ class BlockStore {
     std::size_t largest_ = 0;
   };
 
-  // Room in this thread's store for the reservation's life.
+  // Room in this thread's store for the reservation's life: what its items
+  // ask for in all is left uncarved when the last is added (a battle adds all
+  // its items at its start).
   class Reservation {
    public:
     Reservation() = default;
@@ -135,7 +140,6 @@ class BlockStore {
   std::array<Slab, kMaxSlabs> slabs_{};
   std::size_t slabCount_ = 0;
   char* next_ = nullptr;  // carving point in the newest slab
-  std::size_t capacity_ = 0;
   std::size_t reserved_ = 0;
   // Slab blocks handed out: a store dying with some out keeps its slabs until they are back.
   std::size_t out_ = 0;

@@ -44,6 +44,7 @@ void GuardedPass(std::size_t n, const char* what, StepFn step) {
 
 Engine::Engine() : previous_(g_current), previousServices_(Services::Current()) {
   g_current = this;
+  spareNames_.reserve(kSpareNames);
   Services& s = Services::Current();
   s.time = &time_;
   s.events = &events_;
@@ -257,6 +258,30 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   return raw;
 }
 
+GameObject* Engine::CreateObject(const char* name, GameObject* parent) {
+  return CreateObject(NameFor(name), parent);
+}
+
+std::string Engine::NameFor(std::string_view name) {
+  static const std::size_t kInline = std::string().capacity();
+  if (name.size() > kInline)
+    for (std::size_t i = spareNames_.size(); i-- > 0;)
+      if (spareNames_[i].capacity() >= name.size()) {
+        std::swap(spareNames_[i], spareNames_.back());
+        std::string kept = std::move(spareNames_.back());
+        spareNames_.pop_back();
+        kept.assign(name);
+        return kept;
+      }
+  return std::string(name);
+}
+
+void Engine::KeepName(std::string& name) noexcept {
+  static const std::size_t kInline = std::string().capacity();
+  if (name.capacity() > kInline && spareNames_.size() < kSpareNames)
+    spareNames_.push_back(std::move(name));
+}
+
 GameObject* Engine::GetRoot(int index) const {
   if (index < 0 || index >= RootCount()) return nullptr;
   return roots_[static_cast<std::size_t>(index)].get();
@@ -268,6 +293,8 @@ void Engine::Reserve(std::size_t components, std::size_t routines) {
   for (auto* list : {&destroyComponents_, &destroyingComponents_}) list->reserve(components);
   for (auto* list : {&destroyObjects_, &destroyingObjects_}) list->reserve(components);
   routines_.Reserve(routines_.RunningCount() + routines);
+  // Names of effects and ranges made mid-battle run a little past the inline room.
+  while (spareNames_.size() < kSpareNames) spareNames_.emplace_back().reserve(31);
 }
 
 void Engine::Register(Component* c) {

@@ -60,11 +60,14 @@ class Engine {
   RoutineHost& Host() { return host_; }
 
   // Room in its lists for this many more components and routines than live
-  // now: a battle reserves its crowd's at its start, so a peak of units
-  // arriving mid-battle grows no list.
+  // now, and spare buffers for long object names: a battle reserves its
+  // crowd's at its start, so a peak of units arriving mid-battle grows no list.
   void Reserve(std::size_t components, std::size_t routines);
 
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // A name too long to be held inline takes the buffer of one an object gave
+  // back as it went: a battle making its effect objects anew calls no heap.
+  GameObject* CreateObject(const char* name, GameObject* parent = nullptr);
   // Takes effect at the end of the frame (objects: with their subtree). Until
   // then the target gets no Update and its routines are not resumed.
   void Destroy(GameObject* object);
@@ -141,7 +144,10 @@ class Engine {
   void ProcessDestroys();
   void ProcessSceneLoad();
   void DestroyAll(bool keepDontDestroyOnLoad);
-  std::vector<std::unique_ptr<GameObject>>& ListOf(GameObject* parent) {
+  std::string NameFor(std::string_view name);
+  // Called by a dying object with its name; declared before the objects so it outlives them.
+  void KeepName(std::string& name) noexcept;
+  ObjectList& ListOf(GameObject* parent) {
     return parent ? parent->children_ : roots_;
   }
   template <class Fn>
@@ -161,7 +167,9 @@ class Engine {
   RoutineScheduler routines_{time_};
   RoutineHost host_{routines_, "RoutineHost"};
 
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  static constexpr std::size_t kSpareNames = 64;
+  std::vector<std::string> spareNames_;
+  ObjectList roots_;
   std::vector<Component*> components_;  // creation order; holes until the destroy step
   // The parts of components_ each frame phase walks, in the same order and with
   // the same holes, so a frame does not touch every transform and collider.

@@ -14,6 +14,12 @@ GameObject::~GameObject() {
   ForgetLookups();
   components_.clear();
   ForgetLookups();
+  engine_->KeepName(name_);
+}
+
+GameObject* GameObject::Create(const char* name, GameObject* parent) {
+  Engine& engine = parent ? parent->GetEngine() : Engine::Current();
+  return engine.CreateObject(name, parent);
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -37,7 +43,7 @@ void GameObject::SetActive(bool active) {
   if (RefreshActiveInHierarchy()) engine_->RefreshSubtree(this);
 }
 
-std::vector<std::unique_ptr<GameObject>>& GameObject::Siblings() const { return engine_->ListOf(parent_); }
+ObjectList& GameObject::Siblings() const { return engine_->ListOf(parent_); }
 
 void GameObject::SetParent(GameObject* parent) {
   if (parent == parent_) {

@@ -22,6 +22,10 @@ class Engine;
 // index means something to the game) and components. Objects are made through
 // Create / Engine::CreateObject and freed only by Destroy (end of frame) or a
 // scene load; keep a Handle across frames, not the pointer.
+class GameObject;
+// From the block store: an object's first child, or a pool's hundredth, takes no heap call in a battle.
+using ObjectList = std::vector<std::unique_ptr<GameObject>, StoreAllocator<std::unique_ptr<GameObject>>>;
+
 class GameObject : public Tracked {
  public:
   ~GameObject() override;
@@ -30,6 +34,7 @@ class GameObject : public Tracked {
 
   // A new active object under parent, or a root of the active scene.
   static GameObject* Create(std::string name, GameObject* parent = nullptr);
+  static GameObject* Create(const char* name, GameObject* parent = nullptr);
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -166,7 +171,7 @@ class GameObject : public Tracked {
   GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 
   Component* Attach(std::unique_ptr<Component> component);
-  std::vector<std::unique_ptr<GameObject>>& Siblings() const;
+  ObjectList& Siblings() const;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
@@ -202,7 +207,7 @@ class GameObject : public Tracked {
   // In the store with room for a few from the first: a battle reserves room
   // for its units' lists (ReserveRoom).
   std::vector<std::unique_ptr<Component>, StoreAllocator<std::unique_ptr<Component>>> components_;
-  std::vector<std::unique_ptr<GameObject>> children_;
+  ObjectList children_;
 };
 
 template <class T>

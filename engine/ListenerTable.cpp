@@ -53,7 +53,7 @@ bool ListenerTable::Remove(const Subscription& sub) {
 
 ListenerList& ListenerLists::ListFor(std::string_view key) {
   auto it = lists_.find(key);
-  if (it == lists_.end()) it = lists_.emplace(std::string(key), ListenerList{}).first;
+  if (it == lists_.end()) it = lists_.emplace(StoreString(key), ListenerList{}).first;
   return it->second;
 }
 

@@ -155,7 +155,8 @@ class ListenerLists {
   // Erases the removed entries once they outnumber the live ones, outside any raise of the list.
   static void DropMarks(ListenerList& list);
 
-  std::map<std::string, ListenerList, std::less<>> lists_;
+  // From the block store, keys included: a key first listened to mid-battle takes no heap call.
+  std::map<StoreString, ListenerList, std::less<>, StoreAllocator<std::pair<const StoreString, ListenerList>>> lists_;
   uint64_t nextId_ = 1;
 };
 

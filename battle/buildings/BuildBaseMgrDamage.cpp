@@ -24,7 +24,8 @@ using engine::Routine;
 void BuildBaseMgr::TryHeroCapabilityInvincible(float& value) {
   if (!m_BuildHero || !m_BuildHero->HasHero()) return;
   int n = m_BuildHero->Count();
-  std::vector<progression::Hero::HeroPropertyData> dead;
+  // From the block store: a hero falling mid-battle takes no heap call.
+  std::vector<progression::Hero::HeroPropertyData, engine::StoreAllocator<progression::Hero::HeroPropertyData>> dead;
   for (auto& hero : m_BuildHero->heros) {
     float share = value / static_cast<float>(n);
     --n;

@@ -62,13 +62,15 @@ class BattleObjectPool : public engine::Component, public engine::ComponentShelf
     engine::ObjectRef object;
     engine::Handle<engine::Component> used;
   };
+  // Buckets and their lists come from the block store: a hero's first trip
+  // back to the pool, mid-battle, takes no heap call.
   struct Bucket {
-    std::vector<Entry> free;
+    std::vector<Entry, engine::StoreAllocator<Entry>> free;
     int made = 0;
   };
   Bucket& BucketFor(std::string_view key);
 
-  std::map<std::string, Bucket, std::less<>> buckets_;
+  std::map<std::string, Bucket, std::less<>, engine::StoreAllocator<std::pair<const std::string, Bucket>>> buckets_;
   std::vector<std::unique_ptr<engine::Component>> shelved_;
 };
 

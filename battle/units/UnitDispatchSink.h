@@ -44,8 +44,9 @@ class UnitDispatchSink : public engine::Component, public IDispatchSink {
   // the heap. Units cannot be made ahead: that would change their order.
   static constexpr std::size_t kReservedUnits = 256;
   // Room beside them for the routine frames their fights start (a building's
-  // damage look per hit, sounds, skills): a crowd's worth, several hundred at once.
-  static constexpr std::size_t kRoutineRoomBytes = 512 * 1024;
+  // damage look per hit, sounds, skills: several hundred at once) and the
+  // lists that grow with the crowd. Untouched until used.
+  static constexpr std::size_t kRoutineRoomBytes = 1024 * 1024;
   static constexpr std::size_t kReservedRoutines = 2048;
 
   void OnReleaseHero(const DispatchInfo& info, const progression::Hero::HeroPropertyData& hero) override;

@@ -35,18 +35,22 @@ class SkillHitFlyEffect : public engine::Component {
   static SkillHitFlyEffect& Instance();
 
   bool canFly = false;
-  std::vector<engine::Handle<battle::BaseSoldierPathFinding>> beHitFlyObjs;
+  // From the block store: the effect is made at its first strike, mid-battle.
+  std::vector<engine::Handle<battle::BaseSoldierPathFinding>,
+              engine::StoreAllocator<engine::Handle<battle::BaseSoldierPathFinding>>>
+      beHitFlyObjs;
 
   // A soldier killed by a skill hit; the first of a frame starts the throw.
   void AddBeHitFlyObj(battle::ISoldierPathFinding& obj);
-  const std::vector<Flight>& Flights() const { return flights_; }
+  using FlightList = std::vector<Flight, engine::StoreAllocator<Flight>>;
+  const FlightList& Flights() const { return flights_; }
 
   void Awake() override;
   void Update() override;
 
  private:
   engine::Routine Throw();
-  std::vector<Flight> flights_;
+  FlightList flights_;
 };
 
 }  // namespace siege::battle_heroes

@@ -72,7 +72,7 @@ TEST(BlockStore, ReservedRoomIsCarvedOnlyAsBlocksAreFirstNeededAndKeptForGood) {
   BlockStore store;
   constexpr std::size_t kCount = 3 * BlockStore::kKeepPerClass;
   const std::size_t room = BlockStore::RoomFor(300, kCount);
-  store.Reserve(room);
+  store.EnsureRoom(room);
   const std::size_t before = store.Room();
   EXPECT_GE(before, room);
   EXPECT_EQ(store.Held(300), 0u) << "nothing made up front";
@@ -82,32 +82,43 @@ TEST(BlockStore, ReservedRoomIsCarvedOnlyAsBlocksAreFirstNeededAndKeptForGood) {
   EXPECT_EQ(before - store.Room(), room) << "carved as they came";
   for (void* b : blocks) store.Free(b, 300);
   EXPECT_EQ(store.Held(300), kCount) << "carved blocks are kept whatever the class's bound";
-  store.Unreserve(room);
   for (void*& b : blocks) b = store.Allocate(300);
   EXPECT_EQ(store.Room(), before - room) << "the next crowd took the carved blocks again";
   EXPECT_EQ(store.Misses(), 0u);
   for (void* b : blocks) store.Free(b, 300);
 }
 
-TEST(BlockStore, AReservationWithinTheSlabsAddsNoSlabAndBeyondThemTheHeapServes) {
+TEST(BlockStore, ASlabIsAddedOnlyWhenTheNewestIsShortAndPastTheLastTheHeapServes) {
   BlockStore store;
-  store.Reserve(1000);
+  store.EnsureRoom(1000);
   const std::size_t room = store.Room();
   ASSERT_EQ(room, BlockStore::kSlabBytes) << "small asks share one slab";
-  store.Reserve(2000);
+  store.EnsureRoom(3000);
   EXPECT_EQ(store.Room(), room);
-  store.Unreserve(3000);
-  store.Reserve(3000);
-  EXPECT_EQ(store.Room(), room) << "a later battle reuses the slab";
-  // Take the whole slab in 2 KiB blocks, then one more.
-  const std::size_t each = BlockStore::RoomFor(2048, 1);
+  store.EnsureRoom(room + 4096);
+  EXPECT_EQ(store.Room(), room + 4096) << "nothing was carved: a larger slab took its place";
+  // A later battle finding the newest slab mostly carved gets a new one; the
+  // blocks carved before still serve their class.
   std::vector<void*> blocks;
-  for (std::size_t i = 0; i < room / each; ++i) blocks.push_back(store.Allocate(2048));
+  const std::size_t each = BlockStore::RoomFor(2048, 1);
+  while (store.Room() >= room / 2) blocks.push_back(store.Allocate(2048));
+  for (void* b : blocks) store.Free(b, 2048);
+  store.EnsureRoom(room);
+  EXPECT_EQ(store.Room(), room);
+  for (void*& b : blocks) b = store.Allocate(2048);
+  EXPECT_EQ(store.Room(), room) << "the shelved blocks came back first";
+  // Fill the newest and every slab left, then one more block: the heap.
+  while (store.Room() >= each) blocks.push_back(store.Allocate(2048));
+  for (std::size_t slabs = 2; slabs < BlockStore::kMaxSlabs; ++slabs) {
+    store.EnsureRoom(room);
+    while (store.Room() >= each) blocks.push_back(store.Allocate(2048));
+  }
   EXPECT_EQ(store.Misses(), 0u);
+  store.EnsureRoom(room);
+  EXPECT_LT(store.Room(), each) << "no slab past the last";
   blocks.push_back(store.Allocate(2048));
   EXPECT_EQ(store.Misses(), 1u);
   for (void* b : blocks) store.Free(b, 2048);
-  store.Unreserve(3000);
 }
 
 TEST(BlockStore, ReservationGivesItsAskBackWhenItGoes) {
@@ -137,7 +148,7 @@ TEST(BlockStore, SlabsOutliveTheThreadsStoreUntilTheirLastBlockIsBack) {
     // Made before the store, so torn down after it.
     thread_local Holder holder;
     holder.blocks.reserve(3);
-    BlockStore::Local()->Reserve(4096);
+    BlockStore::Local()->EnsureRoom(4096);
     holder.blocks.push_back({BlockStore::AllocateLocal(64), 64});     // a slab block
     holder.blocks.push_back({BlockStore::AllocateLocal(5000), 5000});  // a heap block
     holder.blocks.push_back({BlockStore::AllocateLocal(64), 64});
@@ -187,6 +198,30 @@ TEST(BlockStore, ObjectsMadeWithinReservedRoomCallNoHeap) {
   EXPECT_EQ(AllocationCount::Stop(), 0);
 }
 #endif
+
+// Effect and range objects with names past the inline room are made anew
+// mid-battle: each takes the name buffer one that went gave back.
+TEST(BlockStore, ALongObjectNameTakesTheBufferOfOneThatWent) {
+  Engine engine;
+  engine.Reserve(0, 0);  // spare names, as a battle's start makes them
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 3; ++i) made.push_back(engine.CreateObject("HeroDefenseRange"));
+  for (GameObject* o : made) Destroy(o);
+  engine.RunFrames(1, 0.1);
+#if defined(SIEGE_COUNTS_ALLOCATIONS)
+  using siege::testing::AllocationCount;
+  ASSERT_TRUE(AllocationCount::Installed());
+  AllocationCount::Start();
+#endif
+  GameObject* range = engine.CreateObject("HeroDefenseRange");
+  GameObject* longer = engine.CreateObject("A name longer than any spare buffer kept, so it is new");
+#if defined(SIEGE_COUNTS_ALLOCATIONS)
+  EXPECT_EQ(AllocationCount::Stop(), 1) << "only the name no spare could hold";
+#endif
+  EXPECT_EQ(range->Name(), "HeroDefenseRange");
+  EXPECT_EQ(longer->Name(), "A name longer than any spare buffer kept, so it is new");
+  EXPECT_EQ(engine.CreateObject("short")->Name(), "short");
+}
 
 struct EndCounter {
   std::shared_ptr<int> ends;
