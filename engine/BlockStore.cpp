@@ -237,14 +237,8 @@ void BlockStore::FreeLocal(void* block, std::size_t size) noexcept {
 void BlockStore::Reservation::AddBytes(std::size_t bytes) {
   BlockStore* store = Local();
   if (!store || bytes == 0) return;
-  store->Reserve(bytes);
   bytes_ += bytes;
   store->EnsureRoom(bytes_);
-}
-
-void BlockStore::Reservation::Clear() noexcept {
-  if (BlockStore* store = Local()) store->Unreserve(bytes_);
-  bytes_ = 0;
 }
 
 }  // namespace siege::engine

@@ -49,9 +49,6 @@ class BlockStore {
   // Older slabs stay: their blocks may be in use or on the shelves, and serve
   // their classes for good.
   void EnsureRoom(std::size_t bytes);
-  // What live reservations ask for in all (Reservation keeps it).
-  void Reserve(std::size_t bytes) { reserved_ += bytes; }
-  void Unreserve(std::size_t bytes) noexcept { reserved_ -= bytes < reserved_ ? bytes : reserved_; }
   // The bytes count blocks serving size take in a slab.
   static std::size_t RoomFor(std::size_t size, std::size_t count);
   // Free blocks held in the class serving size.
@@ -62,7 +59,6 @@ class BlockStore {
   std::size_t Misses() const { return misses_; }
   // Slab bytes not carved yet.
   std::size_t Room() const;
-  std::size_t Reserved() const { return reserved_; }
 
   // This thread's store (the heap itself once the thread's store has gone).
   static BlockStore* Local();
@@ -89,19 +85,14 @@ class BlockStore {
     std::size_t largest_ = 0;
   };
 
-  // Room in this thread's store for the reservation's life: what its items
-  // ask for in all is left uncarved when the last is added (a battle adds all
-  // its items at its start).
+  // Room in this thread's store: what its items ask for in all is left
+  // uncarved when the last is added (a battle adds all its items at its
+  // start). The room stays in the store for good, carved or not.
   class Reservation {
    public:
-    Reservation() = default;
-    Reservation(const Reservation&) = delete;
-    Reservation& operator=(const Reservation&) = delete;
-    ~Reservation() { Clear(); }
     // Room for count blocks serving size.
     void Add(std::size_t size, std::size_t count) { AddBytes(RoomFor(size, count)); }
     void AddBytes(std::size_t bytes);
-    void Clear() noexcept;
     std::size_t Bytes() const { return bytes_; }
 
    private:
@@ -140,7 +131,6 @@ class BlockStore {
   std::array<Slab, kMaxSlabs> slabs_{};
   std::size_t slabCount_ = 0;
   char* next_ = nullptr;  // carving point in the newest slab
-  std::size_t reserved_ = 0;
   // Slab blocks handed out: a store dying with some out keeps its slabs until they are back.
   std::size_t out_ = 0;
   std::size_t misses_ = 0;

@@ -262,9 +262,15 @@ GameObject* Engine::CreateObject(const char* name, GameObject* parent) {
   return CreateObject(NameFor(name), parent);
 }
 
+namespace {
+
+// Names up to this long are held in the string itself.
+const std::size_t kInlineName = std::string().capacity();
+
+}  // namespace
+
 std::string Engine::NameFor(std::string_view name) {
-  static const std::size_t kInline = std::string().capacity();
-  if (name.size() > kInline)
+  if (name.size() > kInlineName)
     for (std::size_t i = spareNames_.size(); i-- > 0;)
       if (spareNames_[i].capacity() >= name.size()) {
         std::swap(spareNames_[i], spareNames_.back());
@@ -277,8 +283,7 @@ std::string Engine::NameFor(std::string_view name) {
 }
 
 void Engine::KeepName(std::string& name) noexcept {
-  static const std::size_t kInline = std::string().capacity();
-  if (name.capacity() > kInline && spareNames_.size() < kSpareNames)
+  if (name.capacity() > kInlineName && spareNames_.size() < kSpareNames)
     spareNames_.push_back(std::move(name));
 }
 

@@ -13,6 +13,7 @@
 #include "battle/units/LancerPathFinding.h"
 #include "core/EventName.h"
 #include "economy/PlayerAssetsManager.h"
+#include "engine/BlockStore.h"
 #include "engine/Engine.h"
 #include "engine/PhysicsWorld.h"
 
@@ -74,12 +75,13 @@ void UnitDispatchSink::Start() {
 }
 
 void UnitDispatchSink::ReserveRoom() {
-  engine::GameObject::ReserveRoom(room_, kReservedUnits);
+  engine::BlockStore::Reservation room;
+  engine::GameObject::ReserveRoom(room, kReservedUnits);
   // Either kind may make up the whole crowd.
-  room_.Add(sizeof(LancerPathFinding), kReservedUnits);
-  room_.Add(sizeof(CavalryPathFinding), kReservedUnits);
-  BaseSoldierPathFinding::ReserveRoom(room_, kReservedUnits);
-  room_.AddBytes(kRoutineRoomBytes);
+  room.Add(sizeof(LancerPathFinding), kReservedUnits);
+  room.Add(sizeof(CavalryPathFinding), kReservedUnits);
+  BaseSoldierPathFinding::ReserveRoom(room, kReservedUnits);
+  room.AddBytes(kRoutineRoomBytes);
   GetEngine().Reserve(kReservedUnits * engine::GameObject::kComponentRoom, kReservedRoutines);
   engine::PhysicsWorld::Of(GetEngine()).Reserve(2 * kReservedUnits);  // a body and a range each, at most
   engine::GameObject* shelf = Pool().GetGameObject();

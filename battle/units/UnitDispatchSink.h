@@ -3,7 +3,6 @@
 #include <string>
 
 #include "battle/routes/IDispatchSink.h"
-#include "engine/BlockStore.h"
 #include "engine/Component.h"
 #include "engine/ListenerTable.h"
 
@@ -65,7 +64,6 @@ class UnitDispatchSink : public engine::Component, public IDispatchSink {
 
   IMarchContext* context_ = nullptr;
   engine::Subscription completedSub_;
-  engine::BlockStore::Reservation room_;
 };
 
 }  // namespace siege::battle

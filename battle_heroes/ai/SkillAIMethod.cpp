@@ -29,38 +29,26 @@ BuildBaseMgr* Weakest(BuildBelong side) {
   return r ? r->OnGetWeakestBuildByType(side) : nullptr;
 }
 
-// A building of side that keep accepts, drawn by draw(count) among them.
-// Counted, drawn, then walked to: no list made for a check that runs often.
-template <class Keep, class Draw>
-BuildBaseMgr* DrawBuild(BuildBelong side, Keep keep, Draw draw) {
+// A uniformly random building of side, as the registry draws its pick of one.
+BuildBaseMgr* RandomBuild(BuildBelong side) {
   auto* r = Registry();
-  if (!r) return nullptr;
-  int count = 0;
-  r->ForEachBuild(side, false, [&](BuildBaseMgr* b) { count += keep(*b) ? 1 : 0; });
-  if (count == 0) return nullptr;
-  int left = draw(count);
-  BuildBaseMgr* picked = nullptr;
-  r->ForEachBuild(side, false, [&](BuildBaseMgr* b) {
-    if (!picked && keep(*b) && left-- == 0) picked = b;
-  });
-  return picked;
+  return r ? r->OnGetRandomBuildByType(side) : nullptr;
 }
-
-// The registry's draw for a random pick of one (no draw without a random service).
-int RegistryDraw(int count) {
-  auto* random = engine::Services::Current().random;
-  return random ? random->Range(0, count) : 0;
-}
-
-bool AnyBuild(const BuildBaseMgr&) { return true; }
-bool BelowTop(const BuildBaseMgr& b) { return !b.isMaxLevel(); }
-
-// A uniformly random building of side, drawn as the registry's pick of one draws it.
-BuildBaseMgr* RandomBuild(BuildBelong side) { return DrawBuild(side, AnyBuild, RegistryDraw); }
 
 // A uniformly random building of side that can still go up a level.
 BuildBaseMgr* RandomBelowTop(BuildBelong side) {
-  return DrawBuild(side, BelowTop, SkillAIMethod::RandomIndex);
+  auto* r = Registry();
+  if (!r) return nullptr;
+  // Counted, drawn, then walked to: no list made for a check that runs often.
+  int count = 0;
+  r->ForEachBuild(side, false, [&](BuildBaseMgr* b) { count += b->isMaxLevel() ? 0 : 1; });
+  if (count == 0) return nullptr;
+  int left = SkillAIMethod::RandomIndex(count);
+  BuildBaseMgr* picked = nullptr;
+  r->ForEachBuild(side, false, [&](BuildBaseMgr* b) {
+    if (!picked && !b->isMaxLevel() && left-- == 0) picked = b;
+  });
+  return picked;
 }
 
 std::optional<engine::Vec3> PositionOf(const BuildBaseMgr* b) {

@@ -121,18 +121,20 @@ TEST(BlockStore, ASlabIsAddedOnlyWhenTheNewestIsShortAndPastTheLastTheHeapServes
   for (void* b : blocks) store.Free(b, 2048);
 }
 
-TEST(BlockStore, ReservationGivesItsAskBackWhenItGoes) {
-  BlockStore& store = *BlockStore::Local();
-  const std::size_t reserved = store.Reserved();
-  {
+// A battle adds its items one by one; what they ask for in all is left
+// uncarved, though each alone would fit the slab the first one made.
+TEST(BlockStore, AReservationLeavesWhatItsItemsAskForInAllUncarved) {
+  std::thread([] {
+    BlockStore& store = *BlockStore::Local();  // the new thread's own, empty
+    const std::size_t half = BlockStore::kSlabBytes / 2;
     BlockStore::Reservation room;
-    room.Add(1000, 50);
-    room.Add(1000, 20);
-    EXPECT_EQ(room.Bytes(), BlockStore::RoomFor(1000, 70));
-    EXPECT_EQ(store.Reserved(), reserved + room.Bytes());
-    EXPECT_GE(store.Room(), BlockStore::RoomFor(1000, 70));
-  }
-  EXPECT_EQ(store.Reserved(), reserved);
+    for (int i = 0; i < 3; ++i) room.AddBytes(half);
+    EXPECT_EQ(room.Bytes(), 3 * half);
+    EXPECT_GE(store.Room(), room.Bytes());
+    room.Add(1000, 70);
+    EXPECT_EQ(room.Bytes(), 3 * half + BlockStore::RoomFor(1000, 70));
+    EXPECT_GE(store.Room(), room.Bytes());
+  }).join();
 }
 
 // A thread's statics may free store blocks after its store has gone: slab
